@@ -1,0 +1,37 @@
+#pragma once
+
+#include "store/QuestionTable.h"
+#include "store/SettingsRecord.h"
+#include "store/UserTable.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace korv {
+
+class DatabaseKey;
+
+// Everything a new question bank holds.
+struct BankContent
+{
+    SettingsRecord settings;
+    QList<Question> questions; // in bank order
+    QList<UserRecord> users;   // in userid order
+    QList<QByteArray> pictures;
+};
+
+// Writes a new bank file in one transaction. An existing file is never touched
+// (StoreError AlreadyExists); a bank that cannot be completed leaves no file behind.
+void writeNewBank(const QString& path, const DatabaseKey& key, const BankContent& content);
+
+// The demo examination: real questions, a Guest and one administrator.
+BankContent demoBankContent(const QString& adminPasswordHash, const QString& resultFolder);
+// perType generated questions of every type (1 ... 9999), for benchmarks and load tests.
+BankContent syntheticBankContent(int perType, const QString& resultFolder);
+
+// The demo administrator's sign-in name.
+QString demoAdministratorName();
+// A fresh random password that is easy to read out and type (no 0/O, 1/l/I).
+QString generatePassword();
+
+} // namespace korv

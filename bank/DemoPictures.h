@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+namespace korv {
+
+// The picture files stored in the bank, each the complete bytes of one file, in row order.
+// Row 5 (index 4) is a BMP used as the background of the maintainers' sign-in window;
+// the last row is an ICO used as a window icon.
+QList<QByteArray> demoPictures();
+
+} // namespace korv

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+class QTextStream;
+
+namespace korv {
+
+class SuiteSettings;
+
+// korvbank's command line, apart from the process so tests can drive it:
+//   korvbank create PATH --demo | --synthetic N
+//   korvbank key
+// Returns the exit code: 0 done, 1 failed, 2 misused.
+int runKorvbank(const QStringList& arguments, const SuiteSettings& settings, QTextStream& out,
+                QTextStream& err);
+
+} // namespace korv

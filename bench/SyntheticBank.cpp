@@ -1,0 +1,25 @@
+#include "SyntheticBank.h"
+
+#include "bank/BankContent.h"
+#include "store/DatabaseKey.h"
+#include "store/SuiteSettings.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv::bench {
+
+QString syntheticBankPath()
+{
+    const QString folder = QDir::temp().filePath(u"korv-bench"_s);
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(u"korvane-4x9999.mdb"_s);
+    if (!QFile::exists(path))
+        writeNewBank(path, DatabaseKey::forPassword(SuiteSettings::defaultDatabasePassword()),
+                     syntheticBankContent(9999, folder));
+    return path;
+}
+
+} // namespace korv::bench

@@ -1,0 +1,56 @@
+#include "bench/SyntheticBank.h"
+#include "desk/state/DeskState.h"
+#include "desk/state/ExtractPicture.h"
+#include "desk/state/QuestionBank.h"
+#include "store/DatabaseKey.h"
+#include "store/SuiteSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const korv::DatabaseKey& suiteKey()
+{
+    return korv::DatabaseKey::forPassword(korv::SuiteSettings::defaultDatabasePassword());
+}
+
+// Desk start-up on the 4 × 9999 bank: open, count each type and the users, read
+// the settings. The key is derived once per process, measured on its own below.
+void BM_openQuestionBank(benchmark::State& state)
+{
+    const QString path = korv::bench::syntheticBankPath();
+    suiteKey();
+    for (auto _ : state) {
+        korv::DeskState desk;
+        korv::QuestionBank bank = korv::openQuestionBank(path, suiteKey(), desk);
+        benchmark::DoNotOptimize(desk.bankCount);
+    }
+}
+BENCHMARK(BM_openQuestionBank)->Unit(benchmark::kMillisecond);
+
+void BM_deriveDatabaseKey(benchmark::State& state)
+{
+    int round = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(korv::DatabaseKey::forPassword(u"bench%1"_s.arg(++round)));
+}
+BENCHMARK(BM_deriveDatabaseKey)->Unit(benchmark::kMillisecond);
+
+void BM_extractPicture(benchmark::State& state)
+{
+    korv::DeskState desk;
+    korv::QuestionBank bank = korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
+    QTemporaryDir folder;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(korv::extractPicture(bank, 5, folder.path()));
+}
+BENCHMARK(BM_extractPicture)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

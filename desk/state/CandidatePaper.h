@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+namespace korv {
+
+// One attempt's paper: parallel arrays over the slots, slot i being question
+// number i + 1, single-choice slots first, then multiple-choice, true/false, fill-in.
+// The arrays are as long as the paper.
+struct CandidatePaper
+{
+    QList<std::int32_t> slotLocator; // type digit × 10000 + position within the type; 0 unfilled
+    QList<QString> slotKey;          // the question's SubjectKey, copied at assembly
+    QList<QString> slotMark;         // review mark, three characters
+    QList<std::uint8_t> slotAnswer;  // answer code: option k has the bit 2^k
+    QList<QString> slotText;         // fill-in text as typed
+    QList<QString> slotLetters;      // the answer as letters, built when scored
+
+    qsizetype size() const { return slotLocator.size(); }
+};
+
+} // namespace korv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "desk/state/CandidatePaper.h"
+#include "desk/state/PaperSettings.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace korv {
+
+// What the desk's windows hand to one another. One instance, owned by the Desk,
+// created empty at start-up and never saved.
+struct DeskState
+{
+    QString candidateNumber;
+    QString candidateName;
+    bool settingsLoaded = false;
+    std::array<int, 4> bankCount{}; // questions per type, index typeIndex()
+    int userCount = 0;
+    QString timeLimitText; // "hh:mm:00"
+    std::int32_t chosenPaper = 0;
+    PaperSettings paperSettings;
+    CandidatePaper candidatePaper;
+    std::int32_t currentQuestion = 0; // 1-based
+    bool attemptStarted = false;
+    QDateTime attemptStart;
+    QDateTime lastTick;
+    QString maintainerName;
+    QString maintainerRole;
+    int settingsPage = 0;
+};
+
+} // namespace korv

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace korv {
+
+// The desk's copy of the settings row, read once at start-up. The numbers are the
+// 16-bit values the windows and the paper assembly work with.
+struct PaperSettings
+{
+    QString Biaoti;
+    std::int16_t SCNo = 0;
+    std::int16_t SMNo = 0;
+    std::int16_t SJNo = 0;
+    std::int16_t STNo = 0;
+    std::int16_t ZNo = 0;
+    std::int16_t SCfs = 0;
+    std::int16_t SMfs = 0;
+    std::int16_t SJfs = 0;
+    std::int16_t STfs = 0;
+    bool ZFjs = false; // true: the clock counts up
+    std::int16_t JSsj = 0; // minutes
+    bool LxKs = false; // true: examination mode, false: practice mode
+    QString mima;
+
+    bool operator==(const PaperSettings&) const = default;
+};
+
+} // namespace korv

@@ -1,0 +1,41 @@
+#include "QuestionBank.h"
+
+#include "desk/state/BankOpenError.h"
+#include "desk/state/DeskState.h"
+#include "desk/state/ReadPaperSettings.h"
+#include "store/BankSchema.h"
+#include "store/QuestionTable.h"
+#include "store/SettingsRecord.h"
+#include "store/StoreError.h"
+#include "store/UserTable.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+QuestionBank openQuestionBank(const QString& path, const DatabaseKey& key, DeskState& state)
+{
+    try {
+        Database database = Database::openEncrypted(path, key);
+        requireBankTables(database);
+        const int userCount = countUsers(database);
+        std::array<int, 4> bankCount{};
+        for (const QuestionType type : kQuestionTypes)
+            bankCount[typeIndex(type)] = countQuestionsOfType(database, type);
+        const std::optional<SettingsRecord> record = readSettingsRecord(database);
+        if (!record)
+            throw BankOpenError(path, u"题库中没有设置记录，请先用 korvinit 设置考试"_s);
+        PaperSettings settings;
+        if (const std::optional<QString> problem = readPaperSettings(*record, settings))
+            throw BankOpenError(path, *problem);
+
+        state.userCount = userCount;
+        state.bankCount = bankCount;
+        state.paperSettings = settings;
+        return QuestionBank(std::move(database));
+    } catch (const StoreError& error) {
+        throw BankOpenError(path, error.cause());
+    }
+}
+
+} // namespace korv

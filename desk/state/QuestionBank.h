@@ -1,0 +1,29 @@
+#pragma once
+
+#include "store/Database.h"
+
+namespace korv {
+
+class DatabaseKey;
+struct DeskState;
+
+// The question bank the desk keeps open for its whole run. Its windows reach the
+// bank's tables only through this object.
+class QuestionBank
+{
+public:
+    explicit QuestionBank(Database database) : m_database(std::move(database)) {}
+
+    Database& database() { return m_database; }
+    QString path() const { return m_database.path(); }
+
+private:
+    Database m_database;
+};
+
+// Opens the bank, counts the questions of each type and the users, and reads the
+// settings row into state.paperSettings. Throws BankOpenError naming the file and
+// the cause when the desk cannot run on it; state is then unchanged.
+QuestionBank openQuestionBank(const QString& path, const DatabaseKey& key, DeskState& state);
+
+} // namespace korv

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace korv {
+
+struct PaperSettings;
+struct SettingsRecord;
+
+// Copies the settings row into the desk's 16-bit settings. Every count, mark and
+// the minutes must have a value in 0 ... 32767; otherwise the result is the problem,
+// in words for the teacher, and `settings` is left as it was.
+std::optional<QString> readPaperSettings(const SettingsRecord& record, PaperSettings& settings);
+
+} // namespace korv

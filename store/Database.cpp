@@ -1,0 +1,170 @@
+#include "Database.h"
+
+#include "DatabaseKey.h"
+#include "EngineFailure.h"
+#include "StoreError.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace korv {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 3000;
+
+// SQLCipher cannot tell a wrong key from a file that never was a database: both
+// are pages of noise. The file's shape tells the two apart well enough.
+StoreError::Kind unreadableKind(const QString& path, bool encrypted)
+{
+    QFile file(path);
+    if (!encrypted || !file.open(QIODevice::ReadOnly))
+        return StoreError::Kind::NotADatabase;
+    const qint64 size = file.size();
+    const bool plainSqlite = file.read(16) == QByteArray("SQLite format 3\0", 16);
+    if (plainSqlite || size < 512 || size % 512 != 0)
+        return StoreError::Kind::NotADatabase;
+    return StoreError::Kind::WrongPassword;
+}
+
+} // namespace
+
+Database::Database(sqlite3* handle, QString path) : m_handle(handle), m_path(std::move(path)) {}
+
+Database::Database(Database&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, nullptr)), m_path(std::move(other.m_path))
+{
+}
+
+Database& Database::operator=(Database&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_close_v2(m_handle);
+        m_handle = std::exchange(other.m_handle, nullptr);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+Database::~Database()
+{
+    // close_v2 defers the close until the last statement is finalised.
+    sqlite3_close_v2(m_handle);
+}
+
+Database Database::openEncrypted(const QString& path, const DatabaseKey& key)
+{
+    return open(path, &key, Existing::Required);
+}
+
+Database Database::openPlain(const QString& path)
+{
+    return open(path, nullptr, Existing::Required);
+}
+
+Database Database::createEncrypted(const QString& path, const DatabaseKey& key)
+{
+    return open(path, &key, Existing::Refused);
+}
+
+Database Database::createPlain(const QString& path)
+{
+    return open(path, nullptr, Existing::Refused);
+}
+
+Database Database::open(const QString& path, const DatabaseKey* key, Existing existing)
+{
+    using Kind = StoreError::Kind;
+    const QFileInfo info(path);
+    bool created = false;
+    if (existing == Existing::Required) {
+        if (!info.isFile())
+            throw StoreError(Kind::Missing, path, QStringLiteral("no such file"));
+        // The engine would take an empty file for a new, empty database.
+        if (info.size() == 0)
+            throw StoreError(Kind::NotADatabase, path, QStringLiteral("empty file"));
+    } else {
+        if (info.exists())
+            throw StoreError(Kind::AlreadyExists, path, QStringLiteral("file exists"));
+        // Created exclusively, so a file that appears meanwhile is never overwritten.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw StoreError(QFileInfo::exists(path) ? Kind::AlreadyExists : Kind::Io, path,
+                             file.errorString());
+        created = true;
+    }
+
+    sqlite3* handle = nullptr;
+    const QByteArray nativePath = path.toUtf8();
+    const int code = sqlite3_open_v2(nativePath.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    Database database(handle, path);
+    try {
+        if (code != SQLITE_OK)
+            throwEngineFailure(handle, code, path);
+        sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+        if (key) {
+            const QByteArray literal = key->pragmaLiteral();
+            const int keyed = sqlite3_key(handle, literal.constData(), static_cast<int>(literal.size()));
+            if (keyed != SQLITE_OK)
+                throwEngineFailure(handle, keyed, path);
+        }
+        database.verifyReadable(key);
+    } catch (...) {
+        if (created) {
+            database = Database(nullptr, QString());
+            QFile::remove(path);
+        }
+        throw;
+    }
+    return database;
+}
+
+void Database::verifyReadable(const DatabaseKey* key)
+{
+    // The key is only tried when the first page is read.
+    try {
+        Statement probe = prepare("SELECT count(*) FROM sqlite_master");
+        probe.step();
+    } catch (const StoreError& error) {
+        if (error.kind() != StoreError::Kind::NotADatabase)
+            throw;
+        throw StoreError(unreadableKind(m_path, key != nullptr), m_path, error.detail());
+    }
+}
+
+void Database::execute(std::string_view sql)
+{
+    prepare(sql).run();
+}
+
+Statement Database::prepare(std::string_view sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    const int code =
+        sqlite3_prepare_v2(m_handle, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (code != SQLITE_OK)
+        throwEngineFailure(m_handle, code, m_path);
+    return Statement(statement, m_path);
+}
+
+bool Database::hasTable(std::string_view name)
+{
+    Statement query = prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query.bind(1, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    return query.step();
+}
+
+} // namespace korv
+
+namespace korv {
+
+bool Database::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_handle) == 0;
+}
+
+} // namespace korv

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "store/Statement.h"
+
+#include <QString>
+
+#include <string_view>
+
+struct sqlite3;
+
+namespace korv {
+
+class DatabaseKey;
+
+// One open database file: owns the connection and closes it when it goes.
+//
+// Encrypted files (the question bank, the candidates' result files) are opened
+// with the suite's DatabaseKey; the grading tool's summary is a plain SQLite file.
+// Every failure arrives as a StoreError with a kind a window can explain.
+class Database
+{
+public:
+    // Opens a file that must already exist. Nothing is created at the path.
+    static Database openEncrypted(const QString& path, const DatabaseKey& key);
+    static Database openPlain(const QString& path);
+    // Creates a new, empty file; refuses with Kind::AlreadyExists when one is there.
+    static Database createEncrypted(const QString& path, const DatabaseKey& key);
+    static Database createPlain(const QString& path);
+
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    QString path() const { return m_path; }
+
+    // For statements without parameters and without rows (DDL, PRAGMA, BEGIN).
+    void execute(std::string_view sql);
+    // Parameters are bound, never pasted into the text.
+    Statement prepare(std::string_view sql);
+    bool hasTable(std::string_view name);
+    bool inTransaction() const;
+
+private:
+    enum class Existing { Required, Refused };
+    Database(sqlite3* handle, QString path);
+    static Database open(const QString& path, const DatabaseKey* key, Existing existing);
+    void verifyReadable(const DatabaseKey* key);
+
+    sqlite3* m_handle = nullptr;
+    QString m_path;
+};
+
+} // namespace korv

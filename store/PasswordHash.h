@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace korv {
+
+// Maintainer passwords are stored only as Argon2id hash strings.
+QString hashPassword(const QString& password);
+bool verifyPassword(const QString& hash, const QString& password);
+// Tells a hash written by hashPassword from a password a bank made elsewhere
+// holds in the clear.
+bool isPasswordHash(const QString& stored);
+
+} // namespace korv

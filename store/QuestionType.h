@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+
+namespace korv {
+
+// The digit is the first character of a question's subjectid, and the types are
+// listed, counted and laid out on a paper in this order.
+enum class QuestionType { SingleChoice = 1, MultipleChoice = 2, TrueFalse = 3, FillIn = 4 };
+
+inline constexpr std::array<QuestionType, 4> kQuestionTypes = {
+    QuestionType::SingleChoice, QuestionType::MultipleChoice, QuestionType::TrueFalse,
+    QuestionType::FillIn};
+
+constexpr int typeDigit(QuestionType type)
+{
+    return static_cast<int>(type);
+}
+
+// 0-based index into per-type arrays.
+constexpr int typeIndex(QuestionType type)
+{
+    return typeDigit(type) - 1;
+}
+
+} // namespace korv

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace korv {
+
+class Database;
+
+// One row of table 成绩: a candidate's result file holds one, the grading tool's
+// summary one per candidate. The two tables differ only in the declared width of 姓名.
+struct ResultRecord
+{
+    QString 学号;
+    QString 姓名;
+    std::int32_t 总分 = 0;
+    std::int32_t 单选题 = 0;
+    std::int32_t 多选题 = 0;
+    std::int32_t 是非题 = 0;
+    std::int32_t 填空题 = 0;
+    QString 试卷号;
+    QString 提交时间;
+
+    bool operator==(const ResultRecord&) const = default;
+};
+
+// The table of a candidate's result file.
+void createResultTable(Database& database);
+// The table of the grading tool's summary.
+void createSummaryTable(Database& database);
+
+void appendResult(Database& database, const ResultRecord& record);
+// The first row in stored order, or nothing when the table is empty.
+std::optional<ResultRecord> readFirstResult(Database& database);
+// Every row in the order the rows were added.
+QList<ResultRecord> listResults(Database& database);
+void clearResults(Database& database);
+
+} // namespace korv

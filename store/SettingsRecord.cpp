@@ -1,0 +1,82 @@
+#include "SettingsRecord.h"
+
+#include "Database.h"
+#include "Transaction.h"
+
+namespace korv {
+
+namespace {
+
+constexpr const char* kColumns = "Biaoti, ZNo, SCNo, SMNo, SJNo, STNo, SCfs, SMfs, SJfs, STfs, "
+                                 "ZFjs, JSsj, LxKs, mima, jgml, KeyDisp, UserID";
+
+std::optional<QString> textAt(const Statement& row, int column)
+{
+    return row.isNull(column) ? std::nullopt : std::optional(row.text(column));
+}
+
+std::optional<std::int64_t> integerAt(const Statement& row, int column)
+{
+    return row.isNull(column) ? std::nullopt : std::optional(row.integer(column));
+}
+
+std::optional<bool> flagAt(const Statement& row, int column)
+{
+    return row.isNull(column) ? std::nullopt : std::optional(row.integer(column) != 0);
+}
+
+template <typename T> void bindOptional(Statement& statement, int index, const std::optional<T>& value)
+{
+    if (value)
+        statement.bind(index, *value);
+    else
+        statement.bindNull(index);
+}
+
+} // namespace
+
+std::optional<SettingsRecord> readSettingsRecord(Database& database)
+{
+    Statement query = database.prepare(std::string("SELECT ") + kColumns +
+                                       " FROM paper ORDER BY rowid LIMIT 1");
+    if (!query.step())
+        return std::nullopt;
+    SettingsRecord record;
+    int c = 0;
+    record.Biaoti = textAt(query, c++);
+    for (auto* count : {&record.ZNo, &record.SCNo, &record.SMNo, &record.SJNo, &record.STNo,
+                        &record.SCfs, &record.SMfs, &record.SJfs, &record.STfs})
+        *count = integerAt(query, c++);
+    record.ZFjs = flagAt(query, c++);
+    record.JSsj = integerAt(query, c++);
+    record.LxKs = flagAt(query, c++);
+    record.mima = textAt(query, c++);
+    record.jgml = textAt(query, c++);
+    record.KeyDisp = flagAt(query, c++);
+    record.UserID = textAt(query, c++);
+    return record;
+}
+
+void replaceSettingsRecord(Database& database, const SettingsRecord& record)
+{
+    Transaction transaction(database);
+    database.execute("DELETE FROM paper WHERE rowid = (SELECT min(rowid) FROM paper)");
+    Statement insert = database.prepare(std::string("INSERT INTO paper (") + kColumns +
+                                        ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    int i = 1;
+    bindOptional(insert, i++, record.Biaoti);
+    for (const auto* count : {&record.ZNo, &record.SCNo, &record.SMNo, &record.SJNo, &record.STNo,
+                              &record.SCfs, &record.SMfs, &record.SJfs, &record.STfs})
+        bindOptional(insert, i++, *count);
+    bindOptional(insert, i++, record.ZFjs);
+    bindOptional(insert, i++, record.JSsj);
+    bindOptional(insert, i++, record.LxKs);
+    bindOptional(insert, i++, record.mima);
+    bindOptional(insert, i++, record.jgml);
+    bindOptional(insert, i++, record.KeyDisp);
+    bindOptional(insert, i++, record.UserID);
+    insert.run();
+    transaction.commit();
+}
+
+} // namespace korv

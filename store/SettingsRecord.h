@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace korv {
+
+class Database;
+
+// The one settings row of table paper, as stored. Every field may be without a
+// value in a bank made elsewhere, so each reader decides what an absent value means.
+struct SettingsRecord
+{
+    std::optional<QString> Biaoti;
+    std::optional<std::int64_t> ZNo, SCNo, SMNo, SJNo, STNo;
+    std::optional<std::int64_t> SCfs, SMfs, SJfs, STfs;
+    std::optional<bool> ZFjs;
+    std::optional<std::int64_t> JSsj;
+    std::optional<bool> LxKs;
+    std::optional<QString> mima, jgml;
+    std::optional<bool> KeyDisp;
+    std::optional<QString> UserID;
+
+    bool operator==(const SettingsRecord&) const = default;
+};
+
+// The first row in stored order, or nothing when the table is empty.
+std::optional<SettingsRecord> readSettingsRecord(Database& database);
+
+// Deletes the first row and appends the new one as one change: if the new row
+// cannot be stored, the old one stays.
+void replaceSettingsRecord(Database& database, const SettingsRecord& record);
+
+} // namespace korv

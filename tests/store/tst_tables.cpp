@@ -1,0 +1,204 @@
+#include "store/BankSchema.h"
+#include "store/ChunkTable.h"
+#include "store/Database.h"
+#include "store/QuestionTable.h"
+#include "store/ResultTable.h"
+#include "store/SettingsRecord.h"
+#include "store/StoreError.h"
+#include "store/UserTable.h"
+#include "tests/support/BankFixture.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+
+namespace {
+
+Question question(QuestionType type, int serial)
+{
+    return {subjectIdFor(type, serial), u"第1章"_s, u"题%1"_s.arg(serial), u"A"_s, {}, false};
+}
+
+ResultRecord result(const QString& number, const QString& name)
+{
+    return {number, name, 18, 8, 4, 2, 4, u"第2套试卷"_s, u"2026/12/13 09:05:07"_s};
+}
+
+} // namespace
+
+class TestTables : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void init();
+
+    void questionsListInSubjectIdOrder();
+    void countsPerType_data();
+    void countsPerType();
+    void usersListInUseridOrder();
+    void settingsRecordRoundTrip();
+    void replaceTouchesOnlyTheFirstRow();
+    void picturesKeepEveryByte_data();
+    void picturesKeepEveryByte();
+    void resultRowsKeepTheirOrderAndValues();
+    void summaryKeepsLongNamesWhole();
+    void strayFileIsNotABank();
+
+private:
+    QTemporaryDir m_dir;
+    std::optional<Database> m_bank;
+    int m_serial = 0;
+};
+
+void TestTables::init()
+{
+    m_bank.reset();
+    m_bank = Database::createPlain(m_dir.filePath(u"bank%1.db"_s.arg(++m_serial)));
+    createBankTables(*m_bank);
+}
+
+void TestTables::questionsListInSubjectIdOrder()
+{
+    // Appended out of order, as questions added later to an earlier type would be.
+    appendQuestions(*m_bank, {question(QuestionType::FillIn, 1), question(QuestionType::SingleChoice, 2),
+                              question(QuestionType::TrueFalse, 10), question(QuestionType::SingleChoice, 1),
+                              question(QuestionType::TrueFalse, 9)});
+    QStringList ids;
+    for (const Question& q : listQuestions(*m_bank))
+        ids << q.subjectid;
+    QCOMPARE(ids, (QStringList{u"10001"_s, u"10002"_s, u"30009"_s, u"30010"_s, u"40001"_s}));
+}
+
+void TestTables::countsPerType_data()
+{
+    QTest::addColumn<QList<int>>("counts");
+    QTest::newRow("all types") << QList<int>{3, 2, 4, 1};
+    QTest::newRow("no multiple choice") << QList<int>{2, 0, 1, 1};
+    QTest::newRow("only fill-in") << QList<int>{0, 0, 0, 5};
+    QTest::newRow("empty bank") << QList<int>{0, 0, 0, 0};
+}
+
+void TestTables::countsPerType()
+{
+    QFETCH(QList<int>, counts);
+    QList<Question> questions;
+    for (const QuestionType type : kQuestionTypes)
+        for (int serial = 1; serial <= counts[typeIndex(type)]; ++serial)
+            questions.append(question(type, serial));
+    appendQuestions(*m_bank, questions);
+    for (const QuestionType type : kQuestionTypes)
+        QCOMPARE(countQuestionsOfType(*m_bank, type), counts[typeIndex(type)]);
+}
+
+void TestTables::usersListInUseridOrder()
+{
+    appendUser(*m_bank, {3, u"王老师"_s, QString(), u"操作员"_s});
+    appendUser(*m_bank, {1, u"Guest"_s, QString(), u"一般用户"_s});
+    appendUser(*m_bank, {2, u"admin"_s, u"$argon2id$x"_s, u"管理员"_s});
+    const QList<UserRecord> users = listUsers(*m_bank);
+    QCOMPARE(users.size(), 3);
+    QCOMPARE(countUsers(*m_bank), 3);
+    QCOMPARE(users[0].UserName, u"Guest"_s);
+    QCOMPARE(users[1], (UserRecord{2, u"admin"_s, u"$argon2id$x"_s, u"管理员"_s}));
+    QCOMPARE(users[2].UserName, u"王老师"_s);
+}
+
+void TestTables::settingsRecordRoundTrip()
+{
+    QVERIFY(!readSettingsRecord(*m_bank));
+    SettingsRecord record = korv::test::bankWith({1, 1, 1, 1}).settings;
+    record.Biaoti = u"期末考试"_s;
+    record.mima.reset(); // a field without a value stays without one
+    record.ZFjs = true;
+    replaceSettingsRecord(*m_bank, record);
+    QCOMPARE(readSettingsRecord(*m_bank), std::optional(record));
+}
+
+void TestTables::replaceTouchesOnlyTheFirstRow()
+{
+    SettingsRecord first, second, fresh;
+    first.Biaoti = u"一"_s;
+    second.Biaoti = u"二"_s;
+    fresh.Biaoti = u"新"_s;
+    replaceSettingsRecord(*m_bank, first); // into an empty table: just added
+    m_bank->prepare("INSERT INTO paper (Biaoti) VALUES (?)").bind(1, *second.Biaoti).run();
+    replaceSettingsRecord(*m_bank, fresh);
+    QCOMPARE(readSettingsRecord(*m_bank)->Biaoti, second.Biaoti);
+    korv::Statement rows = m_bank->prepare("SELECT Biaoti FROM paper ORDER BY rowid");
+    QStringList titles;
+    while (rows.step())
+        titles << rows.text(0);
+    QCOMPARE(titles, (QStringList{u"二"_s, u"新"_s}));
+}
+
+void TestTables::picturesKeepEveryByte_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("one piece") << 10000;
+    QTest::newRow("just over a piece") << 10001;
+    QTest::newRow("two and a half pieces") << 25000;
+    QTest::newRow("empty") << 0;
+}
+
+void TestTables::picturesKeepEveryByte()
+{
+    QFETCH(int, size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    appendChunk(*m_bank, u"a"_s, "first"_ba);
+    appendChunk(*m_bank, u"b"_s, bytes);
+    QCOMPARE(countChunks(*m_bank), 2);
+    const std::optional<Chunk> chunk = chunkAt(*m_bank, 2);
+    QVERIFY(chunk);
+    QCOMPARE(chunk->size, size);
+    QCOMPARE(chunk->data, bytes);
+    QVERIFY(!chunkAt(*m_bank, 3));
+    QVERIFY(!chunkAt(*m_bank, 0));
+}
+
+void TestTables::resultRowsKeepTheirOrderAndValues()
+{
+    Database file = Database::createEncrypted(m_dir.filePath(u"result%1.mdb"_s.arg(m_serial)),
+                                              korv::test::suiteKey());
+    createResultTable(file);
+    QVERIFY(!readFirstResult(file));
+    appendResult(file, result(u"20260001"_s, u"张三"_s));
+    appendResult(file, result(u"20260000"_s, u"李四"_s));
+    QCOMPARE(readFirstResult(file), std::optional(result(u"20260001"_s, u"张三"_s)));
+    QCOMPARE(listResults(file).size(), 2);
+    QCOMPARE(listResults(file)[1].姓名, u"李四"_s);
+}
+
+void TestTables::summaryKeepsLongNamesWhole()
+{
+    Database summary = Database::createPlain(m_dir.filePath(u"summary%1.mdb"_s.arg(m_serial)));
+    createSummaryTable(summary);
+    const ResultRecord longName = result(u"1"_s, u"阿卜杜热合曼·买买提艾力江"_s);
+    QVERIFY(longName.姓名.size() > 10);
+    appendResult(summary, longName);
+    QCOMPARE(listResults(summary), QList{longName});
+    clearResults(summary);
+    QVERIFY(listResults(summary).isEmpty());
+}
+
+void TestTables::strayFileIsNotABank()
+{
+    Database stray = Database::createPlain(m_dir.filePath(u"stray%1.db"_s.arg(m_serial)));
+    createResultTable(stray);
+    try {
+        requireBankTables(stray);
+        QFAIL("a result file passed for a bank");
+    } catch (const StoreError& error) {
+        QCOMPARE(error.kind(), StoreError::Kind::WrongSchema);
+    }
+    requireBankTables(*m_bank);
+}
+
+QTEST_GUILESS_MAIN(TestTables)
+#include "tst_tables.moc"

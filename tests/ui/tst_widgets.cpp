@@ -1,0 +1,219 @@
+#include "tests/support/ManualClock.h"
+#include "ui/CrText.h"
+#include "ui/Fonts.h"
+#include "ui/ProgramStartup.h"
+#include "ui/Twips.h"
+#include "ui/WindowStyle.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class HideCounter : public QObject
+{
+public:
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hides;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+class TestWidgets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void twips_data();
+    void twips();
+    void twipsRectAndSize();
+    void crText_data();
+    void crText();
+    void fixedWindowStyle_data();
+    void fixedWindowStyle();
+    void fonts_data();
+    void fonts();
+    void manualClock_data();
+    void manualClock();
+    // Last: it installs the translator and font for the whole process.
+    void startProgram();
+};
+
+void TestWidgets::twips_data()
+{
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<int>("pixels");
+
+    QTest::newRow("zero") << 0 << 0;
+    QTest::newRow("one pixel") << 15 << 1;
+    QTest::newRow("just under half") << 7 << 0;
+    QTest::newRow("just over half") << 8 << 1;
+    QTest::newRow("one inch") << 1440 << 96;
+    QTest::newRow("negative") << -30 << -2;
+    QTest::newRow("negative rounds away") << -23 << -2;
+}
+
+void TestWidgets::twips()
+{
+    QFETCH(int, twips);
+    QFETCH(int, pixels);
+    QCOMPARE(korv::twips(twips), pixels);
+}
+
+void TestWidgets::twipsRectAndSize()
+{
+    QCOMPARE(korv::twipsRect(120, 240, 1215, 375), QRect(8, 16, 81, 25));
+    QCOMPARE(korv::twipsSize(9600, 7200), QSize(640, 480));
+}
+
+void TestWidgets::crText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("lone CR") << u"a\rb"_s << u"a\nb"_s;
+    QTest::newRow("CR LF is one break") << u"a\r\nb"_s << u"a\nb"_s;
+    QTest::newRow("two CRs are two breaks") << u"\r\r"_s << u"\n\n"_s;
+    QTest::newRow("LF CR") << u"a\n\rb"_s << u"a\n\nb"_s;
+    QTest::newRow("no CR") << u"考试<开始>"_s << u"考试<开始>"_s;
+}
+
+void TestWidgets::crText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    QCOMPARE(korv::crToLineBreaks(text), expected);
+    QLabel label;
+    korv::setCrText(&label, text);
+    QCOMPARE(label.text(), expected);
+    QCOMPARE(label.textFormat(), Qt::PlainText);
+}
+
+void TestWidgets::fixedWindowStyle_data()
+{
+    QTest::addColumn<Qt::WindowFlags>("initial");
+    QTest::addColumn<Qt::WindowFlags>("expected");
+    QTest::addColumn<bool>("changes");
+
+    const Qt::WindowFlags fixed = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    QTest::newRow("window") << Qt::WindowFlags(Qt::Window) << (Qt::Window | fixed) << true;
+    QTest::newRow("dialog stays dialog")
+        << (Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+        << (Qt::Dialog | fixed) << true;
+    QTest::newRow("on top, frameless") << (Qt::Window | Qt::FramelessWindowHint |
+                                           Qt::WindowStaysOnTopHint)
+                                       << (Qt::Window | Qt::WindowStaysOnTopHint | fixed) << true;
+    QTest::newRow("already fixed") << (Qt::Window | fixed) << (Qt::Window | fixed) << false;
+}
+
+void TestWidgets::fixedWindowStyle()
+{
+    QFETCH(Qt::WindowFlags, initial);
+    QFETCH(Qt::WindowFlags, expected);
+    QFETCH(bool, changes);
+
+    QWidget window(nullptr, initial);
+    window.show();
+    QCOMPARE(korv::applyFixedWindowStyle(&window), changes);
+    QCOMPARE(window.windowFlags(), expected);
+    QVERIFY(window.isVisible());
+
+    // A timer re-applies the style every second; that must not hide the window even once.
+    HideCounter counter;
+    window.installEventFilter(&counter);
+    QVERIFY(!korv::applyFixedWindowStyle(&window));
+    QCOMPARE(counter.hides, 0);
+    QVERIFY(window.isVisible());
+}
+
+void TestWidgets::fonts_data()
+{
+    QTest::addColumn<bool>("monospaced");
+
+    QTest::newRow("interface") << false;
+    QTest::newRow("monospaced") << true;
+}
+
+void TestWidgets::fonts()
+{
+    QFETCH(bool, monospaced);
+    if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+        QSKIP("No Simplified Chinese font installed (e.g. fonts-wqy-microhei)");
+
+    const QFont font = monospaced ? korv::monospacedCjkFont(12) : korv::interfaceFont();
+    // The family must be installed itself, not matched to some fallback.
+    QCOMPARE(QFontInfo(font).family(), font.family());
+    const QFontMetrics metrics(font);
+    QVERIFY(metrics.inFontUcs4(U'确'));
+    if (monospaced)
+        QCOMPARE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
+}
+
+void TestWidgets::manualClock_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QDateTime>("expected");
+
+    const QDate day(2024, 6, 1);
+    QTest::newRow("one second") << QDateTime(day, QTime(8, 0)) << qint64(1)
+                                << QDateTime(day, QTime(8, 0, 1));
+    QTest::newRow("past midnight") << QDateTime(day, QTime(23, 59, 59)) << qint64(2)
+                                   << QDateTime(day.addDays(1), QTime(0, 0, 1));
+    QTest::newRow("backwards") << QDateTime(day, QTime(8, 0)) << qint64(-90)
+                               << QDateTime(day, QTime(7, 58, 30));
+}
+
+void TestWidgets::manualClock()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(qint64, seconds);
+    QFETCH(QDateTime, expected);
+
+    korv::ManualClock manual(start);
+    const korv::Clock& clock = manual;
+    manual.advance(seconds);
+    QCOMPARE(clock.now(), expected);
+    manual.set(start);
+    QCOMPARE(clock.now(), start);
+}
+
+void TestWidgets::startProgram()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const korv::SuiteSettings settings = korv::startProgram(*app, u"korvinit"_s);
+
+    QCOMPARE(settings.programFolder(), QCoreApplication::applicationDirPath());
+    QCOMPARE(QCoreApplication::applicationName(), u"korvinit"_s);
+    QCOMPARE(QLocale().language(), QLocale::Chinese);
+    QCOMPARE(QLocale().territory(), QLocale::China);
+    QCOMPARE(QApplication::font(), korv::interfaceFont());
+
+    const QList<std::pair<QDialogButtonBox::StandardButton, QString>> buttons{
+        {QDialogButtonBox::Ok, u"确定"_s},
+        {QDialogButtonBox::Cancel, u"取消"_s},
+        {QDialogButtonBox::Yes, u"是(&Y)"_s},
+        {QDialogButtonBox::No, u"否(&N)"_s},
+    };
+    for (const auto& [button, text] : buttons) {
+        const QDialogButtonBox box(button);
+        QCOMPARE(box.button(button)->text(), text);
+    }
+}
+
+QTEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/ShownInput.h"
+
+#include <QList>
+
+#include <optional>
+
+class QWidget;
+
+namespace korv {
+
+// A one-line question with OK and Cancel, as Windows' InputBox. An empty title shows
+// the program's name; nullopt means the user cancelled.
+class InputBox
+{
+public:
+    static std::optional<QString> ask(QWidget* parent, const QString& prompt,
+                                      const QString& title, const QString& defaultText = {},
+                                      bool masked = false);
+
+    // The same test hooks as MessageBox; a box with nothing queued in test mode
+    // takes its default text.
+    static void queueAnswer(std::optional<QString> answer);
+    static qsizetype queuedAnswerCount();
+    static void setTestMode(bool on);
+    static int unansweredCount();
+    static QList<ShownInput> shown();
+    static void clearShown();
+};
+
+} // namespace korv

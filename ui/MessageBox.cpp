@@ -1,0 +1,109 @@
+#include "MessageBox.h"
+
+#include "ui/AnswerQueue.h"
+#include "ui/CrText.h"
+
+#include <QCoreApplication>
+
+#include <bit>
+
+namespace korv {
+
+namespace {
+
+AnswerQueue<QMessageBox::StandardButton, ShownMessage>& answers()
+{
+    static AnswerQueue<QMessageBox::StandardButton, ShownMessage> queue;
+    return queue;
+}
+
+// Windows puts OK, Yes, Abort and Retry before the buttons that back out, which is
+// also the order of the bits, and makes the first button the default.
+QMessageBox::StandardButton enterAnswer(QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton)
+{
+    // testFlag(NoButton) is false for any box with buttons.
+    if (buttons.testFlag(defaultButton))
+        return defaultButton;
+    const auto bits = static_cast<unsigned>(buttons.toInt());
+    return static_cast<QMessageBox::StandardButton>(1u << std::countr_zero(bits));
+}
+
+} // namespace
+
+QMessageBox::StandardButton MessageBox::show(QWidget* parent, const QString& text,
+                                             const QString& title, QMessageBox::Icon icon,
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton)
+{
+    if (buttons == QMessageBox::NoButton)
+        buttons = QMessageBox::Ok;
+    const QString shownTitle = title.isEmpty() ? QCoreApplication::applicationName() : title;
+    const QMessageBox::StandardButton enter = enterAnswer(buttons, defaultButton);
+    if (const auto answer = answers().record({text, shownTitle, icon, buttons}, enter, text))
+        return *answer;
+
+    QMessageBox box(icon, shownTitle, crToLineBreaks(text), buttons, parent);
+    // Windows message boxes never read markup, and exam texts may hold "<".
+    box.setTextFormat(Qt::PlainText);
+    // Qt's own choice of escape button (Cancel, else the only button, else No) is
+    // already the Windows one.
+    box.setDefaultButton(enter);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
+void MessageBox::information(QWidget* parent, const QString& text, const QString& title)
+{
+    show(parent, text, title, QMessageBox::Information);
+}
+
+void MessageBox::warning(QWidget* parent, const QString& text, const QString& title)
+{
+    show(parent, text, title, QMessageBox::Warning);
+}
+
+void MessageBox::critical(QWidget* parent, const QString& text, const QString& title)
+{
+    show(parent, text, title, QMessageBox::Critical);
+}
+
+QMessageBox::StandardButton MessageBox::question(QWidget* parent, const QString& text,
+                                                 const QString& title,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton)
+{
+    return show(parent, text, title, QMessageBox::Question, buttons, defaultButton);
+}
+
+void MessageBox::queueAnswer(QMessageBox::StandardButton answer)
+{
+    answers().enqueue(answer);
+}
+
+qsizetype MessageBox::queuedAnswerCount()
+{
+    return answers().queuedCount();
+}
+
+void MessageBox::setTestMode(bool on)
+{
+    answers().setTestMode(on);
+}
+
+int MessageBox::unansweredCount()
+{
+    return answers().unansweredCount();
+}
+
+QList<ShownMessage> MessageBox::shown()
+{
+    return answers().shown();
+}
+
+void MessageBox::clearShown()
+{
+    answers().clearShown();
+}
+
+} // namespace korv

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ui/Clock.h"
+
+namespace korv {
+
+class SystemClock final : public Clock
+{
+public:
+    QDateTime now() const override;
+};
+
+} // namespace korv
