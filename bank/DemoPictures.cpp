@@ -340,15 +340,16 @@ QImage emblem(int size)
 
 } // namespace
 
+QByteArray suiteIcon()
+{
+    return ico({emblem(16), emblem(32), emblem(48)});
+}
+
 QList<QByteArray> demoPictures()
 {
     return {
-        png(banner()),
-        png(monitor()),
-        png(book()),
-        bmp(rosette()),
-        bmp(signInBackground()),
-        ico({emblem(16), emblem(32), emblem(48)}),
+        png(banner()), png(monitor()), png(book()), bmp(rosette()), bmp(signInBackground()),
+        suiteIcon(),
     };
 }
 

@@ -10,4 +10,8 @@ namespace korv {
 // the last row is an ICO used as a window icon.
 QList<QByteArray> demoPictures();
 
+// The suite's window icon as an .ico file: the last demo picture, and "icon4.ico"
+// beside the programs.
+QByteArray suiteIcon();
+
 } // namespace korv
