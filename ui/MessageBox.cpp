@@ -46,9 +46,9 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, const QString& tex
     QMessageBox box(icon, shownTitle, crToLineBreaks(text), buttons, parent);
     // Windows message boxes never read markup, and exam texts may hold "<".
     box.setTextFormat(Qt::PlainText);
-    // Qt's own choice of escape button (Cancel, else the only button, else No) is
-    // already the Windows one.
     box.setDefaultButton(enter);
+    // Escape is left to Qt, whose choice (Cancel, else the only button, else No) is
+    // already the Windows one.
     box.exec();
     return box.standardButton(box.clickedButton());
 }
