@@ -91,8 +91,12 @@ BankContent demoBankContent(const QString& adminPasswordHash, const QString& res
     std::array<int, 4> serials{};
     for (const DemoQuestion& demo : demoQuestions()) {
         const auto type = static_cast<QuestionType>(demo.type);
-        Question question{subjectIdFor(type, ++serials[typeIndex(type)]), demo.section,
-                          demo.content, demo.key, {}, false};
+        Question question{subjectIdFor(type, ++serials[typeIndex(type)]),
+                          demo.section,
+                          demo.content,
+                          demo.key,
+                          {},
+                          false};
         for (int option = 0; option < 5; ++option)
             question.select[option] = demo.select[option];
         content.questions.append(question);
@@ -115,14 +119,16 @@ BankContent syntheticBankContent(int perType, const QString& resultFolder)
             Question question;
             question.subjectid = subjectIdFor(type, serial);
             question.Section = u"第%1章"_s.arg(serial % 12 + 1);
-            question.Content = u"第%1类第%2题：请选择与编号%3对应的正确说法。"_s.arg(typeDigit(type))
-                                   .arg(serial)
-                                   .arg(random() % 100000);
+            question.Content =
+                u"第%1类第%2题：请选择与编号%3对应的正确说法。"_s.arg(typeDigit(type))
+                    .arg(serial)
+                    .arg(random() % 100000);
             switch (type) {
             case QuestionType::SingleChoice:
                 question.SubjectKey = letters.at(random() % 4);
                 for (int option = 0; option < 4; ++option)
-                    question.select[option] = u"选项%1：说法%2"_s.arg(letters.at(option)).arg(random() % 1000);
+                    question.select[option] =
+                        u"选项%1：说法%2"_s.arg(letters.at(option)).arg(random() % 1000);
                 break;
             case QuestionType::MultipleChoice: {
                 unsigned mask = 0;
@@ -131,7 +137,8 @@ BankContent syntheticBankContent(int perType, const QString& resultFolder)
                 for (int option = 0; option < 5; ++option) {
                     if (mask & (1u << option))
                         question.SubjectKey += letters.at(option);
-                    question.select[option] = u"选项%1：说法%2"_s.arg(letters.at(option)).arg(random() % 1000);
+                    question.select[option] =
+                        u"选项%1：说法%2"_s.arg(letters.at(option)).arg(random() % 1000);
                 }
                 break;
             }

@@ -348,8 +348,8 @@ QByteArray suiteIcon()
 QList<QByteArray> demoPictures()
 {
     return {
-        png(banner()), png(monitor()), png(book()), bmp(rosette()), bmp(signInBackground()),
-        suiteIcon(),
+        png(banner()),  png(monitor()),          png(book()),
+        bmp(rosette()), bmp(signInBackground()), suiteIcon(),
     };
 }
 

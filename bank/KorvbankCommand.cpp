@@ -33,9 +33,8 @@ int create(const QString& path, const QStringList& options, const SuiteSettings&
     const DatabaseKey& key = DatabaseKey::forPassword(settings.databasePassword());
     const bool demo = options == QStringList{u"--demo"_s};
     bool numeric = false;
-    const int perType = options.size() == 2 && options[0] == u"--synthetic"_s
-                            ? options[1].toInt(&numeric)
-                            : 0;
+    const int perType =
+        options.size() == 2 && options[0] == u"--synthetic"_s ? options[1].toInt(&numeric) : 0;
     if (!demo && !(numeric && perType >= 1 && perType <= kMaxPerType)) {
         err << usage();
         return kMisused;

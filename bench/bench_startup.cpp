@@ -44,7 +44,8 @@ BENCHMARK(BM_deriveDatabaseKey)->Unit(benchmark::kMillisecond);
 void BM_extractPicture(benchmark::State& state)
 {
     korv::DeskState desk;
-    korv::QuestionBank bank = korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
+    korv::QuestionBank bank =
+        korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
     QTemporaryDir folder;
     for (auto _ : state)
         benchmark::DoNotOptimize(korv::extractPicture(bank, 5, folder.path()));

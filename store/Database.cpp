@@ -100,7 +100,8 @@ Database Database::open(const QString& path, const DatabaseKey* key, Existing ex
 
     sqlite3* handle = nullptr;
     const QByteArray nativePath = path.toUtf8();
-    const int code = sqlite3_open_v2(nativePath.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    const int code =
+        sqlite3_open_v2(nativePath.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
     Database database(handle, path);
     try {
         if (code != SQLITE_OK)
@@ -108,7 +109,8 @@ Database Database::open(const QString& path, const DatabaseKey* key, Existing ex
         sqlite3_busy_timeout(handle, kBusyTimeoutMs);
         if (key) {
             const QByteArray literal = key->pragmaLiteral();
-            const int keyed = sqlite3_key(handle, literal.constData(), static_cast<int>(literal.size()));
+            const int keyed =
+                sqlite3_key(handle, literal.constData(), static_cast<int>(literal.size()));
             if (keyed != SQLITE_OK)
                 throwEngineFailure(handle, keyed, path);
         }

@@ -43,7 +43,11 @@ public:
     bool inTransaction() const;
 
 private:
-    enum class Existing { Required, Refused };
+    enum class Existing
+    {
+        Required,
+        Refused
+    };
     Database(sqlite3* handle, QString path);
     static Database open(const QString& path, const DatabaseKey* key, Existing existing);
     void verifyReadable(const DatabaseKey* key);

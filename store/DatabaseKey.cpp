@@ -29,7 +29,8 @@ DatabaseKey DatabaseKey::derive(const QString& password)
     // a casual dictionary, while start-up must stay quick on old lab PCs.
     if (crypto_pwhash(key.m_bytes.data(), key.m_bytes.size(), utf8.constData(),
                       static_cast<unsigned long long>(utf8.size()), kSalt,
-                      crypto_pwhash_OPSLIMIT_MIN, 8u * 1024u * 1024u, crypto_pwhash_ALG_ARGON2ID13) != 0)
+                      crypto_pwhash_OPSLIMIT_MIN, 8u * 1024u * 1024u,
+                      crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw std::runtime_error("out of memory while deriving the database key");
     return key;
 }

@@ -8,7 +8,8 @@ namespace korv {
 
 void throwEngineFailure(sqlite3* handle, int code, const QString& path)
 {
-    const QString message = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
+    const QString message =
+        QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
     using Kind = StoreError::Kind;
     Kind kind = Kind::Engine;
     switch (code & 0xff) {

@@ -6,7 +6,13 @@ namespace korv {
 
 // The digit is the first character of a question's subjectid, and the types are
 // listed, counted and laid out on a paper in this order.
-enum class QuestionType { SingleChoice = 1, MultipleChoice = 2, TrueFalse = 3, FillIn = 4 };
+enum class QuestionType
+{
+    SingleChoice = 1,
+    MultipleChoice = 2,
+    TrueFalse = 3,
+    FillIn = 4
+};
 
 inline constexpr std::array<QuestionType, 4> kQuestionTypes = {
     QuestionType::SingleChoice, QuestionType::MultipleChoice, QuestionType::TrueFalse,

@@ -11,8 +11,10 @@ constexpr const char* kSelect = "SELECT 学号, 姓名, 总分, 单选题, 多�
 
 ResultRecord recordAt(const Statement& row)
 {
-    const auto number = [&row](int column) { return static_cast<std::int32_t>(row.integer(column)); };
-    return {row.text(0), row.text(1), number(2), number(3), number(4),
+    const auto number = [&row](int column) {
+        return static_cast<std::int32_t>(row.integer(column));
+    };
+    return {row.text(0), row.text(1), number(2),   number(3),  number(4),
             number(5),   number(6),   row.text(7), row.text(8)};
 }
 
@@ -20,20 +22,23 @@ ResultRecord recordAt(const Statement& row)
 
 void createResultTable(Database& database)
 {
-    database.execute("create table 成绩(学号 text(16),姓名 text(16),总分 integer,单选题 integer,"
-                     "多选题 integer,是非题 integer,填空题 integer,试卷号 text(20),提交时间 text(20))");
+    database.execute(
+        "create table 成绩(学号 text(16),姓名 text(16),总分 integer,单选题 integer,"
+        "多选题 integer,是非题 integer,填空题 integer,试卷号 text(20),提交时间 text(20))");
 }
 
 void createSummaryTable(Database& database)
 {
-    database.execute("create table 成绩(学号 text(16),姓名 text(10),总分 integer,单选题 integer,"
-                     "多选题 integer,是非题 integer,填空题 integer,试卷号 text(20),提交时间 text(20))");
+    database.execute(
+        "create table 成绩(学号 text(16),姓名 text(10),总分 integer,单选题 integer,"
+        "多选题 integer,是非题 integer,填空题 integer,试卷号 text(20),提交时间 text(20))");
 }
 
 void appendResult(Database& database, const ResultRecord& record)
 {
-    Statement insert = database.prepare("INSERT INTO 成绩 (学号, 姓名, 总分, 单选题, 多选题, 是非题, "
-                                        "填空题, 试卷号, 提交时间) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement insert =
+        database.prepare("INSERT INTO 成绩 (学号, 姓名, 总分, 单选题, 多选题, 是非题, "
+                         "填空题, 试卷号, 提交时间) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, record.学号)
         .bind(2, record.姓名)
         .bind(3, record.总分)

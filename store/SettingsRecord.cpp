@@ -25,7 +25,8 @@ std::optional<bool> flagAt(const Statement& row, int column)
     return row.isNull(column) ? std::nullopt : std::optional(row.integer(column) != 0);
 }
 
-template <typename T> void bindOptional(Statement& statement, int index, const std::optional<T>& value)
+template <typename T>
+void bindOptional(Statement& statement, int index, const std::optional<T>& value)
 {
     if (value)
         statement.bind(index, *value);
@@ -37,8 +38,8 @@ template <typename T> void bindOptional(Statement& statement, int index, const s
 
 std::optional<SettingsRecord> readSettingsRecord(Database& database)
 {
-    Statement query = database.prepare(std::string("SELECT ") + kColumns +
-                                       " FROM paper ORDER BY rowid LIMIT 1");
+    Statement query =
+        database.prepare(std::string("SELECT ") + kColumns + " FROM paper ORDER BY rowid LIMIT 1");
     if (!query.step())
         return std::nullopt;
     SettingsRecord record;
@@ -61,8 +62,9 @@ void replaceSettingsRecord(Database& database, const SettingsRecord& record)
 {
     Transaction transaction(database);
     database.execute("DELETE FROM paper WHERE rowid = (SELECT min(rowid) FROM paper)");
-    Statement insert = database.prepare(std::string("INSERT INTO paper (") + kColumns +
-                                        ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement insert =
+        database.prepare(std::string("INSERT INTO paper (") + kColumns +
+                         ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int i = 1;
     bindOptional(insert, i++, record.Biaoti);
     for (const auto* count : {&record.ZNo, &record.SCNo, &record.SMNo, &record.SJNo, &record.STNo,

@@ -11,7 +11,8 @@ namespace korv {
 class StoreError : public std::runtime_error
 {
 public:
-    enum class Kind {
+    enum class Kind
+    {
         Missing,       // no file at the path
         AlreadyExists, // a new database was asked for where a file already is
         WrongPassword, // shaped like an encrypted database, but the key does not open it

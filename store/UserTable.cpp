@@ -26,7 +26,10 @@ void appendUser(Database& database, const UserRecord& user)
 {
     Statement insert = database.prepare(
         "INSERT INTO UserEdit (userid, UserName, userpassword, Faculty) VALUES (?, ?, ?, ?)");
-    insert.bind(1, user.userid).bind(2, user.UserName).bind(3, user.userpassword).bind(4, user.Faculty);
+    insert.bind(1, user.userid)
+        .bind(2, user.UserName)
+        .bind(3, user.userpassword)
+        .bind(4, user.Faculty);
     insert.run();
 }
 

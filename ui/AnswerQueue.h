@@ -11,8 +11,7 @@ namespace korv {
 // How a dialog of the suite behaves under test: tests queue the answers, every dialog
 // is recorded, and in test mode a dialog nobody queued an answer for takes its default
 // and is counted instead of waiting for a click that never comes.
-template <typename Answer, typename Shown>
-class AnswerQueue
+template <typename Answer, typename Shown> class AnswerQueue
 {
 public:
     void setTestMode(bool on) { m_testMode = on; }

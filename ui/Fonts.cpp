@@ -23,9 +23,9 @@ QString firstInstalled(const QStringList& families)
 
 QFont interfaceFont(int pointSize)
 {
-    const QString family = firstInstalled({u"SimSun"_s, u"SimHei"_s, u"Microsoft YaHei"_s,
-                                           u"WenQuanYi Micro Hei"_s, u"Noto Sans CJK SC"_s,
-                                           u"Noto Sans SC"_s});
+    const QString family =
+        firstInstalled({u"SimSun"_s, u"SimHei"_s, u"Microsoft YaHei"_s, u"WenQuanYi Micro Hei"_s,
+                        u"Noto Sans CJK SC"_s, u"Noto Sans SC"_s});
     QFont font = family.isEmpty() ? QFont() : QFont(family);
     font.setPointSize(pointSize);
     return font;
@@ -33,9 +33,8 @@ QFont interfaceFont(int pointSize)
 
 QFont monospacedCjkFont(int pointSize)
 {
-    const QString family = firstInstalled({u"SimSun"_s, u"NSimSun"_s,
-                                           u"WenQuanYi Micro Hei Mono"_s,
-                                           u"Noto Sans Mono CJK SC"_s});
+    const QString family = firstInstalled(
+        {u"SimSun"_s, u"NSimSun"_s, u"WenQuanYi Micro Hei Mono"_s, u"Noto Sans Mono CJK SC"_s});
     QFont font =
         family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(family);
     font.setPointSize(pointSize);

@@ -18,9 +18,8 @@ AnswerQueue<std::optional<QString>, ShownInput>& answers()
 
 } // namespace
 
-std::optional<QString> InputBox::ask(QWidget* parent, const QString& prompt,
-                                     const QString& title, const QString& defaultText,
-                                     bool masked)
+std::optional<QString> InputBox::ask(QWidget* parent, const QString& prompt, const QString& title,
+                                     const QString& defaultText, bool masked)
 {
     const QString shownTitle = title.isEmpty() ? QCoreApplication::applicationName() : title;
     if (const auto answer =

@@ -15,9 +15,8 @@ namespace korv {
 class InputBox
 {
 public:
-    static std::optional<QString> ask(QWidget* parent, const QString& prompt,
-                                      const QString& title, const QString& defaultText = {},
-                                      bool masked = false);
+    static std::optional<QString> ask(QWidget* parent, const QString& prompt, const QString& title,
+                                      const QString& defaultText = {}, bool masked = false);
 
     // The same test hooks as MessageBox; a box with nothing queued in test mode
     // takes its default text.

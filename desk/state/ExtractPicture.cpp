@@ -17,7 +17,8 @@ QByteArray pictureFileBytes(std::int64_t declaredSize, const QByteArray& stored)
         return {};
     const std::int64_t piece = declaredSize > 10000 ? 20000 : 10000;
     const std::int64_t pieces = (declaredSize + piece - 1) / piece;
-    return stored.left(static_cast<qsizetype>(std::min<std::int64_t>(pieces * piece, stored.size())));
+    return stored.left(
+        static_cast<qsizetype>(std::min<std::int64_t>(pieces * piece, stored.size())));
 }
 
 QString extractPicture(QuestionBank& bank, int row, const QString& folder)

@@ -20,9 +20,9 @@ struct PaperSettings
     std::int16_t SMfs = 0;
     std::int16_t SJfs = 0;
     std::int16_t STfs = 0;
-    bool ZFjs = false; // true: the clock counts up
+    bool ZFjs = false;     // true: the clock counts up
     std::int16_t JSsj = 0; // minutes
-    bool LxKs = false; // true: examination mode, false: practice mode
+    bool LxKs = false;     // true: examination mode, false: practice mode
     QString mima;
 
     bool operator==(const PaperSettings&) const = default;

@@ -5,9 +5,10 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <sys/types.h>
+
 #include <cerrno>
 #include <csignal>
-#include <sys/types.h>
 #endif
 
 namespace korv {

@@ -80,8 +80,9 @@ void TestDemoContent::typeHasEnoughQuestions()
 {
     QFETCH(int, type);
     const auto questions = korv::demoQuestions();
-    const auto count = std::count_if(questions.cbegin(), questions.cend(),
-                                     [type](const korv::DemoQuestion& q) { return q.type == type; });
+    const auto count =
+        std::count_if(questions.cbegin(), questions.cend(),
+                      [type](const korv::DemoQuestion& q) { return q.type == type; });
     QVERIFY2(count >= typeRules().value(type).minimum, qPrintable(QString::number(count)));
 }
 

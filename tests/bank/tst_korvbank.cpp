@@ -134,7 +134,8 @@ void TestKorvbank::misuse_data()
     QTest::newRow("no kind") << QStringList{u"create"_s, u"x.mdb"_s};
     QTest::newRow("zero") << QStringList{u"create"_s, u"x.mdb"_s, u"--synthetic"_s, u"0"_s};
     QTest::newRow("too many") << QStringList{u"create"_s, u"x.mdb"_s, u"--synthetic"_s, u"10000"_s};
-    QTest::newRow("not a number") << QStringList{u"create"_s, u"x.mdb"_s, u"--synthetic"_s, u"ten"_s};
+    QTest::newRow("not a number") << QStringList{u"create"_s, u"x.mdb"_s, u"--synthetic"_s,
+                                                 u"ten"_s};
     QTest::newRow("unknown") << QStringList{u"drop"_s};
 }
 
@@ -154,7 +155,8 @@ void TestKorvbank::passwordSettingChangesTheKey()
     QCOMPARE(defaultKey, QString::fromLatin1(test::suiteKey().pragmaLiteral()));
     QVERIFY(QRegularExpression(u"^x'[0-9a-f]{64}'$"_s).match(defaultKey).hasMatch());
     {
-        QSettings ini(QDir(folder.path()).filePath(SuiteSettings::fileName()), QSettings::IniFormat);
+        QSettings ini(QDir(folder.path()).filePath(SuiteSettings::fileName()),
+                      QSettings::IniFormat);
         ini.setValue(u"database/password"_s, u"学校2026"_s);
     }
     const QString ownKey = korvbank({u"key"_s}, folder.path()).out.trimmed();

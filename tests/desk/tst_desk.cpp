@@ -74,7 +74,8 @@ void TestDesk::bankItCannotRunOn()
     QVERIFY(box.text.contains(QDir::toNativeSeparators(SuiteSettings(folder.path()).bankPath())));
     QVERIFY2(box.text.contains(cause), qPrintable(box.text));
     const QWidgetList windows = QApplication::topLevelWidgets();
-    QVERIFY(std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }));
+    QVERIFY(
+        std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }));
 }
 
 QTEST_MAIN(TestDesk)

@@ -94,8 +94,8 @@ void TestDatabase::openFailuresAreTyped_data()
     QTest::newRow("empty") << u"empty.mdb"_s << ""_ba << StoreError::Kind::NotADatabase;
     QTest::newRow("text") << u"notes.mdb"_s << "学号,姓名\n1,张三\n"_ba
                           << StoreError::Kind::NotADatabase;
-    QTest::newRow("page-sized noise") << u"noise.mdb"_s << QByteArray(4096, '\x5a')
-                                      << StoreError::Kind::WrongPassword;
+    QTest::newRow("page-sized noise")
+        << u"noise.mdb"_s << QByteArray(4096, '\x5a') << StoreError::Kind::WrongPassword;
 }
 
 void TestDatabase::openFailuresAreTyped()

@@ -65,9 +65,10 @@ void TestTables::init()
 void TestTables::questionsListInSubjectIdOrder()
 {
     // Appended out of order, as questions added later to an earlier type would be.
-    appendQuestions(*m_bank, {question(QuestionType::FillIn, 1), question(QuestionType::SingleChoice, 2),
-                              question(QuestionType::TrueFalse, 10), question(QuestionType::SingleChoice, 1),
-                              question(QuestionType::TrueFalse, 9)});
+    appendQuestions(*m_bank,
+                    {question(QuestionType::FillIn, 1), question(QuestionType::SingleChoice, 2),
+                     question(QuestionType::TrueFalse, 10), question(QuestionType::SingleChoice, 1),
+                     question(QuestionType::TrueFalse, 9)});
     QStringList ids;
     for (const Question& q : listQuestions(*m_bank))
         ids << q.subjectid;

@@ -20,8 +20,7 @@ const QString displayedText = u"第一行\n第二行\n第三行"_s;
 
 // Runs inside the exec() of the dialog about to open. Whatever is still open afterwards
 // is hidden, which ends its exec(), so a failing test fails instead of hanging.
-template <typename Dialog, typename Act>
-void whenShown(Act act)
+template <typename Dialog, typename Act> void whenShown(Act act)
 {
     QTimer::singleShot(0, qApp, [act] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
@@ -91,18 +90,17 @@ void TestMessageBox::unansweredBoxTakesItsDefault_data()
         << QMessageBox::Ok;
     QTest::newRow("yes/no starts on yes") << u"交卷"_s << u"交卷"_s << QMessageBox::Question
                                           << yesNo << QMessageBox::NoButton << QMessageBox::Yes;
-    QTest::newRow("default button kept") << u"交卷"_s << u"交卷"_s << QMessageBox::Question
-                                         << yesNo << QMessageBox::No << QMessageBox::No;
+    QTest::newRow("default button kept") << u"交卷"_s << u"交卷"_s << QMessageBox::Question << yesNo
+                                         << QMessageBox::No << QMessageBox::No;
     QTest::newRow("default not on the box ignored")
         << QString() << u"korvane"_s << QMessageBox::Question << yesNo << QMessageBox::Cancel
         << QMessageBox::Yes;
     QTest::newRow("ok before cancel")
         << QString() << u"korvane"_s << QMessageBox::Warning
         << (QMessageBox::Ok | QMessageBox::Cancel) << QMessageBox::NoButton << QMessageBox::Ok;
-    QTest::newRow("retry before cancel")
-        << u"错误"_s << u"错误"_s << QMessageBox::Critical
-        << (QMessageBox::Retry | QMessageBox::Cancel) << QMessageBox::NoButton
-        << QMessageBox::Retry;
+    QTest::newRow("retry before cancel") << u"错误"_s << u"错误"_s << QMessageBox::Critical
+                                         << (QMessageBox::Retry | QMessageBox::Cancel)
+                                         << QMessageBox::NoButton << QMessageBox::Retry;
 }
 
 void TestMessageBox::unansweredBoxTakesItsDefault()
@@ -155,14 +153,14 @@ void TestMessageBox::realBoxAnswersKeysAsOnWindows_data()
                                  << QMessageBox::Ok;
     QTest::newRow("escape on ok") << ok << QMessageBox::NoButton << int(Qt::Key_Escape)
                                   << QMessageBox::Ok;
-    QTest::newRow("enter on yes/no") << yesNo << QMessageBox::NoButton << int(Qt::Key_Return)
-                                     << QMessageBox::Yes;
-    QTest::newRow("enter on yes/no, no default") << yesNo << QMessageBox::No
-                                                 << int(Qt::Key_Enter) << QMessageBox::No;
-    QTest::newRow("escape on yes/no") << yesNo << QMessageBox::NoButton << int(Qt::Key_Escape)
-                                      << QMessageBox::No;
-    QTest::newRow("escape on yes/no/cancel") << yesNoCancel << QMessageBox::NoButton
-                                             << int(Qt::Key_Escape) << QMessageBox::Cancel;
+    QTest::newRow("enter on yes/no")
+        << yesNo << QMessageBox::NoButton << int(Qt::Key_Return) << QMessageBox::Yes;
+    QTest::newRow("enter on yes/no, no default")
+        << yesNo << QMessageBox::No << int(Qt::Key_Enter) << QMessageBox::No;
+    QTest::newRow("escape on yes/no")
+        << yesNo << QMessageBox::NoButton << int(Qt::Key_Escape) << QMessageBox::No;
+    QTest::newRow("escape on yes/no/cancel")
+        << yesNoCancel << QMessageBox::NoButton << int(Qt::Key_Escape) << QMessageBox::Cancel;
 }
 
 void TestMessageBox::realBoxAnswersKeysAsOnWindows()
@@ -202,11 +200,11 @@ void TestMessageBox::queuedInput_data()
     QTest::addColumn<int>("unanswered");
 
     QTest::newRow("typed") << true << u"张三"_s << false << u"张三"_s << false << 0;
-    QTest::newRow("emptied, not cancelled") << true << QString() << false << QString() << false
-                                            << 0;
+    QTest::newRow("emptied, not cancelled")
+        << true << QString() << false << QString() << false << 0;
     QTest::newRow("cancelled") << true << QString() << true << QString() << true << 0;
-    QTest::newRow("nothing queued keeps default") << false << QString() << false << u"默认"_s
-                                                  << false << 1;
+    QTest::newRow("nothing queued keeps default")
+        << false << QString() << false << u"默认"_s << false << 1;
 }
 
 void TestMessageBox::queuedInput()
@@ -248,10 +246,10 @@ void TestMessageBox::realInputBox_data()
 
     QTest::newRow("masked, typing replaces default")
         << true << u"secret"_s << int(Qt::Key_Return) << u"secret"_s << false;
-    QTest::newRow("enter keeps default") << false << QString() << int(Qt::Key_Return)
-                                         << u"默认"_s << false;
-    QTest::newRow("escape cancels") << false << u"abc"_s << int(Qt::Key_Escape) << QString()
-                                    << true;
+    QTest::newRow("enter keeps default")
+        << false << QString() << int(Qt::Key_Return) << u"默认"_s << false;
+    QTest::newRow("escape cancels")
+        << false << u"abc"_s << int(Qt::Key_Escape) << QString() << true;
 }
 
 void TestMessageBox::realInputBox()

@@ -114,9 +114,9 @@ void TestWidgets::fixedWindowStyle_data()
     QTest::newRow("dialog stays dialog")
         << (Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
         << (Qt::Dialog | fixed) << true;
-    QTest::newRow("on top, frameless") << (Qt::Window | Qt::FramelessWindowHint |
-                                           Qt::WindowStaysOnTopHint)
-                                       << (Qt::Window | Qt::WindowStaysOnTopHint | fixed) << true;
+    QTest::newRow("on top, frameless")
+        << (Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+        << (Qt::Window | Qt::WindowStaysOnTopHint | fixed) << true;
     QTest::newRow("already fixed") << (Qt::Window | fixed) << (Qt::Window | fixed) << false;
 }
 

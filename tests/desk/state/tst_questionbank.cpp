@@ -92,8 +92,9 @@ void TestQuestionBank::reopeningSeesChangedQuestions()
     std::optional<QuestionBank> bank = openQuestionBank(path, test::suiteKey(), state);
 
     // The editor adds through the open bank; the desk then opens it afresh.
-    appendQuestions(bank->database(), {{subjectIdFor(QuestionType::TrueFalse, 1), u"第章"_s,
-                                        u" "_s, u"Y"_s, {}, false}});
+    appendQuestions(
+        bank->database(),
+        {{subjectIdFor(QuestionType::TrueFalse, 1), u"第章"_s, u" "_s, u"Y"_s, {}, false}});
     bank.reset();
     bank = openQuestionBank(path, test::suiteKey(), state);
     QCOMPARE(state.bankCount, (std::array<int, 4>{3, 2, 1, 1}));
@@ -199,7 +200,8 @@ void TestQuestionBank::extractedPictureHoldsEveryByte()
     const QByteArray picture = randomBytes(size);
     content.pictures = {"a"_ba, "b"_ba, "c"_ba, "d"_ba, picture};
     DeskState state;
-    QuestionBank bank = openQuestionBank(test::writeBank(dir.path(), content), test::suiteKey(), state);
+    QuestionBank bank =
+        openQuestionBank(test::writeBank(dir.path(), content), test::suiteKey(), state);
 
     // An older picture of the same name is replaced, not appended to.
     QFile old(dir.filePath(u"image1.bmp"_s));
