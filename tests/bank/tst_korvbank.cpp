@@ -9,6 +9,7 @@
 #include "store/SuiteSettings.h"
 #include "store/UserTable.h"
 #include "tests/support/BankFixture.h"
+#include "tests/support/Bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,12 +40,6 @@ Run korvbank(const QStringList& arguments, const QString& programFolder)
     outStream.flush();
     errStream.flush();
     return {code, out, err};
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -123,7 +118,7 @@ void TestKorvbank::refusesToOverwrite()
         const Run run = korvbank(QStringList{u"create"_s, path} + options, m_dir.path());
         QCOMPARE(run.code, 1);
         QVERIFY2(run.err.contains(u"已经存在"_s), qPrintable(run.err));
-        QCOMPARE(fileBytes(path), "not to be lost"_ba);
+        QCOMPARE(test::fileBytes(path), "not to be lost"_ba);
     }
 }
 

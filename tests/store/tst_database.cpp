@@ -3,6 +3,7 @@
 #include "store/StoreError.h"
 #include "store/Transaction.h"
 #include "tests/support/BankFixture.h"
+#include "tests/support/Bytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,12 +16,6 @@ using korv::StoreError;
 Q_DECLARE_METATYPE(StoreError::Kind)
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -67,8 +62,8 @@ void TestDatabase::encryptedFileOpensOnlyWithItsKey()
         database.execute("CREATE TABLE t (x TEXT)");
         database.prepare("INSERT INTO t VALUES (?)").bind(1, u"答案"_s).run();
     }
-    QVERIFY(!fileBytes(file).contains("答案"_ba));
-    QVERIFY(!fileBytes(file).startsWith("SQLite format 3"));
+    QVERIFY(!korv::test::fileBytes(file).contains("答案"_ba));
+    QVERIFY(!korv::test::fileBytes(file).startsWith("SQLite format 3"));
 
     Database again = Database::openEncrypted(file, korv::test::suiteKey());
     korv::Statement query = again.prepare("SELECT x FROM t");
@@ -115,7 +110,7 @@ void TestDatabase::openFailuresAreTyped()
     // Opening never creates or changes a file.
     QCOMPARE(QFile::exists(path(name)), !content.isNull());
     if (!content.isNull())
-        QCOMPARE(fileBytes(path(name)), content);
+        QCOMPARE(korv::test::fileBytes(path(name)), content);
 }
 
 void TestDatabase::createRefusesAnExistingFile()
@@ -132,7 +127,7 @@ void TestDatabase::createRefusesAnExistingFile()
         } catch (const StoreError& error) {
             QCOMPARE(error.kind(), StoreError::Kind::AlreadyExists);
         }
-        QCOMPARE(fileBytes(file), "keep me"_ba);
+        QCOMPARE(korv::test::fileBytes(file), "keep me"_ba);
     }
 }
 
@@ -143,7 +138,7 @@ void TestDatabase::plainFileIsOrdinarySqlite()
         Database database = Database::createPlain(file);
         database.execute("CREATE TABLE t (x TEXT)");
     }
-    QVERIFY(fileBytes(file).startsWith(QByteArray("SQLite format 3\0", 16)));
+    QVERIFY(korv::test::fileBytes(file).startsWith(QByteArray("SQLite format 3\0", 16)));
     Database::openPlain(file); // reopens without a key
     try {
         Database::openEncrypted(file, korv::test::suiteKey());

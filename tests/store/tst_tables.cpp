@@ -7,8 +7,8 @@
 #include "store/StoreError.h"
 #include "store/UserTable.h"
 #include "tests/support/BankFixture.h"
+#include "tests/support/Bytes.h"
 
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -149,9 +149,7 @@ void TestTables::picturesKeepEveryByte_data()
 void TestTables::picturesKeepEveryByte()
 {
     QFETCH(int, size);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& byte : bytes)
-        byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    const QByteArray bytes = test::randomBytes(size);
     appendChunk(*m_bank, u"a"_s, "first"_ba);
     appendChunk(*m_bank, u"b"_s, bytes);
     QCOMPARE(countChunks(*m_bank), 2);

@@ -7,9 +7,9 @@
 #include "store/QuestionTable.h"
 #include "store/SettingsRecord.h"
 #include "tests/support/BankFixture.h"
+#include "tests/support/Bytes.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,24 +20,6 @@ using namespace korv;
 
 using BankEdit = std::function<void(BankContent&)>;
 Q_DECLARE_METATYPE(BankEdit)
-
-namespace {
-
-QByteArray randomBytes(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& byte : bytes)
-        byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
-    return bytes;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestQuestionBank : public QObject
 {
@@ -180,7 +162,7 @@ void TestQuestionBank::pictureFileBytes()
     QFETCH(qint64, declared);
     QFETCH(int, stored);
     QFETCH(int, written);
-    const QByteArray bytes = randomBytes(stored);
+    const QByteArray bytes = test::randomBytes(stored);
     QCOMPARE(korv::pictureFileBytes(declared, bytes), bytes.left(written));
 }
 
@@ -197,7 +179,7 @@ void TestQuestionBank::extractedPictureHoldsEveryByte()
     QFETCH(int, size);
     QTemporaryDir dir;
     BankContent content = test::bankWith({1, 0, 0, 0});
-    const QByteArray picture = randomBytes(size);
+    const QByteArray picture = test::randomBytes(size);
     content.pictures = {"a"_ba, "b"_ba, "c"_ba, "d"_ba, picture};
     DeskState state;
     QuestionBank bank =
@@ -206,14 +188,14 @@ void TestQuestionBank::extractedPictureHoldsEveryByte()
     // An older picture of the same name is replaced, not appended to.
     QFile old(dir.filePath(u"image1.bmp"_s));
     QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(randomBytes(40000));
+    old.write(test::randomBytes(40000));
     old.close();
 
     const QString file = extractPicture(bank, 5, dir.path());
     QCOMPARE(file, dir.filePath(u"image1.bmp"_s));
-    QCOMPARE(fileBytes(file), picture);
+    QCOMPARE(test::fileBytes(file), picture);
     // A row that is not there gives an empty file for the window to cope with.
-    QCOMPARE(fileBytes(extractPicture(bank, 6, dir.path())), QByteArray());
+    QCOMPARE(test::fileBytes(extractPicture(bank, 6, dir.path())), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestQuestionBank)
