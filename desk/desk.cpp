@@ -1,19 +1,40 @@
 #include "desk/desk.h"
 
+#include "desk/flow/FlowTexts.h"
+#include "desk/flow/Frm_Index.h"
+#include "desk/flow/Frm_Start.h"
+#include "desk/flow/Frm_mima.h"
+#include "desk/flow/PaperAssembly.h"
+#include "desk/flow/PracticalTask.h"
+#include "desk/flow/TimeLimitText.h"
 #include "desk/state/BankOpenError.h"
 #include "store/DatabaseKey.h"
-#include "ui/CrText.h"
 #include "ui/MessageBox.h"
 
-#include <QLabel>
+#include <QDir>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
-Desk::Desk(SuiteSettings settings) : m_settings(std::move(settings)) {}
+Desk::Desk(SuiteSettings settings, const Clock& clock, const QString& lockPath)
+    : m_settings(std::move(settings)), m_attemptClock(m_state, clock), m_lock(lockPath)
+{
+    // A desk holds the lock for hours, so age must not make it stale; the lock of a
+    // desk that crashed is still taken over, as its process is gone.
+    m_lock.setStaleLockTime(0);
+}
 
-Desk::~Desk() = default;
+Desk::~Desk()
+{
+    delete m_window;
+    delete m_control;
+}
+
+QString Desk::defaultLockPath()
+{
+    return QDir::temp().filePath(u"korvane.lock"_s);
+}
 
 bool Desk::start()
 {
@@ -25,23 +46,124 @@ bool Desk::start()
         return false;
     }
     m_state.settingsLoaded = true;
-
-    // Until the sign-in is built, the start window only names the examination.
-    auto* window = new QLabel;
-    const auto& counts = m_state.bankCount;
-    setCrText(window, u"%1\r\r题库：单选题 %2 道，多选题 %3 道，是非题 %4 道，填空题 %5 道"_s
-                          .arg(m_state.paperSettings.Biaoti)
-                          .arg(counts[0])
-                          .arg(counts[1])
-                          .arg(counts[2])
-                          .arg(counts[3]));
-    window->setObjectName(u"Frm_Start"_s);
-    window->setWindowTitle(m_state.paperSettings.Biaoti);
-    window->setAlignment(Qt::AlignCenter);
-    window->setMargin(40);
-    m_startWindow.reset(window);
-    window->show();
+    // Taken at start, told at the paper choice: a copy started while another runs
+    // still lets its candidate sign in first.
+    m_onlyCopy = m_lock.tryLock(0);
+    if (m_state.paperSettings.LxKs)
+        showStart();
+    else
+        showPaperChoice();
     return true;
+}
+
+void Desk::replaceWindow(QWidget* next)
+{
+    if (m_window)
+        m_window->deleteLater();
+    m_window = next;
+    if (next)
+        next->show();
+}
+
+void Desk::showStart()
+{
+    m_state.candidateNumber.clear();
+    m_state.candidateName.clear();
+    auto* window = new Frm_Start(m_state.paperSettings.Biaoti, m_settings.institutionName());
+    connect(window, &Frm_Start::signInConfirmed, this,
+            [this](const QString& number, const QString& name) {
+                m_state.candidateNumber = number;
+                m_state.candidateName = name;
+                showPaperChoice();
+            });
+    connect(window, &Frm_Start::quitRequested, this, &Desk::finished);
+    replaceWindow(window);
+}
+
+void Desk::showPaperChoice()
+{
+    if (!m_onlyCopy) {
+        MessageBox::show(m_window, u"程序已经运行，不能再次装载，请用任务管理器退出。"_s, QString(),
+                         QMessageBox::Warning);
+        Q_EMIT finished();
+        return;
+    }
+    const PaperSettings& settings = m_state.paperSettings;
+    m_state.timeLimitText = timeLimitText(settings.JSsj);
+    auto* window = new Frm_Index(settings.Biaoti, introductionText(settings, m_state.candidateName),
+                                 paperEntries(settings), m_settings.institutionName());
+    connect(window, &Frm_Index::paperChosen, this, &Desk::choosePaper);
+    replaceWindow(window);
+}
+
+void Desk::choosePaper(int chosenPaper)
+{
+    // A bank too small for the paper is told now, before the candidate goes on.
+    const PaperSettings& s = m_state.paperSettings;
+    if (const auto refusal =
+            paperShortfall(m_state.bankCount, {s.SCNo, s.SMNo, s.SJNo, s.STNo})) {
+        MessageBox::show(m_window, *refusal, u"无法组卷"_s, QMessageBox::Critical);
+        return;
+    }
+    m_state.chosenPaper = chosenPaper;
+    if (m_state.paperSettings.LxKs)
+        showPassword();
+    else
+        showControl();
+}
+
+void Desk::showPassword()
+{
+    auto* window = new Frm_mima(passwordConfirmationText(m_state.candidateNumber,
+                                                         m_state.candidateName, m_state.chosenPaper,
+                                                         m_state.paperSettings.ZNo),
+                                m_state.paperSettings.mima);
+    connect(window, &Frm_mima::passwordAccepted, this, &Desk::showControl);
+    connect(window, &Frm_mima::signInAgain, this, &Desk::showStart);
+    replaceWindow(window);
+}
+
+void Desk::showControl()
+{
+    if (const auto refusal = composePaper(*m_bank, m_state)) {
+        MessageBox::show(m_window, *refusal, u"无法组卷"_s, QMessageBox::Critical);
+        showPaperChoice();
+        return;
+    }
+    auto* window = new Frm_Exam(m_state.paperSettings, m_settings.institutionName(), m_attemptClock);
+    m_control = window;
+    connect(window, &Frm_Exam::endAttempt, this, &Desk::endAttempt);
+    connect(window, &Frm_Exam::practicalTaskRequested, this, &Desk::startPracticalTask);
+    replaceWindow(window);
+}
+
+void Desk::startPracticalTask(PracticalTaskKind kind)
+{
+    const bool word = kind == PracticalTaskKind::Word;
+    // Nothing assigns the task a number, so every candidate gets task 0.
+    const QString command =
+        practicalTaskCommand(word ? m_settings.wordTaskCommand() : m_settings.excelTaskCommand(), 0,
+                             word ? u".doc"_s : u".xls"_s);
+    if (!m_task) {
+        m_task = new PracticalTask(this);
+        connect(m_task, &PracticalTask::ended, this, [this] {
+            if (m_control)
+                m_control->show();
+        });
+    }
+    if (!m_task->start(command)) {
+        MessageBox::show(m_control, u"无法启动操作题程序：\r%1\r请与监考老师联系。"_s.arg(command),
+                         u"操作题"_s, QMessageBox::Warning);
+        return;
+    }
+    m_control->hide();
+}
+
+void Desk::endAttempt()
+{
+    // Practice ends at once: nothing is scored or written.
+    if (!m_state.paperSettings.LxKs)
+        Q_EMIT finished();
 }
 
 } // namespace korv

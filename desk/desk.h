@@ -1,27 +1,34 @@
 #pragma once
 
+#include "desk/flow/AttemptClock.h"
+#include "desk/flow/Frm_Exam.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/SuiteSettings.h"
 
+#include <QLockFile>
 #include <QObject>
+#include <QPointer>
 
-#include <memory>
 #include <optional>
-
-class QWidget;
 
 namespace korv {
 
+class Clock;
+class PracticalTask;
+
 // Owns the desk's state and its windows and leads the candidate from one window
 // to the next. The windows never know each other; this is the one place where
-// the chain is written down.
+// the chain is written down:
+//   examination: Frm_Start → Frm_Index → Frm_mima → Frm_Exam (重新登录: a fresh Frm_Start)
+//   practice:    Frm_Index → Frm_Exam
 class Desk : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit Desk(SuiteSettings settings);
+    // lockPath: the file that tells a second running copy of the desk that this one runs.
+    Desk(SuiteSettings settings, const Clock& clock, const QString& lockPath);
     ~Desk() override;
 
     // Opens the question bank and shows the first window. False when the desk
@@ -30,11 +37,33 @@ public:
 
     const DeskState& state() const { return m_state; }
 
+    static QString defaultLockPath();
+
+Q_SIGNALS:
+    // The desk is done; the program ends.
+    void finished();
+
 private:
+    void showStart();
+    void showPaperChoice();
+    void showPassword();
+    void showControl();
+    void choosePaper(int chosenPaper);
+    void startPracticalTask(PracticalTaskKind kind);
+    void endAttempt();
+    // The window on screen now is replaced by `next`; the old one goes once its
+    // own signal handler has returned.
+    void replaceWindow(QWidget* next);
+
     SuiteSettings m_settings;
     DeskState m_state;
+    AttemptClock m_attemptClock;
+    QLockFile m_lock;
+    bool m_onlyCopy = false;
     std::optional<QuestionBank> m_bank;
-    std::unique_ptr<QWidget> m_startWindow;
+    QPointer<QWidget> m_window;
+    QPointer<Frm_Exam> m_control;
+    PracticalTask* m_task = nullptr;
 };
 
 } // namespace korv

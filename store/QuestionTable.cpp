@@ -3,7 +3,25 @@
 #include "Database.h"
 #include "Transaction.h"
 
+#include <string>
+
 namespace korv {
+
+namespace {
+
+constexpr const char* kQuestionColumns = "subjectid, Section, Content, SubjectKey, selectA, "
+                                         "selectB, selectC, selectD, selectE, Choosen";
+
+Question questionAt(const Statement& row)
+{
+    Question question{row.text(0), row.text(1), row.text(2), row.text(3), {}, false};
+    for (int option = 0; option < 5; ++option)
+        question.select[option] = row.text(4 + option);
+    question.Choosen = row.integer(9) != 0;
+    return question;
+}
+
+} // namespace
 
 QString subjectIdFor(QuestionType type, int serial)
 {
@@ -23,17 +41,11 @@ int countQuestionsOfType(Database& database, QuestionType type)
 
 QList<Question> listQuestions(Database& database)
 {
-    Statement query =
-        database.prepare("SELECT subjectid, Section, Content, SubjectKey, selectA, selectB, "
-                         "selectC, selectD, selectE, Choosen FROM subjects ORDER BY subjectid");
+    Statement query = database.prepare(std::string("SELECT ") + kQuestionColumns +
+                                       " FROM subjects ORDER BY subjectid");
     QList<Question> questions;
-    while (query.step()) {
-        Question question{query.text(0), query.text(1), query.text(2), query.text(3), {}, false};
-        for (int option = 0; option < 5; ++option)
-            question.select[option] = query.text(4 + option);
-        question.Choosen = query.integer(9) != 0;
-        questions.append(question);
-    }
+    while (query.step())
+        questions.append(questionAt(query));
     return questions;
 }
 
@@ -54,6 +66,56 @@ void appendQuestions(Database& database, const QList<Question>& questions)
         insert.run();
     }
     transaction.commit();
+}
+
+QList<Question> questionsAt(Database& database, int firstPosition, int count)
+{
+    QList<Question> questions;
+    if (firstPosition < 1 || count <= 0)
+        return questions;
+    Statement query = database.prepare(std::string("SELECT ") + kQuestionColumns +
+                                       " FROM subjects ORDER BY subjectid LIMIT ? OFFSET ?");
+    query.bind(1, count).bind(2, firstPosition - 1);
+    questions.reserve(count);
+    while (query.step())
+        questions.append(questionAt(query));
+    return questions;
+}
+
+QList<QString> listSubjectIds(Database& database)
+{
+    // Answered from the key's index alone, without reading the rows.
+    Statement query = database.prepare("SELECT subjectid FROM subjects ORDER BY subjectid");
+    QList<QString> ids;
+    while (query.step())
+        ids.append(query.text(0));
+    return ids;
+}
+
+void markChosen(Database& database, const QList<QString>& subjectIds)
+{
+    Transaction transaction(database);
+    // Only rows that carry a flag are written, so a clear bank costs one scan.
+    database.execute("UPDATE subjects SET Choosen = 0 WHERE Choosen <> 0");
+    Statement mark = database.prepare("UPDATE subjects SET Choosen = 1 WHERE subjectid = ?");
+    for (const QString& id : subjectIds) {
+        mark.bind(1, id);
+        mark.run();
+    }
+    transaction.commit();
+}
+
+QList<QString> subjectKeysOf(Database& database, const QList<QString>& subjectIds)
+{
+    Statement query = database.prepare("SELECT SubjectKey FROM subjects WHERE subjectid = ?");
+    QList<QString> keys;
+    keys.reserve(subjectIds.size());
+    for (const QString& id : subjectIds) {
+        query.bind(1, id);
+        keys.append(query.step() ? query.text(0) : QString());
+        query.reset();
+    }
+    return keys;
 }
 
 } // namespace korv

@@ -33,6 +33,39 @@ QString SuiteSettings::defaultResultFolder()
 #endif
 }
 
+QString SuiteSettings::defaultWordTaskCommand()
+{
+#ifdef Q_OS_WIN
+    return u"\"C:\\Program Files\\Microsoft Office\\Office\\winword.exe\" c:\\work\\word"_s;
+#else
+    return u"libreoffice --writer "_s + QDir::home().filePath(u"work/word"_s);
+#endif
+}
+
+QString SuiteSettings::defaultExcelTaskCommand()
+{
+#ifdef Q_OS_WIN
+    return u"\"C:\\Program Files\\Microsoft Office\\Office\\excel.exe\" c:\\work\\excel"_s;
+#else
+    return u"libreoffice --calc "_s + QDir::home().filePath(u"work/excel"_s);
+#endif
+}
+
+QString SuiteSettings::institutionName() const
+{
+    return value(u"desk/institution"_s, QString());
+}
+
+QString SuiteSettings::wordTaskCommand() const
+{
+    return value(u"tasks/word"_s, defaultWordTaskCommand());
+}
+
+QString SuiteSettings::excelTaskCommand() const
+{
+    return value(u"tasks/excel"_s, defaultExcelTaskCommand());
+}
+
 QString SuiteSettings::databasePassword() const
 {
     return value(u"database/password"_s, defaultDatabasePassword());

@@ -18,10 +18,18 @@ public:
     QString databasePassword() const;
     // The folder the desk writes candidate result databases into.
     QString resultFolder() const;
+    // Shown on the desk's windows; empty by default.
+    QString institutionName() const;
+    // The start of the practical tasks' command lines; the task number and the file
+    // ending (".doc", ".xls") follow directly.
+    QString wordTaskCommand() const;
+    QString excelTaskCommand() const;
 
     static QString fileName();
     static QString defaultDatabasePassword();
     static QString defaultResultFolder();
+    static QString defaultWordTaskCommand();
+    static QString defaultExcelTaskCommand();
 
 private:
     QString value(const QString& key, const QString& fallback) const;

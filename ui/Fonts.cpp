@@ -31,6 +31,13 @@ QFont interfaceFont(int pointSize)
     return font;
 }
 
+QFont titleFont(int pointSize)
+{
+    QFont font = interfaceFont(pointSize);
+    font.setBold(true);
+    return font;
+}
+
 QFont monospacedCjkFont(int pointSize)
 {
     const QString family = firstInstalled(

@@ -1,0 +1,75 @@
+#include "bench/SyntheticBank.h"
+#include "desk/flow/PaperAssembly.h"
+#include "desk/state/DeskState.h"
+#include "desk/state/QuestionBank.h"
+#include "store/DatabaseKey.h"
+#include "store/SuiteSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const korv::DatabaseKey& suiteKey()
+{
+    return korv::DatabaseKey::forPassword(korv::SuiteSettings::defaultDatabasePassword());
+}
+
+// The random paper writes Choosen flags, so it works on a copy: the shared bank
+// stays as every other benchmark expects it.
+class BankCopy
+{
+public:
+    BankCopy()
+    {
+        m_path = QDir(m_folder.path()).filePath(u"korvane.mdb"_s);
+        if (!QFile::copy(korv::bench::syntheticBankPath(), m_path))
+            throw std::runtime_error("cannot copy the synthetic bank");
+    }
+    QString path() const { return m_path; }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_path;
+};
+
+// A paper of the synthetic bank's 40 + 30 + 15 + 15 questions, composed as the exam
+// control window does when it loads: settings re-read, the rule chosen, the paper filled.
+void composeBenchmark(benchmark::State& state, bool random)
+{
+    BankCopy copy;
+    korv::DeskState desk;
+    korv::QuestionBank bank = korv::openQuestionBank(copy.path(), suiteKey(), desk);
+    desk.chosenPaper = random ? desk.paperSettings.ZNo + 1 : 7;
+    for (auto _ : state) {
+        if (const auto refusal = korv::composePaper(bank, desk)) {
+            state.SkipWithError(refusal->toStdString().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(desk.candidatePaper);
+    }
+    state.counters["questions"] = static_cast<double>(desk.candidatePaper.size());
+}
+
+void BM_randomPaper100(benchmark::State& state)
+{
+    composeBenchmark(state, true);
+}
+BENCHMARK(BM_randomPaper100)->Unit(benchmark::kMillisecond);
+
+void BM_fixedPaper100(benchmark::State& state)
+{
+    composeBenchmark(state, false);
+}
+BENCHMARK(BM_fixedPaper100)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

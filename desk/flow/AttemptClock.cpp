@@ -1,0 +1,32 @@
+#include "AttemptClock.h"
+
+#include "desk/state/DeskState.h"
+#include "ui/Clock.h"
+
+namespace korv {
+
+AttemptClock::AttemptClock(DeskState& state, const Clock& clock) : m_state(state), m_clock(clock) {}
+
+bool AttemptClock::started() const
+{
+    return m_state.attemptStarted;
+}
+
+void AttemptClock::start()
+{
+    m_state.attemptStart = m_state.lastTick = m_clock.now();
+    m_state.attemptStarted = true;
+}
+
+QString AttemptClock::tick(ClockWindow window, QString& overtimeNotice)
+{
+    const PaperSettings& settings = m_state.paperSettings;
+    const ClockInputs inputs{m_state.candidateNumber, m_state.candidateName, settings.JSsj,
+                             m_state.timeLimitText,   settings.ZFjs,         settings.LxKs,
+                             m_state.attemptStart,    m_state.lastTick};
+    const QString caption = clockCaption(window, inputs, overtimeNotice);
+    m_state.lastTick = m_clock.now();
+    return caption;
+}
+
+} // namespace korv

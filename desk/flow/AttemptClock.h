@@ -1,0 +1,29 @@
+#pragma once
+
+#include "desk/flow/ClockCaption.h"
+
+namespace korv {
+
+class Clock;
+struct DeskState;
+
+// The attempt's time, shared by the clocks of the control window, the question
+// window and the answer sheet: each tick shows the time of the previous tick of any
+// of them and then records its own.
+class AttemptClock
+{
+public:
+    AttemptClock(DeskState& state, const Clock& clock);
+
+    bool started() const;
+    // The first entry into the questions: the attempt's time starts now.
+    void start();
+    // One tick of a window's clock: its caption; the window's own notice is updated.
+    QString tick(ClockWindow window, QString& overtimeNotice);
+
+private:
+    DeskState& m_state;
+    const Clock& m_clock;
+};
+
+} // namespace korv

@@ -1,0 +1,92 @@
+#include "FlowTexts.h"
+
+#include "desk/state/PaperSettings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+constexpr QChar kCr = u'\r';
+
+// A count in two characters: 5 as " 5", 12 as "12", 100 as "00".
+QString twoCharacterCount(int count)
+{
+    return QString(u"0 "_s + QString::number(count)).right(2);
+}
+
+QString withLeadingBlank(qint64 number)
+{
+    return u" "_s + QString::number(number);
+}
+
+QString paperContents(const PaperSettings& s)
+{
+    const int total = s.SCNo + s.SMNo + s.SJNo + s.STNo;
+    const qint64 fullScore = qint64(s.SCNo) * s.SCfs + qint64(s.SMNo) * s.SMfs +
+                             qint64(s.SJNo) * s.SJfs + qint64(s.STNo) * s.STfs;
+    return u" 每套含：单选题"_s + twoCharacterCount(s.SCNo) + u"道，每道"_s +
+           QString::number(s.SCfs) + u"分；多选题"_s + twoCharacterCount(s.SMNo) + u"道，每道"_s +
+           QString::number(s.SMfs) + u"分；"_s + kCr + u"         是非题"_s +
+           twoCharacterCount(s.SJNo) + u"道，每道"_s + QString::number(s.SJfs) + u"分；填空题"_s +
+           twoCharacterCount(s.STNo) + u"道，每道"_s + QString::number(s.STfs) + u"分；"_s + kCr +
+           u"         总共"_s + withLeadingBlank(total) + u"道题，满分为："_s +
+           withLeadingBlank(fullScore) + u"分。"_s + kCr;
+}
+
+} // namespace
+
+QString introductionText(const PaperSettings& settings, const QString& candidateName)
+{
+    const QString papers = QString::number(settings.ZNo);
+    const QString allPapers = QString::number(settings.ZNo + 1);
+    if (settings.LxKs)
+        return candidateName + u"同学，你已进入"_s + settings.Biaoti + kCr + kCr + u"该考试模式含"_s +
+               papers + u"套固定考卷和一套随机组卷, 总共"_s + allPapers + u"套。"_s + kCr +
+               paperContents(settings) + u"请按照监考教师的要求选择你的相应题号，切莫搞错！"_s;
+    return kCr + u" 欢迎你进入练习模式进行练习"_s + kCr + kCr + u"该练习模式含"_s + papers +
+           u"套固定练习卷和一套随机组卷, 总共"_s + allPapers + u"套。"_s + kCr +
+           paperContents(settings) + u"你可以自行查看练习的成绩。"_s;
+}
+
+QStringList paperEntries(const PaperSettings& settings)
+{
+    const QString kind = settings.LxKs ? u"套试卷"_s : u"套练习卷"_s;
+    QStringList entries;
+    for (int paper = 1; paper <= settings.ZNo; ++paper)
+        entries << u"第"_s + QString::number(paper).rightJustified(2, u'0') + kind;
+    entries << u"随机组卷"_s;
+    return entries;
+}
+
+QString paperConfirmationText(const QString& entry)
+{
+    return u"你选择了"_s + entry + u"，是选这套吗？"_s;
+}
+
+QString passwordConfirmationText(const QString& candidateNumber, const QString& candidateName,
+                                 int chosenPaper, int fixedPapers)
+{
+    const QString paper = chosenPaper == fixedPapers + 1
+                              ? u"随机组卷；"_s
+                              : u"第"_s + QString::number(chosenPaper) + u"套试卷；"_s;
+    return QString(24, u' ') + u"请再次确认："_s + kCr + kCr + u"你的学号是："_s + candidateNumber +
+           u"，姓名是："_s + candidateName + u"，你选的是"_s + paper + kCr + kCr +
+           u"如果正确，请等待监考教师发布开考密码，且将密码键入后"_s + kCr + kCr +
+           u"按'开始考试'按钮，否则按'重新登录'按钮。"_s;
+}
+
+bool passwordMatches(const QString& mima, const QString& typed)
+{
+    // Blanks typed around the password do not count; nothing else is stripped.
+    qsizetype first = 0;
+    qsizetype last = typed.size();
+    while (first < last && typed.at(first) == u' ')
+        ++first;
+    while (last > first && typed.at(last - 1) == u' ')
+        --last;
+    return mima == typed.mid(first, last - first);
+}
+
+} // namespace korv

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace korv {
+
+struct PaperSettings;
+
+// The texts of the sign-in, paper choice and password windows, composed exactly as
+// the windows show them; CR (13) alone is the line break.
+
+// The paper choice window's introduction for the mode in settings.LxKs.
+QString introductionText(const PaperSettings& settings, const QString& candidateName);
+// 第01套试卷 … (第01套练习卷 … in practice mode), then 随机组卷.
+QStringList paperEntries(const PaperSettings& settings);
+QString paperConfirmationText(const QString& entry);
+// What the password window asks the candidate to check.
+QString passwordConfirmationText(const QString& candidateNumber, const QString& candidateName,
+                                 int chosenPaper, int fixedPapers);
+// The typed password counts without the blanks around it; case matters.
+bool passwordMatches(const QString& mima, const QString& typed);
+
+} // namespace korv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace korv {
+
+class AttemptClock;
+struct PaperSettings;
+
+enum class PracticalTaskKind { Word, Excel };
+
+// The hub of an attempt: enters the questions, ends the attempt, and shows the
+// attempt's clock in its caption from the first entry on.
+class Frm_Exam : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Frm_Exam(const PaperSettings& settings, const QString& institution, AttemptClock& clock,
+             QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void enterQuestions();
+    void endAttempt();
+    void practicalTaskRequested(PracticalTaskKind kind);
+
+private:
+    void enter();
+    void tick();
+
+    AttemptClock& m_clock;
+    bool m_examMode;
+    QLabel* m_hint;
+    QPushButton* m_enter;
+    QTimer m_timer;
+    QString m_overtimeNotice;
+};
+
+} // namespace korv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+
+namespace korv {
+
+// The paper choice: the introduction of the examination and the list of papers.
+class Frm_Index : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Frm_Index(const QString& title, const QString& introduction, const QStringList& entries,
+              const QString& institution, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    // 1-based entry; 0 when the typed text names no entry.
+    void paperChosen(int chosenPaper);
+
+private:
+    void confirm();
+
+    QComboBox* m_papers;
+};
+
+} // namespace korv

@@ -1,0 +1,405 @@
+#include "desk/flow/PaperAssembly.h"
+#include "desk/state/DeskState.h"
+#include "desk/state/QuestionBank.h"
+#include "store/Database.h"
+#include "store/QuestionTable.h"
+#include "store/SettingsRecord.h"
+#include "tests/support/BankFixture.h"
+
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+
+using Counts = QList<int>;
+using SettingsEdit = std::function<void(SettingsRecord&)>;
+Q_DECLARE_METATYPE(SettingsEdit)
+
+namespace {
+
+std::array<int, 4> counts4(const Counts& counts)
+{
+    return {counts.value(0), counts.value(1), counts.value(2), counts.value(3)};
+}
+
+// Every key is its row's subjectid, so a slot's key tells which row it came from.
+BankContent keyedBank(const std::array<int, 4>& bankCount, const std::array<int, 4>& perPaper)
+{
+    BankContent content = test::bankWith(bankCount);
+    for (Question& question : content.questions)
+        question.SubjectKey = question.subjectid;
+    content.settings.ZNo = 3;
+    content.settings.SCNo = perPaper[0];
+    content.settings.SMNo = perPaper[1];
+    content.settings.SJNo = perPaper[2];
+    content.settings.STNo = perPaper[3];
+    return content;
+}
+
+// The key of the row at `position` of the bank listing (1-based), as the fixture holds it.
+QString keyAtListing(const BankContent& content, int position)
+{
+    return content.questions.at(position - 1).SubjectKey;
+}
+
+int bankOffset(const std::array<int, 4>& bankCount, int typeDigit)
+{
+    int offset = 0;
+    for (int t = 1; t < typeDigit; ++t)
+        offset += bankCount[t - 1];
+    return offset;
+}
+
+QSet<QString> chosenInFile(const QString& path)
+{
+    Database reader = Database::openEncrypted(path, test::suiteKey());
+    QSet<QString> chosen;
+    for (const Question& question : listQuestions(reader)) {
+        if (question.Choosen)
+            chosen.insert(question.subjectid);
+    }
+    return chosen;
+}
+
+// Every slot holds a question of its own type within the bank, with that row's key.
+void verifySlots(const CandidatePaper& paper, const BankContent& content,
+                 const std::array<int, 4>& bankCount, const std::array<int, 4>& perPaper)
+{
+    int slot = 0;
+    for (int t = 1; t <= 4; ++t) {
+        for (int j = 0; j < perPaper[t - 1]; ++j, ++slot) {
+            const int locator = paper.slotLocator.at(slot);
+            QCOMPARE(locator / 10000, t);
+            const int position = locator % 10000;
+            QVERIFY(position >= 1 && position <= bankCount[t - 1]);
+            QCOMPARE(paper.slotKey.at(slot),
+                     keyAtListing(content, bankOffset(bankCount, t) + position));
+        }
+    }
+    QCOMPARE(slot, paper.size());
+}
+
+} // namespace
+
+class TestPaperAssembly : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fixedPaperPositions_data();
+    void fixedPaperPositions();
+    void slotLayout_data();
+    void slotLayout();
+    void randomPaper_data();
+    void randomPaper();
+    void assemblyRefusesTooSmallBank();
+    void shortfall_data();
+    void shortfall();
+    void composeRefuses_data();
+    void composeRefuses();
+    void composeChoosesRule_data();
+    void composeChoosesRule();
+    void composeRereadsCountsButNotFillIn();
+};
+
+void TestPaperAssembly::fixedPaperPositions_data()
+{
+    QTest::addColumn<int>("bank");
+    QTest::addColumn<int>("perPaper");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<Counts>("positions");
+
+    QTest::newRow("10/3 paper 1") << 10 << 3 << 1 << Counts{1, 2, 3};
+    QTest::newRow("10/3 paper 2") << 10 << 3 << 2 << Counts{4, 5, 6};
+    QTest::newRow("10/3 paper 3") << 10 << 3 << 3 << Counts{7, 8, 9};
+    QTest::newRow("10/3 paper 4 wraps") << 10 << 3 << 4 << Counts{1, 2, 10};
+    QTest::newRow("10/3 paper 5") << 10 << 3 << 5 << Counts{3, 4, 5};
+    QTest::newRow("7/5 paper 2 wraps") << 7 << 5 << 2 << Counts{1, 2, 3, 6, 7};
+    QTest::newRow("bank = paper, paper 1") << 4 << 4 << 1 << Counts{1, 2, 3, 4};
+    QTest::newRow("bank = paper, paper 7") << 4 << 4 << 7 << Counts{1, 2, 3, 4};
+    QTest::newRow("12/4 paper 3 ends the type") << 12 << 4 << 3 << Counts{9, 10, 11, 12};
+    QTest::newRow("paper 0 takes the last") << 10 << 3 << 0 << Counts{8, 9, 10};
+}
+
+void TestPaperAssembly::fixedPaperPositions()
+{
+    QFETCH(int, bank);
+    QFETCH(int, perPaper);
+    QFETCH(int, paper);
+    QFETCH(Counts, positions);
+
+    // The type under test is the second, so its rows sit behind the single-choice ones.
+    const std::array<int, 4> bankCount{5, bank, 3, 0};
+    const std::array<int, 4> taken{1, perPaper, 0, 0};
+    QTemporaryDir dir;
+    const BankContent content = keyedBank(bankCount, taken);
+    Database database =
+        Database::openEncrypted(test::writeBank(dir.path(), content), test::suiteKey());
+
+    const CandidatePaper result = assembleFixedPaper(database, paper, bankCount, taken);
+    QCOMPARE(result.size(), 1 + perPaper);
+    for (qsizetype j = 0; j < positions.size(); ++j) {
+        QCOMPARE(result.slotLocator.at(1 + j), 20000 + positions[j]);
+        QCOMPARE(result.slotKey.at(1 + j), keyAtListing(content, bankCount[0] + positions[j]));
+    }
+}
+
+void TestPaperAssembly::slotLayout_data()
+{
+    QTest::addColumn<Counts>("bank");
+    QTest::addColumn<Counts>("perPaper");
+
+    QTest::newRow("every type") << Counts{6, 5, 4, 3} << Counts{2, 3, 1, 2};
+    QTest::newRow("a type left out") << Counts{3, 0, 2, 2} << Counts{1, 0, 2, 1};
+    QTest::newRow("more than 101 slots") << Counts{60, 50, 40, 30} << Counts{50, 40, 30, 20};
+}
+
+void TestPaperAssembly::slotLayout()
+{
+    QFETCH(Counts, bank);
+    QFETCH(Counts, perPaper);
+    const std::array<int, 4> bankCount = counts4(bank);
+    const std::array<int, 4> taken = counts4(perPaper);
+    const qsizetype slots = taken[0] + taken[1] + taken[2] + taken[3];
+    QTemporaryDir dir;
+    const BankContent content = keyedBank(bankCount, taken);
+    Database database =
+        Database::openEncrypted(test::writeBank(dir.path(), content), test::suiteKey());
+
+    // Paper 1 of a bank larger than the paper takes the first questions of each type.
+    const CandidatePaper fixed = assembleFixedPaper(database, 1, bankCount, taken);
+    Counts expected;
+    for (int t = 1; t <= 4; ++t) {
+        for (int p = 1; p <= taken[t - 1]; ++p)
+            expected.append(t * 10000 + p);
+    }
+    QCOMPARE(fixed.slotLocator, expected);
+
+    std::mt19937 random(11);
+    const CandidatePaper drawn = assembleRandomPaper(database, bankCount, taken, random);
+    for (const CandidatePaper* paper : {&fixed, &drawn}) {
+        QCOMPARE(paper->slotLocator.size(), slots);
+        QCOMPARE(paper->slotKey.size(), slots);
+        QCOMPARE(paper->slotMark, QList<QString>(slots, u"   "_s));
+        QCOMPARE(paper->slotAnswer, QList<std::uint8_t>(slots, 0));
+        QCOMPARE(paper->slotText, QList<QString>(slots));
+        QCOMPARE(paper->slotLetters, QList<QString>(slots));
+        verifySlots(*paper, content, bankCount, taken);
+    }
+}
+
+void TestPaperAssembly::randomPaper_data()
+{
+    QTest::addColumn<Counts>("bank");
+    QTest::addColumn<Counts>("perPaper");
+    QTest::addColumn<bool>("markedBefore");
+
+    QTest::newRow("part of each type") << Counts{10, 8, 6, 5} << Counts{4, 3, 2, 2} << false;
+    QTest::newRow("every row marked by an earlier run")
+        << Counts{10, 8, 6, 5} << Counts{4, 3, 2, 2} << true;
+    QTest::newRow("bank = paper takes every question")
+        << Counts{5, 3, 4, 2} << Counts{5, 3, 4, 2} << true;
+    QTest::newRow("empty types") << Counts{6, 0, 0, 3} << Counts{3, 0, 0, 3} << false;
+}
+
+void TestPaperAssembly::randomPaper()
+{
+    QFETCH(Counts, bank);
+    QFETCH(Counts, perPaper);
+    QFETCH(bool, markedBefore);
+    const std::array<int, 4> bankCount = counts4(bank);
+    const std::array<int, 4> taken = counts4(perPaper);
+    QTemporaryDir dir;
+    BankContent content = keyedBank(bankCount, taken);
+    for (Question& question : content.questions)
+        question.Choosen = markedBefore;
+    const QString path = test::writeBank(dir.path(), content);
+    Database database = Database::openEncrypted(path, test::suiteKey());
+
+    std::mt19937 random(20240601);
+    // A second run in the same bank must not be held back by the first one's marks.
+    for (int run = 0; run < 2; ++run) {
+        const CandidatePaper paper = assembleRandomPaper(database, bankCount, taken, random);
+        verifySlots(paper, content, bankCount, taken);
+
+        const QSet<std::int32_t> distinct(paper.slotLocator.begin(), paper.slotLocator.end());
+        QCOMPARE(distinct.size(), paper.size());
+        const QSet<QString> drawnRows(paper.slotKey.begin(), paper.slotKey.end());
+        QCOMPARE(chosenInFile(path), drawnRows);
+
+        for (int t = 1; t <= 4; ++t) {
+            if (bankCount[t - 1] != taken[t - 1])
+                continue;
+            for (int p = 1; p <= bankCount[t - 1]; ++p)
+                QVERIFY(distinct.contains(t * 10000 + p));
+        }
+    }
+}
+
+void TestPaperAssembly::assemblyRefusesTooSmallBank()
+{
+    QTemporaryDir dir;
+    const std::array<int, 4> bankCount{3, 2, 1, 1};
+    const std::array<int, 4> taken{2, 3, 1, 1};
+    Database database = Database::openEncrypted(
+        test::writeBank(dir.path(), keyedBank(bankCount, taken)), test::suiteKey());
+    std::mt19937 random(1);
+    // Drawing three distinct rows out of two could never end.
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             assembleRandomPaper(database, bankCount, taken, random));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             assembleFixedPaper(database, 1, bankCount, taken));
+    QVERIFY(chosenInFile(database.path()).isEmpty());
+}
+
+void TestPaperAssembly::shortfall_data()
+{
+    QTest::addColumn<Counts>("bank");
+    QTest::addColumn<Counts>("perPaper");
+    QTest::addColumn<QString>("refusal"); // empty: the bank suffices
+
+    QTest::newRow("single-choice short")
+        << Counts{2, 5, 5, 5} << Counts{3, 1, 1, 1}
+        << u"题库中的单选题只有 2 道，少于每套试卷要求的 3 道，无法组卷。请与老师联系。"_s;
+    QTest::newRow("multiple-choice short")
+        << Counts{9, 3, 5, 5} << Counts{3, 5, 1, 1}
+        << u"题库中的多选题只有 3 道，少于每套试卷要求的 5 道，无法组卷。请与老师联系。"_s;
+    QTest::newRow("true/false short")
+        << Counts{9, 9, 4, 5} << Counts{3, 5, 5, 1}
+        << u"题库中的是非题只有 4 道，少于每套试卷要求的 5 道，无法组卷。请与老师联系。"_s;
+    QTest::newRow("fill-in bank empty")
+        << Counts{9, 9, 9, 0} << Counts{3, 5, 5, 1}
+        << u"题库中的填空题只有 0 道，少于每套试卷要求的 1 道，无法组卷。请与老师联系。"_s;
+    QTest::newRow("negative count")
+        << Counts{9, 9, 9, 9} << Counts{3, -1, 5, 1}
+        << u"每套试卷要求的多选题数为 -1，不能为负数，无法组卷。请与老师联系。"_s;
+    QTest::newRow("every type exactly enough")
+        << Counts{3, 5, 5, 1} << Counts{3, 5, 5, 1} << QString();
+    QTest::newRow("none asked of an empty type")
+        << Counts{4, 0, 0, 0} << Counts{2, 0, 0, 0} << QString();
+}
+
+void TestPaperAssembly::shortfall()
+{
+    QFETCH(Counts, bank);
+    QFETCH(Counts, perPaper);
+    QFETCH(QString, refusal);
+    QCOMPARE(paperShortfall(counts4(bank), counts4(perPaper)).value_or(QString()), refusal);
+}
+
+void TestPaperAssembly::composeRefuses_data()
+{
+    QTest::addColumn<SettingsEdit>("edit");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("settingsKept");
+
+    QTest::newRow("bank too small for the re-read count")
+        << SettingsEdit([](SettingsRecord& s) { s.SMNo = 9; }) << u"多选题只有 4 道"_s << false;
+    QTest::newRow("re-read count without a value")
+        << SettingsEdit([](SettingsRecord& s) { s.SCNo.reset(); }) << u"SCNo"_s << true;
+    QTest::newRow("re-read count out of range")
+        << SettingsEdit([](SettingsRecord& s) { s.SJNo = 40000; }) << u"SJNo"_s << true;
+    QTest::newRow("negative re-read count")
+        << SettingsEdit([](SettingsRecord& s) { s.SMNo = -2; }) << u"SMNo"_s << true;
+}
+
+void TestPaperAssembly::composeRefuses()
+{
+    QFETCH(SettingsEdit, edit);
+    QFETCH(QString, cause);
+    QFETCH(bool, settingsKept);
+    QTemporaryDir dir;
+    const BankContent content = keyedBank({4, 4, 4, 4}, {2, 2, 2, 2});
+    DeskState state;
+    QuestionBank bank =
+        openQuestionBank(test::writeBank(dir.path(), content), test::suiteKey(), state);
+    const PaperSettings atStartup = state.paperSettings;
+    SettingsRecord changed = content.settings;
+    edit(changed);
+    replaceSettingsRecord(bank.database(), changed);
+
+    for (const int paper : {1, 4}) {
+        state.chosenPaper = paper;
+        const std::optional<QString> refusal = composePaper(bank, state);
+        QVERIFY(refusal);
+        QVERIFY2(refusal->contains(cause), qPrintable(*refusal));
+        QCOMPARE(state.candidatePaper.size(), 0);
+        if (settingsKept)
+            QCOMPARE(state.paperSettings, atStartup);
+    }
+    QVERIFY(chosenInFile(bank.path()).isEmpty());
+}
+
+void TestPaperAssembly::composeChoosesRule_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<Counts>("positions"); // of the single-choice slots; empty: drawn
+
+    QTest::newRow("paper 1") << 1 << Counts{1, 2, 3};
+    QTest::newRow("last fixed paper") << 3 << Counts{7, 8, 9};
+    QTest::newRow("paper 0") << 0 << Counts{8, 9, 10};
+    QTest::newRow("ZNo + 1 is random") << 4 << Counts{};
+}
+
+void TestPaperAssembly::composeChoosesRule()
+{
+    QFETCH(int, paper);
+    QFETCH(Counts, positions);
+    const std::array<int, 4> bankCount{10, 6, 6, 6};
+    const std::array<int, 4> taken{3, 2, 2, 2};
+    QTemporaryDir dir;
+    const BankContent content = keyedBank(bankCount, taken);
+    DeskState state;
+    QuestionBank bank =
+        openQuestionBank(test::writeBank(dir.path(), content), test::suiteKey(), state);
+    state.chosenPaper = paper;
+
+    const std::optional<QString> refusal = composePaper(bank, state);
+    QVERIFY2(!refusal, qPrintable(refusal.value_or(QString())));
+    const CandidatePaper& result = state.candidatePaper;
+    verifySlots(result, content, bankCount, taken);
+    const QSet<QString> chosen = chosenInFile(bank.path());
+    if (positions.isEmpty()) {
+        QCOMPARE(chosen, QSet<QString>(result.slotKey.begin(), result.slotKey.end()));
+    } else {
+        QVERIFY(chosen.isEmpty());
+        for (qsizetype j = 0; j < positions.size(); ++j)
+            QCOMPARE(result.slotLocator.at(j), 10000 + positions[j]);
+    }
+}
+
+void TestPaperAssembly::composeRereadsCountsButNotFillIn()
+{
+    QTemporaryDir dir;
+    const BankContent content = keyedBank({8, 8, 8, 8}, {1, 1, 1, 2});
+    DeskState state;
+    QuestionBank bank =
+        openQuestionBank(test::writeBank(dir.path(), content), test::suiteKey(), state);
+
+    // The teacher changes the paper while the desk runs; a fill-in count the bank
+    // could not meet shows that STNo is not read again.
+    SettingsRecord changed = content.settings;
+    changed.SCNo = 2;
+    changed.SMNo = 3;
+    changed.SJNo = 0;
+    changed.STNo = 99;
+    replaceSettingsRecord(bank.database(), changed);
+    state.chosenPaper = 1;
+
+    const std::optional<QString> refusal = composePaper(bank, state);
+    QVERIFY2(!refusal, qPrintable(refusal.value_or(QString())));
+    QCOMPARE(state.paperSettings.SCNo, 2);
+    QCOMPARE(state.paperSettings.SMNo, 3);
+    QCOMPARE(state.paperSettings.SJNo, 0);
+    QCOMPARE(state.paperSettings.STNo, 2);
+    QCOMPARE(state.candidatePaper.slotLocator,
+             (Counts{10001, 10002, 20001, 20002, 20003, 40001, 40002}));
+}
+
+QTEST_GUILESS_MAIN(TestPaperAssembly)
+#include "tst_paperassembly.moc"

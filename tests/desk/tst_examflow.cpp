@@ -1,0 +1,388 @@
+#include "desk/desk.h"
+#include "store/SuiteSettings.h"
+#include "tests/support/BankFixture.h"
+#include "tests/support/ManualClock.h"
+#include "ui/MessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+
+namespace {
+
+// The one window of that name now on screen, after windows left behind are gone.
+QWidget* shown(const QString& name)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* found = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == name) {
+            if (found)
+                return nullptr;
+            found = window;
+        }
+    }
+    return found;
+}
+
+QStringList shownWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList names;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !window->objectName().isEmpty())
+            names << window->objectName();
+    return names;
+}
+
+template <typename T> T* child(QWidget* window, const QString& name)
+{
+    T* widget = window ? window->findChild<T*>(name) : nullptr;
+    if (!widget)
+        qWarning() << "no" << name << "in" << (window ? window->objectName() : u"nothing"_s);
+    return widget;
+}
+
+void click(QWidget* window, const QString& button)
+{
+    if (auto* b = child<QPushButton>(window, button))
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void type(QWidget* window, const QString& box, const QString& text)
+{
+    // QTest types only ASCII keys; Chinese arrives through the input method as a whole.
+    if (auto* edit = child<QLineEdit>(window, box)) {
+        edit->clear();
+        edit->insert(text);
+    }
+}
+
+ShownMessage lastMessage()
+{
+    const QList<ShownMessage> all = MessageBox::shown();
+    return all.isEmpty() ? ShownMessage{} : all.last();
+}
+
+} // namespace
+
+class TestExamFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void bankItCannotRunOn_data();
+    void bankItCannotRunOn();
+    void examinationPath();
+    void signInAgainStartsAfresh();
+    void practicePath();
+    void typedPaperNamingNoEntry();
+    void bankTooSmallForThePaper();
+    void secondCopyEndsItself();
+    void practicalTasks();
+
+private:
+    void startDesk(bool examMode, std::array<int, 4> bank = {20, 10, 10, 10});
+    void signIn(const QString& number, const QString& name);
+    void choosePaper(int index);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<Desk> m_desk;
+};
+
+void TestExamFlow::initTestCase()
+{
+    QCoreApplication::setApplicationName(u"korvane"_s);
+    MessageBox::setTestMode(true);
+}
+
+void TestExamFlow::init()
+{
+    MessageBox::clearShown();
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+}
+
+void TestExamFlow::cleanup()
+{
+    QCOMPARE(MessageBox::unansweredCount(), 0);
+    QCOMPARE(MessageBox::queuedAnswerCount(), 0);
+    m_desk.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestExamFlow::startDesk(bool examMode, std::array<int, 4> bank)
+{
+    BankContent content = test::bankWith(bank);
+    content.settings.LxKs = examMode;
+    content.settings.mima = u"ks2026"_s;
+    content.settings.ZNo = 3;
+    content.settings.SCNo = 10;
+    content.settings.SMNo = 5;
+    content.settings.SJNo = 5;
+    content.settings.STNo = 5;
+    content.settings.JSsj = 60;
+    test::writeBank(m_folder->path(), content);
+    m_desk = std::make_unique<Desk>(SuiteSettings(m_folder->path()), *m_clock,
+                                    m_folder->filePath(u"korvane.lock"_s));
+    QVERIFY(m_desk->start());
+}
+
+void TestExamFlow::signIn(const QString& number, const QString& name)
+{
+    QWidget* start = shown(u"Frm_Start"_s);
+    QVERIFY(start);
+    type(start, u"Text1"_s, number);
+    type(start, u"Text2"_s, name);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(start, u"CmdStart"_s);
+}
+
+void TestExamFlow::choosePaper(int index)
+{
+    QWidget* choice = shown(u"Frm_Index"_s);
+    QVERIFY(choice);
+    child<QComboBox>(choice, u"CboChoose"_s)->setCurrentIndex(index);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(choice, u"CmdEnter"_s);
+}
+
+void TestExamFlow::bankItCannotRunOn_data()
+{
+    QTest::addColumn<bool>("bankThere");
+    QTest::addColumn<QString>("password"); // in korv.ini; empty: no file
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("no bank") << false << QString() << u"不存在"_s;
+    QTest::newRow("other password") << true << u"000000"_s << u"密码"_s;
+}
+
+void TestExamFlow::bankItCannotRunOn()
+{
+    QFETCH(bool, bankThere);
+    QFETCH(QString, password);
+    QFETCH(QString, cause);
+    if (bankThere)
+        test::writeBank(m_folder->path(), test::bankWith({1, 0, 0, 0}));
+    if (!password.isEmpty())
+        QSettings(QDir(m_folder->path()).filePath(SuiteSettings::fileName()), QSettings::IniFormat)
+            .setValue(u"database/password"_s, password);
+
+    const SuiteSettings settings(m_folder->path());
+    Desk desk(settings, *m_clock, m_folder->filePath(u"korvane.lock"_s));
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    QVERIFY(!desk.start());
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(lastMessage().icon, QMessageBox::Critical);
+    QVERIFY(lastMessage().text.contains(QDir::toNativeSeparators(settings.bankPath())));
+    QVERIFY2(lastMessage().text.contains(cause), qPrintable(lastMessage().text));
+    QVERIFY(shownWindows().isEmpty());
+}
+
+void TestExamFlow::examinationPath()
+{
+    startDesk(true);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
+    QWidget* start = shown(u"Frm_Start"_s);
+    QCOMPARE(start->windowTitle(), m_desk->state().paperSettings.Biaoti);
+    QCOMPARE(child<QLabel>(start, u"Label2"_s)->text(), m_desk->state().paperSettings.Biaoti);
+
+    // An empty name is refused with the box the candidate knows.
+    type(start, u"Text1"_s, u"2026001"_s);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(start, u"CmdStart"_s);
+    QCOMPARE(lastMessage().text, u"请键入你的学号和姓名！"_s);
+    QCOMPARE(lastMessage().title, u"键入学号和姓名，登录考试"_s);
+    QCOMPARE(lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(lastMessage().buttons, QMessageBox::Ok);
+
+    // No at the confirmation keeps the candidate here.
+    type(start, u"Text2"_s, u"张三"_s);
+    MessageBox::queueAnswer(QMessageBox::No);
+    click(start, u"CmdStart"_s);
+    QCOMPARE(lastMessage().text, u"请核对键入的学号和姓名，确认是正确的吗？"_s);
+    QCOMPARE(lastMessage().title, u"确认试题"_s);
+    QCOMPARE(lastMessage().buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
+
+    signIn(u"2026001"_s, u" 张三"_s); // blanks are kept as typed
+    QCOMPARE(m_desk->state().candidateName, u" 张三"_s);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Index"_s});
+    QWidget* choice = shown(u"Frm_Index"_s);
+    QVERIFY(child<QLabel>(choice, u"LblTip"_s)->text().startsWith(u" 张三同学，你已进入"_s));
+    QCOMPARE(m_desk->state().timeLimitText, u"01:00:00"_s);
+
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(choice, u"CmdEnter"_s);
+    QCOMPARE(lastMessage().text, u"请选择试题号"_s);
+    QCOMPARE(lastMessage().title, u"选择试题"_s);
+
+    choosePaper(1);
+    QCOMPARE(MessageBox::shown().last().text, u"你选择了第02套试卷，是选这套吗？"_s);
+    QCOMPARE(MessageBox::shown().last().title, u"确认试题号"_s);
+    QCOMPARE(m_desk->state().chosenPaper, 2);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_mima"_s});
+    QWidget* password = shown(u"Frm_mima"_s);
+    QVERIFY(child<QLabel>(password, u"Label1"_s)->text().contains(u"你选的是第2套试卷；"_s));
+
+    for (const QString& wrong : {u"KS2026"_s, QString()}) {
+        type(password, u"Text1"_s, wrong);
+        MessageBox::queueAnswer(QMessageBox::Ok);
+        click(password, u"Command1"_s);
+        QCOMPARE(lastMessage().text, u"密码输入错误，请重新驶入！"_s);
+        QCOMPARE(lastMessage().title, u"korvane"_s);
+        QCOMPARE(lastMessage().icon, QMessageBox::NoIcon);
+        QCOMPARE(shownWindows(), QStringList{u"Frm_mima"_s});
+    }
+    type(password, u"Text1"_s, u"  ks2026 "_s);
+    click(password, u"Command1"_s);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Exam"_s});
+
+    QWidget* control = shown(u"Frm_Exam"_s);
+    QCOMPARE(control->windowTitle(), m_desk->state().paperSettings.Biaoti);
+    QCOMPARE(m_desk->state().candidatePaper.size(), 25);
+    QCOMPARE(m_desk->state().candidatePaper.slotLocator.first(), 10011); // paper 2, positions 11…20
+    auto* enter = child<QPushButton>(control, u"CmdBasic"_s);
+    QCOMPARE(enter->text(), u"进入考试"_s);
+    QCOMPARE(child<QPushButton>(control, u"CmdEsc"_s)->text(), u"结束考试"_s);
+    QCOMPARE(child<QLabel>(control, u"Label3"_s)->text(), u"（进入考试并计时）"_s);
+
+    QVERIFY(!m_desk->state().attemptStarted);
+    click(control, u"CmdBasic"_s);
+    QVERIFY(m_desk->state().attemptStarted);
+    const QDateTime started = m_desk->state().attemptStart;
+    QCOMPARE(started, m_clock->now());
+    QCOMPARE(enter->text(), u"继续考试"_s);
+    QVERIFY(child<QLabel>(control, u"Label3"_s)->text().isEmpty());
+    m_clock->advance(75);
+    click(control, u"CmdBasic"_s);
+    QCOMPARE(m_desk->state().attemptStart, started);
+    // The first tick shows the time at the previous one: still the start.
+    QTRY_COMPARE(control->windowTitle(),
+                 u"2026001  张三   总共时间为：60分钟 现在还剩时：01:00:00"_s);
+}
+
+void TestExamFlow::signInAgainStartsAfresh()
+{
+    startDesk(true);
+    signIn(u"2026002"_s, u"李四"_s);
+    choosePaper(0);
+    click(shown(u"Frm_mima"_s), u"Command2"_s);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
+    QWidget* start = shown(u"Frm_Start"_s);
+    QVERIFY(child<QLineEdit>(start, u"Text1"_s)->text().isEmpty());
+    QVERIFY(child<QLineEdit>(start, u"Text2"_s)->text().isEmpty());
+    signIn(u"2026003"_s, u"王五"_s);
+    QCOMPARE(m_desk->state().candidateNumber, u"2026003"_s);
+    QCOMPARE(m_desk->state().timeLimitText, u"01:00:00"_s);
+}
+
+void TestExamFlow::practicePath()
+{
+    startDesk(false);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Index"_s});
+    QWidget* choice = shown(u"Frm_Index"_s);
+    QVERIFY(child<QLabel>(choice, u"LblTip"_s)->text().startsWith(u"\n 欢迎你进入练习模式进行练习"_s));
+    auto* papers = child<QComboBox>(choice, u"CboChoose"_s);
+    QCOMPARE(papers->itemText(0), u"第01套练习卷"_s);
+    QCOMPARE(papers->itemText(3), u"随机组卷"_s);
+    choosePaper(3);
+    QCOMPARE(m_desk->state().chosenPaper, 4);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Exam"_s});
+    QWidget* control = shown(u"Frm_Exam"_s);
+    QCOMPARE(child<QLabel>(control, u"Label2"_s)->text(),
+             m_desk->state().paperSettings.Biaoti + u"(练习模式)"_s);
+    QCOMPARE(child<QPushButton>(control, u"CmdBasic"_s)->text(), u"进入练习"_s);
+    QCOMPARE(child<QLabel>(control, u"Label3"_s)->text(), u"（进入练习并计时）"_s);
+
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+    click(control, u"CmdEsc"_s);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(MessageBox::shown().size() == 1); // only the paper confirmation
+}
+
+void TestExamFlow::typedPaperNamingNoEntry()
+{
+    startDesk(true);
+    signIn(u"1"_s, u"赵六"_s);
+    QWidget* choice = shown(u"Frm_Index"_s);
+    child<QComboBox>(choice, u"CboChoose"_s)->lineEdit()->insert(u"第9套"_s);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(choice, u"CmdEnter"_s);
+    QCOMPARE(lastMessage().text, u"你选择了第9套，是选这套吗？"_s);
+    QCOMPARE(m_desk->state().chosenPaper, 0);
+    QVERIFY(child<QLabel>(shown(u"Frm_mima"_s), u"Label1"_s)->text().contains(u"第0套试卷；"_s));
+    type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
+    click(shown(u"Frm_mima"_s), u"Command1"_s);
+    // Paper 0 is the fixed paper of the last questions of each type.
+    QCOMPARE(m_desk->state().candidatePaper.slotLocator.first(), 10011);
+}
+
+void TestExamFlow::bankTooSmallForThePaper()
+{
+    startDesk(false, {20, 3, 10, 10});
+    QWidget* choice = shown(u"Frm_Index"_s);
+    child<QComboBox>(choice, u"CboChoose"_s)->setCurrentIndex(0);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(choice, u"CmdEnter"_s);
+    QVERIFY2(lastMessage().text.contains(u"多选题"_s), qPrintable(lastMessage().text));
+    QVERIFY(lastMessage().text.contains(u"3"_s) && lastMessage().text.contains(u"5"_s));
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Index"_s});
+}
+
+void TestExamFlow::secondCopyEndsItself()
+{
+    startDesk(false);
+    const ManualClock clock(m_clock->now());
+    Desk second(SuiteSettings(m_folder->path()), clock, m_folder->filePath(u"korvane.lock"_s));
+    QSignalSpy finished(&second, &Desk::finished);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    QVERIFY(second.start());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(lastMessage().text, u"程序已经运行，不能再次装载，请用任务管理器退出。"_s);
+    QCOMPARE(lastMessage().title, u"korvane"_s);
+    QCOMPARE(lastMessage().icon, QMessageBox::Warning);
+}
+
+void TestExamFlow::practicalTasks()
+{
+    {
+        QSettings ini(QDir(m_folder->path()).filePath(SuiteSettings::fileName()),
+                      QSettings::IniFormat);
+        // The task number and ending are appended: here they become sh's $0.
+        ini.setValue(u"tasks/word"_s, u"sh -c \"sleep 1\" "_s);
+        ini.setValue(u"tasks/excel"_s, m_folder->filePath(u"no-such-program "_s));
+    }
+    startDesk(false);
+    choosePaper(0);
+    QWidget* control = shown(u"Frm_Exam"_s);
+
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    control->findChild<QAction*>(u"MnuExcel"_s)->trigger();
+    QVERIFY(lastMessage().text.contains(u"no-such-program0.xls"_s));
+    QVERIFY(control->isVisible());
+
+    control->findChild<QAction*>(u"MnuWord"_s)->trigger();
+    QVERIFY(!control->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(control->isVisible(), 10000);
+}
+
+QTEST_MAIN(TestExamFlow)
+#include "tst_examflow.moc"

@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+namespace korv {
+
+// Puts the window's top-left corner a quarter of the screen in from the left and
+// from the top, where the desk's small windows are expected.
+void placeAtScreenQuarter(QWidget* window);
+
+} // namespace korv
