@@ -64,6 +64,26 @@ void BM_randomPaper100(benchmark::State& state)
 }
 BENCHMARK(BM_randomPaper100)->Unit(benchmark::kMillisecond);
 
+// The first random paper in a bank written without the index on Choosen also
+// builds that index; every later one finds it.
+void BM_randomPaper100_firstInBank(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        BankCopy copy;
+        korv::DeskState desk;
+        korv::QuestionBank bank = korv::openQuestionBank(copy.path(), suiteKey(), desk);
+        desk.chosenPaper = desk.paperSettings.ZNo + 1;
+        state.ResumeTiming();
+        if (const auto refusal = korv::composePaper(bank, desk)) {
+            state.SkipWithError(refusal->toStdString().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(desk.candidatePaper);
+    }
+}
+BENCHMARK(BM_randomPaper100_firstInBank)->Unit(benchmark::kMillisecond);
+
 void BM_fixedPaper100(benchmark::State& state)
 {
     composeBenchmark(state, false);

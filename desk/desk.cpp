@@ -9,6 +9,7 @@
 #include "desk/flow/TimeLimitText.h"
 #include "desk/state/BankOpenError.h"
 #include "store/DatabaseKey.h"
+#include "store/StoreError.h"
 #include "ui/MessageBox.h"
 
 #include <QDir>
@@ -100,8 +101,7 @@ void Desk::choosePaper(int chosenPaper)
 {
     // A bank too small for the paper is told now, before the candidate goes on.
     const PaperSettings& s = m_state.paperSettings;
-    if (const auto refusal =
-            paperShortfall(m_state.bankCount, {s.SCNo, s.SMNo, s.SJNo, s.STNo})) {
+    if (const auto refusal = paperShortfall(m_state.bankCount, {s.SCNo, s.SMNo, s.SJNo, s.STNo})) {
         MessageBox::show(m_window, *refusal, u"无法组卷"_s, QMessageBox::Critical);
         return;
     }
@@ -114,10 +114,10 @@ void Desk::choosePaper(int chosenPaper)
 
 void Desk::showPassword()
 {
-    auto* window = new Frm_mima(passwordConfirmationText(m_state.candidateNumber,
-                                                         m_state.candidateName, m_state.chosenPaper,
-                                                         m_state.paperSettings.ZNo),
-                                m_state.paperSettings.mima);
+    auto* window =
+        new Frm_mima(passwordConfirmationText(m_state.candidateNumber, m_state.candidateName,
+                                              m_state.chosenPaper, m_state.paperSettings.ZNo),
+                     m_state.paperSettings.mima);
     connect(window, &Frm_mima::passwordAccepted, this, &Desk::showControl);
     connect(window, &Frm_mima::signInAgain, this, &Desk::showStart);
     replaceWindow(window);
@@ -125,12 +125,20 @@ void Desk::showPassword()
 
 void Desk::showControl()
 {
-    if (const auto refusal = composePaper(*m_bank, m_state)) {
+    std::optional<QString> refusal;
+    try {
+        refusal = composePaper(*m_bank, m_state);
+    } catch (const StoreError& error) {
+        refusal = u"无法读取题库“%1”：%2。请与老师联系。"_s.arg(
+            QDir::toNativeSeparators(error.path()), error.cause());
+    }
+    if (refusal) {
         MessageBox::show(m_window, *refusal, u"无法组卷"_s, QMessageBox::Critical);
         showPaperChoice();
         return;
     }
-    auto* window = new Frm_Exam(m_state.paperSettings, m_settings.institutionName(), m_attemptClock);
+    auto* window =
+        new Frm_Exam(m_state.paperSettings, m_settings.institutionName(), m_attemptClock);
     m_control = window;
     connect(window, &Frm_Exam::endAttempt, this, &Desk::endAttempt);
     connect(window, &Frm_Exam::practicalTaskRequested, this, &Desk::startPracticalTask);

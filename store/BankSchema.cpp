@@ -17,6 +17,9 @@ void createBankTables(Database& database)
     database.execute("CREATE TABLE subjects (subjectid TEXT PRIMARY KEY, Section TEXT, "
                      "Content TEXT, SubjectKey TEXT, selectA TEXT, selectB TEXT, selectC TEXT, "
                      "selectD TEXT, selectE TEXT, Choosen INTEGER NOT NULL DEFAULT 0)");
+    // Only the few flagged rows are in it, so clearing the flags of the last random
+    // paper does not read the whole bank.
+    database.execute("CREATE INDEX subjects_chosen ON subjects (subjectid) WHERE Choosen <> 0");
     // userid is renumbered after a deletion, so it carries no uniqueness constraint
     // that an update could trip over half-way.
     database.execute("CREATE TABLE UserEdit (userid INTEGER NOT NULL, UserName TEXT NOT NULL, "

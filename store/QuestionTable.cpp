@@ -95,7 +95,11 @@ QList<QString> listSubjectIds(Database& database)
 void markChosen(Database& database, const QList<QString>& subjectIds)
 {
     Transaction transaction(database);
-    // Only rows that carry a flag are written, so a clear bank costs one scan.
+    // Without an index the clearing reads every row of the bank, which alone costs
+    // more than a paper may take. The partial index holds only the flagged rows; a
+    // bank written without it gets it here once and keeps it.
+    database.execute("CREATE INDEX IF NOT EXISTS subjects_chosen ON subjects (subjectid) "
+                     "WHERE Choosen <> 0");
     database.execute("UPDATE subjects SET Choosen = 0 WHERE Choosen <> 0");
     Statement mark = database.prepare("UPDATE subjects SET Choosen = 1 WHERE subjectid = ?");
     for (const QString& id : subjectIds) {

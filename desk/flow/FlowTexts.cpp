@@ -42,9 +42,10 @@ QString introductionText(const PaperSettings& settings, const QString& candidate
     const QString papers = QString::number(settings.ZNo);
     const QString allPapers = QString::number(settings.ZNo + 1);
     if (settings.LxKs)
-        return candidateName + u"同学，你已进入"_s + settings.Biaoti + kCr + kCr + u"该考试模式含"_s +
-               papers + u"套固定考卷和一套随机组卷, 总共"_s + allPapers + u"套。"_s + kCr +
-               paperContents(settings) + u"请按照监考教师的要求选择你的相应题号，切莫搞错！"_s;
+        return candidateName + u"同学，你已进入"_s + settings.Biaoti + kCr + kCr +
+               u"该考试模式含"_s + papers + u"套固定考卷和一套随机组卷, 总共"_s + allPapers +
+               u"套。"_s + kCr + paperContents(settings) +
+               u"请按照监考教师的要求选择你的相应题号，切莫搞错！"_s;
     return kCr + u" 欢迎你进入练习模式进行练习"_s + kCr + kCr + u"该练习模式含"_s + papers +
            u"套固定练习卷和一套随机组卷, 总共"_s + allPapers + u"套。"_s + kCr +
            paperContents(settings) + u"你可以自行查看练习的成绩。"_s;

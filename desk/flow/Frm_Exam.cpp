@@ -15,8 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
-Frm_Exam::Frm_Exam(const PaperSettings& settings, const QString& institution,
-                   AttemptClock& clock, QWidget* parent)
+Frm_Exam::Frm_Exam(const PaperSettings& settings, const QString& institution, AttemptClock& clock,
+                   QWidget* parent)
     : QWidget(parent), m_clock(clock), m_examMode(settings.LxKs), m_hint(new QLabel),
       m_enter(new QPushButton)
 {

@@ -11,7 +11,11 @@ namespace korv {
 class AttemptClock;
 struct PaperSettings;
 
-enum class PracticalTaskKind { Word, Excel };
+enum class PracticalTaskKind
+{
+    Word,
+    Excel
+};
 
 // The hub of an attempt: enters the questions, ends the attempt, and shows the
 // attempt's clock in its caption from the first entry on.

@@ -90,8 +90,8 @@ void Frm_Start::signIn()
         return;
     }
     if (MessageBox::show(this, u"请核对键入的学号和姓名，确认是正确的吗？"_s, u"确认试题"_s,
-                         QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+                         QMessageBox::Warning,
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     Q_EMIT signInConfirmed(m_number->text(), m_name->text());
 }

@@ -2,6 +2,7 @@
 
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
+#include "desk/state/ReadPaperSettings.h"
 #include "store/Database.h"
 #include "store/QuestionTable.h"
 #include "store/SettingsRecord.h"
@@ -10,7 +11,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -73,38 +73,20 @@ std::mt19937 clockSeededGenerator()
     return std::mt19937(seed);
 }
 
-struct RereadCount
-{
-    const std::optional<std::int64_t> SettingsRecord::*source;
-    std::int16_t PaperSettings::*target;
-    const char16_t* label;
-};
-
-// The fill-in count is not among them: the desk keeps its start-up value.
-constexpr RereadCount kRereadCounts[] = {
-    {&SettingsRecord::SCNo, &PaperSettings::SCNo, u"单选题数（SCNo）"},
-    {&SettingsRecord::SMNo, &PaperSettings::SMNo, u"多选题数（SMNo）"},
-    {&SettingsRecord::SJNo, &PaperSettings::SJNo, u"是非题数（SJNo）"},
-};
-
+// The counts of the settings row, checked as at start-up. Only the single-choice,
+// multiple-choice and true/false counts are taken over: a teacher may have changed
+// them since, while the fill-in count keeps its start-up value.
 std::optional<QString> rereadCounts(Database& bank, PaperSettings& settings)
 {
     const std::optional<SettingsRecord> record = readSettingsRecord(bank);
     if (!record)
         return u"题库中没有设置记录，无法组卷。请与老师联系。"_s;
-    PaperSettings read = settings;
-    for (const RereadCount& count : kRereadCounts) {
-        const std::optional<std::int64_t>& value = (*record).*count.source;
-        const QString label = QString::fromUtf16(count.label);
-        if (!value)
-            return u"设置记录中“%1”没有值，无法组卷。请与老师联系。"_s.arg(label);
-        if (*value < 0 || *value > std::numeric_limits<std::int16_t>::max())
-            return u"设置记录中“%1”的值 %2 超出了 0～32767 的范围，无法组卷。请与老师联系。"_s
-                .arg(label)
-                .arg(*value);
-        read.*count.target = static_cast<std::int16_t>(*value);
-    }
-    settings = read;
+    PaperSettings reread;
+    if (const std::optional<QString> problem = readPaperSettings(*record, reread))
+        return *problem + u"，无法组卷。请与老师联系。"_s;
+    settings.SCNo = reread.SCNo;
+    settings.SMNo = reread.SMNo;
+    settings.SJNo = reread.SJNo;
     return std::nullopt;
 }
 

@@ -298,7 +298,8 @@ void TestExamFlow::practicePath()
     startDesk(false);
     QCOMPARE(shownWindows(), QStringList{u"Frm_Index"_s});
     QWidget* choice = shown(u"Frm_Index"_s);
-    QVERIFY(child<QLabel>(choice, u"LblTip"_s)->text().startsWith(u"\n 欢迎你进入练习模式进行练习"_s));
+    QVERIFY(
+        child<QLabel>(choice, u"LblTip"_s)->text().startsWith(u"\n 欢迎你进入练习模式进行练习"_s));
     auto* papers = child<QComboBox>(choice, u"CboChoose"_s);
     QCOMPARE(papers->itemText(0), u"第01套练习卷"_s);
     QCOMPARE(papers->itemText(3), u"随机组卷"_s);
@@ -368,7 +369,7 @@ void TestExamFlow::practicalTasks()
                       QSettings::IniFormat);
         // The task number and ending are appended: here they become sh's $0.
         ini.setValue(u"tasks/word"_s, u"sh -c \"sleep 1\" "_s);
-        ini.setValue(u"tasks/excel"_s, m_folder->filePath(u"no-such-program "_s));
+        ini.setValue(u"tasks/excel"_s, m_folder->filePath(u"no-such-program"_s));
     }
     startDesk(false);
     choosePaper(0);

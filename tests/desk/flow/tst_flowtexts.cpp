@@ -118,8 +118,8 @@ void TestFlowTexts::passwordConfirmation()
     QFETCH(int, chosenPaper);
     QFETCH(QString, paperText);
     QCOMPARE(passwordConfirmationText(u"2026001"_s, u" 李 四"_s, chosenPaper, 3),
-             QString(24, u' ') + u"请再次确认：\r\r你的学号是：2026001，姓名是： 李 四，你选的是"_s +
-                 paperText +
+             QString(24, u' ') +
+                 u"请再次确认：\r\r你的学号是：2026001，姓名是： 李 四，你选的是"_s + paperText +
                  u"\r\r如果正确，请等待监考教师发布开考密码，且将密码键入后\r\r"
                  "按'开始考试'按钮，否则按'重新登录'按钮。"_s);
     QCOMPARE(paperConfirmationText(u"第01套试卷"_s), u"你选择了第01套试卷，是选这套吗？"_s);
