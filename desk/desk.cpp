@@ -1,5 +1,7 @@
 #include "desk/desk.h"
 
+#include "desk/answering/Frm_Answer.h"
+#include "desk/answering/Frm_Basic.h"
 #include "desk/flow/FlowTexts.h"
 #include "desk/flow/Frm_Index.h"
 #include "desk/flow/Frm_Start.h"
@@ -28,8 +30,9 @@ Desk::Desk(SuiteSettings settings, const Clock& clock, const QString& lockPath)
 
 Desk::~Desk()
 {
+    delete m_answerSheet;
+    delete m_questions;
     delete m_window;
-    delete m_control;
 }
 
 QString Desk::defaultLockPath()
@@ -140,9 +143,45 @@ void Desk::showControl()
     auto* window =
         new Frm_Exam(m_state.paperSettings, m_settings.institutionName(), m_attemptClock);
     m_control = window;
+    connect(window, &Frm_Exam::enterQuestions, this, &Desk::enterQuestions);
     connect(window, &Frm_Exam::endAttempt, this, &Desk::endAttempt);
     connect(window, &Frm_Exam::practicalTaskRequested, this, &Desk::startPracticalTask);
     replaceWindow(window);
+}
+
+void Desk::enterQuestions()
+{
+    // Made at the first entry and kept: answers, marks and the current question
+    // live on through every trip to the answer sheet and the control window.
+    if (!m_questions) {
+        m_questions = new Frm_Basic(m_state, *m_bank, m_attemptClock);
+        connect(m_questions, &Frm_Basic::answerSheetRequested, this, &Desk::showAnswerSheet);
+    }
+    m_questions->show();
+    m_control->hide();
+}
+
+void Desk::showAnswerSheet()
+{
+    m_answerSheet = new Frm_Answer(m_state, m_attemptClock);
+    connect(m_answerSheet, &Frm_Answer::questionChosen, this,
+            [this](int questionNumber, bool showKey) {
+                m_questions->returnToQuestion(questionNumber, showKey);
+                closeAnswerSheet();
+            });
+    connect(m_answerSheet, &Frm_Answer::backToControl, this, [this](bool showKey) {
+        m_control->show();
+        m_questions->setKeyVisible(showKey);
+        closeAnswerSheet();
+    });
+    m_answerSheet->show();
+    m_questions->hide();
+}
+
+void Desk::closeAnswerSheet()
+{
+    m_answerSheet->hide();
+    m_answerSheet->deleteLater();
 }
 
 void Desk::startPracticalTask(PracticalTaskKind kind)

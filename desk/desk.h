@@ -15,6 +15,8 @@
 namespace korv {
 
 class Clock;
+class Frm_Answer;
+class Frm_Basic;
 class PracticalTask;
 
 // Owns the desk's state and its windows and leads the candidate from one window
@@ -22,6 +24,7 @@ class PracticalTask;
 // the chain is written down:
 //   examination: Frm_Start → Frm_Index → Frm_mima → Frm_Exam (重新登录: a fresh Frm_Start)
 //   practice:    Frm_Index → Frm_Exam
+//   then:        Frm_Exam ⇄ Frm_Basic ⇄ Frm_Answer (退出 back to Frm_Exam)
 class Desk : public QObject
 {
     Q_OBJECT
@@ -49,6 +52,9 @@ private:
     void showPassword();
     void showControl();
     void choosePaper(int chosenPaper);
+    void enterQuestions();
+    void showAnswerSheet();
+    void closeAnswerSheet();
     void startPracticalTask(PracticalTaskKind kind);
     void endAttempt();
     // The window on screen now is replaced by `next`; the old one goes once its
@@ -63,6 +69,8 @@ private:
     std::optional<QuestionBank> m_bank;
     QPointer<QWidget> m_window;
     QPointer<Frm_Exam> m_control;
+    QPointer<Frm_Basic> m_questions;
+    QPointer<Frm_Answer> m_answerSheet;
     PracticalTask* m_task = nullptr;
 };
 

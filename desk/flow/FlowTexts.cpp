@@ -10,12 +10,6 @@ namespace {
 
 constexpr QChar kCr = u'\r';
 
-// A count in two characters: 5 as " 5", 12 as "12", 100 as "00".
-QString twoCharacterCount(int count)
-{
-    return QString(u"0 "_s + QString::number(count)).right(2);
-}
-
 QString withLeadingBlank(qint64 number)
 {
     return u" "_s + QString::number(number);
@@ -36,6 +30,11 @@ QString paperContents(const PaperSettings& s)
 }
 
 } // namespace
+
+QString twoCharacterCount(int count)
+{
+    return QString(u"0 "_s + QString::number(count)).right(2);
+}
 
 QString introductionText(const PaperSettings& settings, const QString& candidateName)
 {

@@ -10,6 +10,9 @@ struct PaperSettings;
 // The texts of the sign-in, paper choice and password windows, composed exactly as
 // the windows show them; CR (13) alone is the line break.
 
+// A count in two characters: 5 as " 5", 12 as "12", 100 as "00".
+QString twoCharacterCount(int count);
+
 // The paper choice window's introduction for the mode in settings.LxKs.
 QString introductionText(const PaperSettings& settings, const QString& candidateName);
 // 第01套试卷 … (第01套练习卷 … in practice mode), then 随机组卷.

@@ -43,7 +43,7 @@ CandidatePaper emptyPaper(const std::array<int, 4>& perPaper)
     CandidatePaper paper;
     paper.slotLocator.fill(0, slots);
     paper.slotKey.resize(slots);
-    paper.slotMark.fill(u"   "_s, slots);
+    paper.slotMark.fill(markText(false), slots);
     paper.slotAnswer.fill(0, slots);
     paper.slotText.resize(slots);
     paper.slotLetters.resize(slots);

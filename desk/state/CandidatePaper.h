@@ -22,4 +22,15 @@ struct CandidatePaper
     qsizetype size() const { return slotLocator.size(); }
 };
 
+// The review mark of a slot: "  *" when marked, three blanks when not.
+inline QString markText(bool marked)
+{
+    return marked ? QStringLiteral("  *") : QStringLiteral("   ");
+}
+
+inline bool isMarked(const QString& mark)
+{
+    return mark == markText(true);
+}
+
 } // namespace korv

@@ -13,6 +13,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
+Question QuestionBank::questionAt(int position)
+{
+    const QList<Question> rows = questionsAt(m_database, position, 1);
+    if (rows.isEmpty())
+        throw StoreError(StoreError::Kind::WrongSchema, path(),
+                         u"no question at position %1"_s.arg(position));
+    return rows.first();
+}
+
 QuestionBank openQuestionBank(const QString& path, const DatabaseKey& key, DeskState& state)
 {
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Database.h"
+#include "store/QuestionTable.h"
 
 namespace korv {
 
@@ -16,6 +17,10 @@ public:
 
     Database& database() { return m_database; }
     QString path() const { return m_database.path(); }
+
+    // The question at 1-based `position` of the listing in subjectid order. Throws
+    // StoreError when the bank cannot be read or holds no such row.
+    Question questionAt(int position);
 
 private:
     Database m_database;

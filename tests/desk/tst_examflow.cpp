@@ -1,7 +1,9 @@
 #include "desk/desk.h"
 #include "store/SuiteSettings.h"
 #include "tests/support/BankFixture.h"
+#include "tests/support/DeskFixture.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -19,56 +21,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::test;
 
 namespace {
-
-// The one window of that name now on screen, after windows left behind are gone.
-QWidget* shown(const QString& name)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QWidget* found = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->objectName() == name) {
-            if (found)
-                return nullptr;
-            found = window;
-        }
-    }
-    return found;
-}
-
-QStringList shownWindows()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QStringList names;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && !window->objectName().isEmpty())
-            names << window->objectName();
-    return names;
-}
-
-template <typename T> T* child(QWidget* window, const QString& name)
-{
-    T* widget = window ? window->findChild<T*>(name) : nullptr;
-    if (!widget)
-        qWarning() << "no" << name << "in" << (window ? window->objectName() : u"nothing"_s);
-    return widget;
-}
-
-void click(QWidget* window, const QString& button)
-{
-    if (auto* b = child<QPushButton>(window, button))
-        QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void type(QWidget* window, const QString& box, const QString& text)
-{
-    // QTest types only ASCII keys; Chinese arrives through the input method as a whole.
-    if (auto* edit = child<QLineEdit>(window, box)) {
-        edit->clear();
-        edit->insert(text);
-    }
-}
 
 ShownMessage lastMessage()
 {
@@ -100,7 +55,6 @@ private Q_SLOTS:
 private:
     void startDesk(bool examMode, std::array<int, 4> bank = {20, 10, 10, 10});
     void signIn(const QString& number, const QString& name);
-    void choosePaper(int index);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<ManualClock> m_clock;
@@ -130,19 +84,9 @@ void TestExamFlow::cleanup()
 
 void TestExamFlow::startDesk(bool examMode, std::array<int, 4> bank)
 {
-    BankContent content = test::bankWith(bank);
-    content.settings.LxKs = examMode;
-    content.settings.mima = u"ks2026"_s;
-    content.settings.ZNo = 3;
-    content.settings.SCNo = 10;
-    content.settings.SMNo = 5;
-    content.settings.SJNo = 5;
-    content.settings.STNo = 5;
-    content.settings.JSsj = 60;
-    test::writeBank(m_folder->path(), content);
-    m_desk = std::make_unique<Desk>(SuiteSettings(m_folder->path()), *m_clock,
-                                    m_folder->filePath(u"korvane.lock"_s));
-    QVERIFY(m_desk->start());
+    m_desk =
+        test::startDesk(m_folder->path(), *m_clock, test::deskBank(examMode, bank, {10, 5, 5, 5}));
+    QVERIFY(m_desk);
 }
 
 void TestExamFlow::signIn(const QString& number, const QString& name)
@@ -153,15 +97,6 @@ void TestExamFlow::signIn(const QString& number, const QString& name)
     type(start, u"Text2"_s, name);
     MessageBox::queueAnswer(QMessageBox::Yes);
     click(start, u"CmdStart"_s);
-}
-
-void TestExamFlow::choosePaper(int index)
-{
-    QWidget* choice = shown(u"Frm_Index"_s);
-    QVERIFY(choice);
-    child<QComboBox>(choice, u"CboChoose"_s)->setCurrentIndex(index);
-    MessageBox::queueAnswer(QMessageBox::Yes);
-    click(choice, u"CmdEnter"_s);
 }
 
 void TestExamFlow::bankItCannotRunOn_data()

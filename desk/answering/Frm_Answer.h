@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class QCheckBox;
+class QListWidget;
+
+namespace korv {
+
+class AttemptClock;
+struct DeskState;
+
+// The answer sheet: every question with its mark and answer (and in practice mode
+// its key and the score), built afresh each time it opens.
+class Frm_Answer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Frm_Answer(DeskState& state, AttemptClock& clock, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void questionChosen(int questionNumber, bool showKey);
+    void backToControl(bool showKey);
+
+private:
+    void chooseRow();
+    void tick();
+
+    AttemptClock& m_clock;
+    QTimer m_timer;
+    QString m_overtimeNotice;
+    QListWidget* m_list;
+    QCheckBox* m_showKey;
+};
+
+} // namespace korv

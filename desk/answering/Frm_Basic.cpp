@@ -1,0 +1,370 @@
+#include "Frm_Basic.h"
+
+#include "desk/answering/AnswerRules.h"
+#include "desk/answering/QuestionTexts.h"
+#include "desk/flow/AttemptClock.h"
+#include "desk/state/DeskState.h"
+#include "desk/state/QuestionBank.h"
+#include "store/StoreError.h"
+#include "ui/CrText.h"
+#include "ui/Fonts.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
+#include "ui/WindowStyle.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+// The design area of the window; on a larger screen it stays centred.
+constexpr int kDesignWidth = 12000;
+constexpr int kDesignHeight = 8600;
+
+template <typename W>
+W* placed(W* widget, QWidget* area, const QString& name, QRect twipsGeometry, int pointSize,
+          bool bold = false)
+{
+    widget->setParent(area);
+    widget->setObjectName(name);
+    widget->setGeometry(twipsGeometry);
+    QFont font = interfaceFont(pointSize);
+    font.setBold(bold);
+    widget->setFont(font);
+    return widget;
+}
+
+QLabel* framedLabel(QWidget* area, const QString& name, QRect geometry, int pointSize, bool bold)
+{
+    auto* label = placed(new QLabel, area, name, geometry, pointSize, bold);
+    label->setFrameShape(QFrame::Box);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+void uncheckAll(QButtonGroup* group)
+{
+    // An exclusive group keeps one button checked; unselecting all needs it off.
+    group->setExclusive(false);
+    for (QAbstractButton* button : group->buttons())
+        button->setChecked(false);
+    group->setExclusive(true);
+}
+
+} // namespace
+
+Frm_Basic::Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock, QWidget* parent)
+    : QWidget(parent), m_state(state), m_bank(bank), m_clock(clock),
+      m_singleGroup(new QButtonGroup(this)), m_trueFalseGroup(new QButtonGroup(this))
+{
+    setObjectName(u"Frm_Basic"_s);
+    setWindowTitle(m_state.paperSettings.Biaoti);
+    buildControls();
+    if (const QScreen* screen = this->screen())
+        setGeometry(screen->geometry());
+    applyFixedWindowStyle(this);
+
+    m_state.currentQuestion = 1;
+    m_state.candidatePaper.slotMark.fill(markText(false));
+    setCrText(m_paperSummary, paperSummaryText(m_state.paperSettings));
+    setCrText(m_hint, hintText(QuestionType::SingleChoice));
+    m_key->hide();
+    m_fillIn->hide();
+    for (QCheckBox* box : m_multiple)
+        box->hide();
+    for (QRadioButton* button : m_trueFalse)
+        button->hide();
+    showQuestion(QuestionType::SingleChoice);
+
+    m_timer.setObjectName(u"Tmr2"_s);
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &Frm_Basic::tick);
+    m_timer.start();
+    connect(m_next, &QPushButton::clicked, this, &Frm_Basic::next);
+    connect(m_previous, &QPushButton::clicked, this, &Frm_Basic::previous);
+    connect(m_over, &QPushButton::clicked, this, &Frm_Basic::over);
+}
+
+void Frm_Basic::buildControls()
+{
+    auto* area = new QWidget;
+    area->setFixedSize(twipsSize(kDesignWidth, kDesignHeight));
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(area, 0, 0, Qt::AlignCenter);
+
+    const QString grey = u"background-color: rgb(192, 192, 192);"_s;
+    m_subject = framedLabel(area, u"LblSubject"_s, twipsRect(120, 360, 9615, 2400), 12, false);
+    m_hint = framedLabel(area, u"LblHint"_s, twipsRect(120, 3000, 9615, 4700), 14, true);
+    m_hint->setStyleSheet(u"QLabel { border: 1px solid black; "_s + grey + u" }"_s);
+    m_key = framedLabel(area, u"LblKey"_s, twipsRect(9900, 6200, 2000, 1500), 12, false);
+    m_paperSummary = framedLabel(area, u"LblHint2"_s, twipsRect(9960, 360, 1575, 2415), 9, false);
+
+    for (int k = 0; k < 4; ++k) {
+        m_single[k] = placed(new QRadioButton, area, u"OptA_%1"_s.arg(k),
+                             twipsRect(600, 3900 + 600 * k, 8000, 500), 11);
+        m_single[k]->setStyleSheet(grey);
+        m_singleGroup->addButton(m_single[k], k);
+    }
+    for (int k = 0; k < 5; ++k) {
+        m_multiple[k] = placed(new QCheckBox, area, u"ChkA_%1"_s.arg(k),
+                               twipsRect(600, 3900 + 600 * k, 8000, 500), 11);
+        m_multiple[k]->setStyleSheet(grey);
+    }
+    for (int k = 0; k < 2; ++k) {
+        m_trueFalse[k] = placed(new QRadioButton, area, u"OptJA_%1"_s.arg(k),
+                                twipsRect(1560 + 2200 * k, 5040, 1455, 375), 11);
+        m_trueFalse[k]->setStyleSheet(grey);
+        m_trueFalseGroup->addButton(m_trueFalse[k], k);
+    }
+    m_fillIn = placed(new QLineEdit, area, u"TCtext"_s, twipsRect(2640, 3360, 3135, 495), 12, true);
+    m_fillIn->setStyleSheet(u"QLineEdit { background: white; color: black; }"_s);
+
+    m_mark = placed(new QCheckBox(u"标记(&M)"_s), area, u"ChkMark"_s,
+                    twipsRect(120, 120, 1335, 255), 12);
+    m_mark->setStyleSheet(u"QCheckBox { color: blue; "_s + grey + u" }"_s);
+    m_mark->adjustSize();
+    m_previous = placed(new QPushButton(u"上一题(&P)"_s), area, u"CmdPrevious"_s,
+                        twipsRect(120, 7900, 1815, 495), 12);
+    m_next = placed(new QPushButton(u"下一题(&N)"_s), area, u"CmdNext"_s,
+                    twipsRect(7940, 7900, 1815, 495), 12);
+    m_over = placed(new QPushButton(u"查看"_s), area, u"CmdOver"_s,
+                    twipsRect(9960, 7900, 1815, 495), 12);
+
+    // Reading order: the answer, then the mark, then the three buttons.
+    setTabOrder(m_fillIn, m_mark);
+    setTabOrder(m_mark, m_previous);
+    setTabOrder(m_previous, m_next);
+    setTabOrder(m_next, m_over);
+}
+
+int Frm_Basic::current() const
+{
+    return m_state.currentQuestion;
+}
+
+QuestionType Frm_Basic::currentType() const
+{
+    return questionTypeOf(current(), m_state.paperSettings);
+}
+
+void Frm_Basic::showQuestion(QuestionType type, bool fromAnswerSheet)
+{
+    const int slot = current() - 1;
+    const CandidatePaper& paper = m_state.candidatePaper;
+    Question question;
+    try {
+        question = m_bank.questionAt(bankPosition(paper.slotLocator[slot], m_state.bankCount));
+    } catch (const StoreError& error) {
+        question.Content = u"（无法从题库读取本题：%1。请与监考老师联系。）"_s.arg(error.cause());
+    }
+    const std::uint8_t code = paper.slotAnswer[slot];
+    switch (type) {
+    case QuestionType::SingleChoice: {
+        m_fillIn->hide();
+        for (int k = 0; k < 4; ++k)
+            m_single[k]->setText(optionCaption(k, question.select[k]));
+        uncheckAll(m_singleGroup);
+        for (int k = 0; k < 4; ++k)
+            if (code == (1 << k))
+                m_single[k]->setChecked(true);
+        break;
+    }
+    case QuestionType::MultipleChoice: {
+        for (int k = 0; k < 5; ++k)
+            m_multiple[k]->setText(optionCaption(k, question.select[k]));
+        int rest = code;
+        for (int k = 4; k >= 0; --k) {
+            const bool ticked = rest >= (1 << k);
+            m_multiple[k]->setChecked(ticked);
+            if (ticked)
+                rest -= 1 << k;
+        }
+        break;
+    }
+    case QuestionType::TrueFalse:
+        for (int k = 0; k < 2; ++k)
+            m_trueFalse[k]->setText(trueFalseCaption(k, fromAnswerSheet));
+        uncheckAll(m_trueFalseGroup);
+        if (code == 1)
+            m_trueFalse[0]->setChecked(true);
+        else if (code == 2 || (code != 0 && !fromAnswerSheet))
+            m_trueFalse[1]->setChecked(true);
+        break;
+    case QuestionType::FillIn:
+        show();
+        m_fillIn->show();
+        m_fillIn->setEnabled(true);
+        m_fillIn->setText(m_state.candidatePaper.slotText[slot]);
+        m_fillIn->setFocus();
+        break;
+    }
+    setCrText(m_subject, subjectText(current(), question.Content));
+    setCrText(m_hint, hintText(type));
+    setCrText(m_key, keyText(type, question.SubjectKey, fromAnswerSheet));
+}
+
+void Frm_Basic::applyLayout(QuestionType type)
+{
+    if (type == QuestionType::FillIn) {
+        show();
+        m_fillIn->show();
+        m_fillIn->setEnabled(true);
+        m_fillIn->setFocus();
+    } else if (type != QuestionType::TrueFalse) {
+        m_fillIn->hide();
+    }
+    for (QRadioButton* button : m_single)
+        button->setVisible(type == QuestionType::SingleChoice);
+    for (QCheckBox* box : m_multiple)
+        box->setVisible(type == QuestionType::MultipleChoice);
+    for (QRadioButton* button : m_trueFalse)
+        button->setVisible(type == QuestionType::TrueFalse);
+    setCrText(m_hint, hintText(type));
+}
+
+void Frm_Basic::captureAnswer(QuestionType type)
+{
+    const int slot = current() - 1;
+    CandidatePaper& paper = m_state.candidatePaper;
+    switch (type) {
+    case QuestionType::SingleChoice:
+    case QuestionType::TrueFalse: {
+        // Nothing selected keeps the earlier answer.
+        const int chosen =
+            (type == QuestionType::SingleChoice ? m_singleGroup : m_trueFalseGroup)->checkedId();
+        if (chosen >= 0)
+            paper.slotAnswer[slot] = static_cast<std::uint8_t>(1 << chosen);
+        break;
+    }
+    case QuestionType::MultipleChoice: {
+        int code = 0;
+        for (int k = 0; k < 5; ++k)
+            if (m_multiple[k]->isChecked())
+                code += 1 << k;
+        paper.slotAnswer[slot] = static_cast<std::uint8_t>(code);
+        break;
+    }
+    case QuestionType::FillIn:
+        paper.slotText[slot] = m_fillIn->text();
+        break;
+    }
+}
+
+void Frm_Basic::saveMark()
+{
+    m_state.candidatePaper.slotMark[current() - 1] = markText(m_mark->isChecked());
+}
+
+void Frm_Basic::restoreMark()
+{
+    m_mark->setChecked(isMarked(m_state.candidatePaper.slotMark[current() - 1]));
+}
+
+void Frm_Basic::showBoundaryMessage(const QString& text)
+{
+    MessageBox::show(this, text, m_state.paperSettings.Biaoti, QMessageBox::NoIcon);
+}
+
+void Frm_Basic::next()
+{
+    const PaperSettings& s = m_state.paperSettings;
+    const int total = s.SCNo + s.SMNo + s.SJNo + s.STNo;
+    m_previous->setEnabled(true);
+    if (current() == total) {
+        showBoundaryMessage(u"已经是最后一题！"_s);
+        m_next->setEnabled(false);
+        m_previous->setFocus();
+        return;
+    }
+    saveMark();
+    const QuestionType leaving = currentType();
+    captureAnswer(leaving);
+    ++m_state.currentQuestion;
+    const QuestionType arriving = currentType();
+    showQuestion(arriving);
+    if (arriving != leaving)
+        applyLayout(arriving);
+    restoreMark();
+    m_next->setFocus();
+}
+
+void Frm_Basic::previous()
+{
+    m_next->setEnabled(true);
+    if (current() == 1) {
+        showBoundaryMessage(u"已经是第一题！"_s);
+        m_previous->setEnabled(false);
+        m_next->setFocus();
+        return;
+    }
+    saveMark();
+    const QuestionType leaving = currentType();
+    captureAnswer(leaving);
+    --m_state.currentQuestion;
+    const QuestionType arriving = currentType();
+    if (leaving == QuestionType::FillIn && arriving != QuestionType::FillIn)
+        m_fillIn->hide();
+    showQuestion(arriving);
+    if (arriving != leaving)
+        applyLayout(arriving);
+    restoreMark();
+    m_previous->setFocus();
+}
+
+void Frm_Basic::over()
+{
+    m_next->setEnabled(true);
+    m_previous->setEnabled(true);
+    saveMark();
+    captureAnswer(currentType());
+    Q_EMIT answerSheetRequested();
+}
+
+void Frm_Basic::resetAnswerControls()
+{
+    uncheckAll(m_singleGroup);
+    for (QCheckBox* box : m_multiple) {
+        box->setChecked(false);
+        box->hide();
+    }
+    // A fill-in box left from the last question would otherwise stand over a
+    // true/false question, whose layout leaves the box alone.
+    m_fillIn->hide();
+}
+
+void Frm_Basic::returnToQuestion(int questionNumber, bool showKey)
+{
+    m_key->setVisible(showKey);
+    show();
+    resetAnswerControls();
+    m_state.currentQuestion = questionNumber;
+    restoreMark();
+    const QuestionType type = currentType();
+    showQuestion(type, true);
+    applyLayout(type);
+    m_over->setText(u"查看"_s);
+}
+
+void Frm_Basic::setKeyVisible(bool visible)
+{
+    m_key->setVisible(visible);
+}
+
+void Frm_Basic::tick()
+{
+    applyFixedWindowStyle(this);
+    setWindowTitle(m_clock.tick(ClockWindow::Question, m_overtimeNotice));
+}
+
+} // namespace korv

@@ -1,0 +1,65 @@
+#include "QuestionTexts.h"
+
+#include "desk/state/PaperSettings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+constexpr QChar kCr = u'\r';
+
+} // namespace
+
+QString subjectText(int questionNumber, const QString& content)
+{
+    return u"第"_s + QString::number(questionNumber) + u"题："_s + kCr + kCr + content;
+}
+
+QString optionCaption(int option, const QString& text)
+{
+    return QChar(u'A' + option) + u".  "_s + text;
+}
+
+QString hintText(QuestionType type)
+{
+    switch (type) {
+    case QuestionType::SingleChoice:
+        return kCr + u"  单项选择题选项："_s;
+    case QuestionType::MultipleChoice:
+        return kCr + u"  多项选择题选项："_s;
+    case QuestionType::TrueFalse:
+        return kCr + u"  判断题选项："_s;
+    case QuestionType::FillIn:
+        return QString(2, kCr) + u"  请输入填空项："_s;
+    }
+    return QString();
+}
+
+QString keyText(QuestionType type, const QString& key, bool fromAnswerSheet)
+{
+    QString indent(7, u' ');
+    if (type == QuestionType::FillIn)
+        indent = fromAnswerSheet ? u" "_s : QString();
+    return u"正确答案："_s + kCr + kCr + indent + key;
+}
+
+QString trueFalseCaption(int option, bool fromAnswerSheet)
+{
+    if (option == 0)
+        return fromAnswerSheet ? u"正 确"_s : u"正确"_s;
+    return fromAnswerSheet ? u"错 误"_s : u"错误"_s;
+}
+
+QString paperSummaryText(const PaperSettings& settings)
+{
+    const int total = settings.SCNo + settings.SMNo + settings.SJNo + settings.STNo;
+    return kCr + u"   共 "_s + QString::number(total) + u" 题"_s + kCr + kCr + u"  单选题:  "_s +
+           QString::number(settings.SCNo) + kCr + kCr + u"  多选题:  "_s +
+           QString::number(settings.SMNo) + kCr + kCr + u"  是非题:  "_s +
+           QString::number(settings.SJNo) + kCr + kCr + u"  填空题:  "_s +
+           QString::number(settings.STNo);
+}
+
+} // namespace korv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "store/QuestionType.h"
+
+#include <QString>
+
+namespace korv {
+
+struct PaperSettings;
+
+// The texts of the question window, composed exactly as it shows them; CR (13) alone
+// is the line break. fromAnswerSheet: the question was reached by a double-click on
+// the answer sheet, which words a few of them slightly differently.
+
+// "第12题：", two line breaks, the question.
+QString subjectText(int questionNumber, const QString& content);
+// Option 0 is "A.  " and the option's text, up to option 4, "E.  ".
+QString optionCaption(int option, const QString& text);
+// The heading inside the frame of the answer controls.
+QString hintText(QuestionType type);
+// "正确答案：", two line breaks, the key behind its blanks.
+QString keyText(QuestionType type, const QString& key, bool fromAnswerSheet);
+// Option 0 is true, option 1 false.
+QString trueFalseCaption(int option, bool fromAnswerSheet);
+// The counts per type beside the question.
+QString paperSummaryText(const PaperSettings& settings);
+
+} // namespace korv

@@ -1,0 +1,273 @@
+#include "desk/answering/AnswerRules.h"
+#include "desk/answering/QuestionTexts.h"
+#include "desk/state/CandidatePaper.h"
+#include "desk/state/PaperSettings.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+
+Q_DECLARE_METATYPE(korv::QuestionType)
+Q_DECLARE_METATYPE(korv::PaperSettings)
+
+namespace {
+
+PaperSettings counts(int singles, int multiples, int trueFalse, int fillIns)
+{
+    PaperSettings s;
+    s.SCNo = static_cast<qint16>(singles);
+    s.SMNo = static_cast<qint16>(multiples);
+    s.SJNo = static_cast<qint16>(trueFalse);
+    s.STNo = static_cast<qint16>(fillIns);
+    return s;
+}
+
+} // namespace
+
+class TestAnswerRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void letters_data();
+    void letters();
+    void matches_data();
+    void matches();
+    void typeOf_data();
+    void typeOf();
+    void bankPosition_data();
+    void bankPosition();
+    void marks();
+    void questionTexts();
+    void keyText_data();
+    void keyText();
+    void paperSummary_data();
+    void paperSummary();
+};
+
+void TestAnswerRules::letters_data()
+{
+    QTest::addColumn<QuestionType>("type");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const auto single = QuestionType::SingleChoice;
+    const auto multiple = QuestionType::MultipleChoice;
+    const auto trueFalse = QuestionType::TrueFalse;
+    const auto fillIn = QuestionType::FillIn;
+    QTest::newRow("single 0") << single << 0 << QString() << u" "_s;
+    QTest::newRow("single 1") << single << 1 << QString() << u"A"_s;
+    QTest::newRow("single 2") << single << 2 << QString() << u"B"_s;
+    QTest::newRow("single 4") << single << 4 << QString() << u"C"_s;
+    QTest::newRow("single 8") << single << 8 << QString() << u"D"_s;
+    QTest::newRow("single 3, no option's code") << single << 3 << QString() << u" "_s;
+    QTest::newRow("single 16") << single << 16 << QString() << u" "_s;
+    QTest::newRow("multiple 0") << multiple << 0 << QString() << u"     "_s;
+    QTest::newRow("multiple 1") << multiple << 1 << QString() << u"A    "_s;
+    QTest::newRow("multiple 2") << multiple << 2 << QString() << u"B    "_s;
+    QTest::newRow("multiple 4") << multiple << 4 << QString() << u"C    "_s;
+    QTest::newRow("multiple 8") << multiple << 8 << QString() << u"D    "_s;
+    QTest::newRow("multiple 16") << multiple << 16 << QString() << u"E    "_s;
+    QTest::newRow("multiple 5") << multiple << 5 << QString() << u"AC   "_s;
+    QTest::newRow("multiple 26") << multiple << 26 << QString() << u"BDE  "_s;
+    QTest::newRow("multiple 31") << multiple << 31 << QString() << u"ABCDE"_s;
+    QTest::newRow("true/false 0") << trueFalse << 0 << QString() << u" "_s;
+    QTest::newRow("true/false 1") << trueFalse << 1 << QString() << u"Y"_s;
+    QTest::newRow("true/false 2") << trueFalse << 2 << QString() << u"N"_s;
+    QTest::newRow("true/false 4") << trueFalse << 4 << QString() << u" "_s;
+    QTest::newRow("fill-in unchanged")
+        << fillIn << 0 << u"  北京 Beijing "_s << u"  北京 Beijing "_s;
+    QTest::newRow("fill-in ignores a code") << fillIn << 1 << u"x"_s << u"x"_s;
+    QTest::newRow("fill-in empty") << fillIn << 0 << QString() << QString();
+}
+
+void TestAnswerRules::letters()
+{
+    QFETCH(QuestionType, type);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(answerLetters(type, static_cast<std::uint8_t>(code), text), expected);
+}
+
+void TestAnswerRules::matches_data()
+{
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("single, same letter") << u"B"_s << u"B"_s << true;
+    QTest::newRow("single, other case and blanks") << u"B"_s << u" b  "_s << true;
+    QTest::newRow("single, other letter") << u"B"_s << u"C"_s << false;
+    QTest::newRow("single unanswered, empty key") << u" "_s << QString() << true;
+    QTest::newRow("single unanswered, blank key") << u" "_s << u"  "_s << true;
+    QTest::newRow("single unanswered, key A") << u" "_s << u"A"_s << false;
+    QTest::newRow("multiple, padded letters") << u"AC   "_s << u"AC"_s << true;
+    QTest::newRow("multiple, lower case key") << u"AC   "_s << u"ac"_s << true;
+    QTest::newRow("multiple, blanks around key") << u"AC   "_s << u"  AC "_s << true;
+    QTest::newRow("multiple, letters out of order") << u"AC   "_s << u"CA"_s << false;
+    QTest::newRow("multiple, comma") << u"AC   "_s << u"A,C"_s << false;
+    QTest::newRow("multiple, blank between") << u"AC   "_s << u"A C"_s << false;
+    QTest::newRow("multiple, one letter short") << u"AC   "_s << u"ACD"_s << false;
+    QTest::newRow("multiple, all five") << u"ABCDE"_s << u"abcde"_s << true;
+    QTest::newRow("multiple unanswered, empty key") << u"     "_s << QString() << true;
+    QTest::newRow("true/false Y, key y") << u"Y"_s << u"y"_s << true;
+    QTest::newRow("true/false N, key N") << u"N"_s << u"N"_s << true;
+    QTest::newRow("true/false N, key Y") << u"N"_s << u"Y"_s << false;
+    QTest::newRow("fill-in, case and outer blanks")
+        << u"  Hello World "_s << u"hello world"_s << true;
+    QTest::newRow("fill-in, inner blanks count") << u"Hello  World"_s << u"Hello World"_s << false;
+    QTest::newRow("fill-in, Chinese") << u"北京 "_s << u" 北京"_s << true;
+    QTest::newRow("fill-in blanks only, empty key") << u"   "_s << QString() << true;
+    QTest::newRow("fill-in blanks only, key") << u"   "_s << u"x"_s << false;
+    QTest::newRow("fill-in, a tab is not a blank") << u"x\t"_s << u"x"_s << false;
+    QTest::newRow("fill-in empty, key") << QString() << u"x"_s << false;
+}
+
+void TestAnswerRules::matches()
+{
+    QFETCH(QString, letters);
+    QFETCH(QString, key);
+    QFETCH(bool, expected);
+    QCOMPARE(answerMatches(letters, key), expected);
+}
+
+void TestAnswerRules::typeOf_data()
+{
+    QTest::addColumn<PaperSettings>("paper");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QuestionType>("expected");
+
+    const PaperSettings all = counts(3, 2, 2, 2);
+    QTest::newRow("first") << all << 1 << QuestionType::SingleChoice;
+    QTest::newRow("last single") << all << 3 << QuestionType::SingleChoice;
+    QTest::newRow("first multiple") << all << 4 << QuestionType::MultipleChoice;
+    QTest::newRow("last multiple") << all << 5 << QuestionType::MultipleChoice;
+    QTest::newRow("first true/false") << all << 6 << QuestionType::TrueFalse;
+    QTest::newRow("last true/false") << all << 7 << QuestionType::TrueFalse;
+    QTest::newRow("first fill-in") << all << 8 << QuestionType::FillIn;
+    QTest::newRow("last fill-in") << all << 9 << QuestionType::FillIn;
+    QTest::newRow("no multiple: after singles")
+        << counts(3, 0, 2, 2) << 4 << QuestionType::TrueFalse;
+    QTest::newRow("no true/false: after multiples")
+        << counts(3, 2, 0, 2) << 6 << QuestionType::FillIn;
+    QTest::newRow("singles and fill-ins only") << counts(1, 0, 0, 5) << 2 << QuestionType::FillIn;
+    QTest::newRow("no fill-in: last") << counts(2, 1, 1, 0) << 4 << QuestionType::TrueFalse;
+    QTest::newRow("100 singles") << counts(100, 0, 0, 1) << 100 << QuestionType::SingleChoice;
+    QTest::newRow("after 100 singles") << counts(100, 0, 0, 1) << 101 << QuestionType::FillIn;
+}
+
+void TestAnswerRules::typeOf()
+{
+    QFETCH(PaperSettings, paper);
+    QFETCH(int, number);
+    QFETCH(QuestionType, expected);
+    QCOMPARE(questionTypeOf(number, paper), expected);
+}
+
+void TestAnswerRules::bankPosition_data()
+{
+    QTest::addColumn<int>("locator");
+    QTest::addColumn<int>("expected");
+
+    // The bank holds 12 single-choice, 30 multiple-choice, 8 true/false and 5 fill-in rows.
+    QTest::newRow("first single") << 10001 << 1;
+    QTest::newRow("last single") << 10012 << 12;
+    QTest::newRow("7th multiple") << 20007 << 19;
+    QTest::newRow("last multiple") << 20030 << 42;
+    QTest::newRow("first true/false") << 30001 << 43;
+    QTest::newRow("last true/false") << 30008 << 50;
+    QTest::newRow("first fill-in") << 40001 << 51;
+    QTest::newRow("last fill-in") << 40005 << 55;
+    QTest::newRow("four-digit position") << 19999 << 9999;
+    QTest::newRow("unfilled slot") << 0 << 0;
+}
+
+void TestAnswerRules::bankPosition()
+{
+    QFETCH(int, locator);
+    QFETCH(int, expected);
+    QCOMPARE(korv::bankPosition(locator, {12, 30, 8, 5}), expected);
+}
+
+void TestAnswerRules::marks()
+{
+    QCOMPARE(markText(true), u"  *"_s);
+    QCOMPARE(markText(false), u"   "_s);
+    QVERIFY(isMarked(u"  *"_s));
+    QVERIFY(!isMarked(u"   "_s));
+    QVERIFY(!isMarked(u"*"_s));
+}
+
+void TestAnswerRules::questionTexts()
+{
+    QCOMPARE(subjectText(12, u"下列哪个是输入设备？"_s), u"第12题：\r\r下列哪个是输入设备？"_s);
+    QCOMPARE(subjectText(1, QString()), u"第1题：\r\r"_s);
+    QCOMPARE(subjectText(100, u"x"_s), u"第100题：\r\rx"_s);
+    QCOMPARE(optionCaption(0, u"键盘"_s), u"A.  键盘"_s);
+    QCOMPARE(optionCaption(3, u"显示器"_s), u"D.  显示器"_s);
+    QCOMPARE(optionCaption(4, QString()), u"E.  "_s);
+    QCOMPARE(hintText(QuestionType::SingleChoice), u"\r  单项选择题选项："_s);
+    QCOMPARE(hintText(QuestionType::MultipleChoice), u"\r  多项选择题选项："_s);
+    QCOMPARE(hintText(QuestionType::TrueFalse), u"\r  判断题选项："_s);
+    QCOMPARE(hintText(QuestionType::FillIn), u"\r\r  请输入填空项："_s);
+    QCOMPARE(trueFalseCaption(0, false), u"正确"_s);
+    QCOMPARE(trueFalseCaption(1, false), u"错误"_s);
+    QCOMPARE(trueFalseCaption(0, true), u"正 确"_s);
+    QCOMPARE(trueFalseCaption(1, true), u"错 误"_s);
+}
+
+void TestAnswerRules::keyText_data()
+{
+    QTest::addColumn<QuestionType>("type");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("fromAnswerSheet");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("single") << QuestionType::SingleChoice << u"B"_s << false
+                            << u"正确答案：\r\r       B"_s;
+    QTest::newRow("single from the sheet")
+        << QuestionType::SingleChoice << u"B"_s << true << u"正确答案：\r\r       B"_s;
+    QTest::newRow("multiple") << QuestionType::MultipleChoice << u"ACD"_s << false
+                              << u"正确答案：\r\r       ACD"_s;
+    QTest::newRow("true/false from the sheet")
+        << QuestionType::TrueFalse << u"Y"_s << true << u"正确答案：\r\r       Y"_s;
+    QTest::newRow("fill-in") << QuestionType::FillIn << u"北京"_s << false
+                             << u"正确答案：\r\r北京"_s;
+    QTest::newRow("fill-in from the sheet")
+        << QuestionType::FillIn << u"北京"_s << true << u"正确答案：\r\r 北京"_s;
+}
+
+void TestAnswerRules::keyText()
+{
+    QFETCH(QuestionType, type);
+    QFETCH(QString, key);
+    QFETCH(bool, fromAnswerSheet);
+    QFETCH(QString, expected);
+    QCOMPARE(korv::keyText(type, key, fromAnswerSheet), expected);
+}
+
+void TestAnswerRules::paperSummary_data()
+{
+    QTest::addColumn<PaperSettings>("paper");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("all types")
+        << counts(12, 5, 10, 100)
+        << u"\r   共 127 题\r\r  单选题:  12\r\r  多选题:  5\r\r  是非题:  10\r\r  填空题:  100"_s;
+    QTest::newRow("singles only")
+        << counts(5, 0, 0, 0)
+        << u"\r   共 5 题\r\r  单选题:  5\r\r  多选题:  0\r\r  是非题:  0\r\r  填空题:  0"_s;
+}
+
+void TestAnswerRules::paperSummary()
+{
+    QFETCH(PaperSettings, paper);
+    QFETCH(QString, expected);
+    QCOMPARE(paperSummaryText(paper), expected);
+}
+
+QTEST_GUILESS_MAIN(TestAnswerRules)
+#include "tst_answerrules.moc"

@@ -1,0 +1,297 @@
+#include "desk/desk.h"
+#include "tests/support/DeskFixture.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/Windows.h"
+#include "ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+using namespace korv::test;
+
+namespace {
+
+// Which answer controls the question window shows: "single", "multiple",
+// "truefalse" or "fillin", by the controls that are visible.
+QString layoutOf(QWidget* window)
+{
+    QStringList visible;
+    if (child<QRadioButton>(window, u"OptA_0"_s)->isVisible())
+        visible << u"single"_s;
+    if (child<QCheckBox>(window, u"ChkA_0"_s)->isVisible())
+        visible << u"multiple"_s;
+    if (child<QRadioButton>(window, u"OptJA_0"_s)->isVisible())
+        visible << u"truefalse"_s;
+    if (child<QLineEdit>(window, u"TCtext"_s)->isVisible())
+        visible << u"fillin"_s;
+    return visible.join(u'+');
+}
+
+bool checked(QWidget* window, const QString& name)
+{
+    return child<QAbstractButton>(window, name)->isChecked();
+}
+
+// A double-click as the mouse makes it: the press that selects, then the double-click.
+void doubleClickRow(QListWidget* list, int row)
+{
+    const QPoint where = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where);
+}
+
+QString subjectOf(QWidget* window)
+{
+    return child<QLabel>(window, u"LblSubject"_s)->text();
+}
+
+} // namespace
+
+class TestAnswering : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void practiceAttemptEndToEnd();
+    void navigationSkipsEmptyTypes_data();
+    void navigationSkipsEmptyTypes();
+    void singleQuestionPaper();
+    void examModeNeverShowsTheKey();
+
+private:
+    QWidget* enterQuestions(bool examMode, std::array<int, 4> perPaper);
+    void next(QWidget* window) { click(window, u"CmdNext"_s); }
+    void previous(QWidget* window) { click(window, u"CmdPrevious"_s); }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<Desk> m_desk;
+};
+
+void TestAnswering::initTestCase()
+{
+    QCoreApplication::setApplicationName(u"korvane"_s);
+    MessageBox::setTestMode(true);
+}
+
+void TestAnswering::init()
+{
+    MessageBox::clearShown();
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+}
+
+void TestAnswering::cleanup()
+{
+    QCOMPARE(MessageBox::unansweredCount(), 0);
+    QCOMPARE(MessageBox::queuedAnswerCount(), 0);
+    m_desk.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QWidget* TestAnswering::enterQuestions(bool examMode, std::array<int, 4> perPaper)
+{
+    m_desk = startDesk(m_folder->path(), *m_clock, deskBank(examMode, {20, 10, 10, 10}, perPaper));
+    if (!m_desk)
+        return nullptr;
+    if (examMode) {
+        QWidget* start = shown(u"Frm_Start"_s);
+        type(start, u"Text1"_s, u"2026001"_s);
+        type(start, u"Text2"_s, u"张三"_s);
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        click(start, u"CmdStart"_s);
+        choosePaper(0);
+        type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
+        click(shown(u"Frm_mima"_s), u"Command1"_s);
+    } else {
+        choosePaper(0);
+    }
+    click(shown(u"Frm_Exam"_s), u"CmdBasic"_s);
+    return shown(u"Frm_Basic"_s);
+}
+
+void TestAnswering::practiceAttemptEndToEnd()
+{
+    QWidget* questions = enterQuestions(false, {2, 2, 2, 2});
+    QVERIFY(questions);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Basic"_s});
+    QVERIFY(subjectOf(questions).startsWith(u"第1题：\n\n"_s));
+    QCOMPARE(layoutOf(questions), u"single"_s);
+    QVERIFY(!child<QLabel>(questions, u"LblKey"_s)->isVisible());
+
+    click(questions, u"OptA_1"_s); // B
+    click(questions, u"ChkMark"_s);
+    next(questions);
+    QVERIFY(!checked(questions, u"ChkMark"_s));
+    click(questions, u"OptA_3"_s);
+    next(questions);
+    QCOMPARE(layoutOf(questions), u"multiple"_s);
+    QVERIFY(subjectOf(questions).startsWith(u"第3题："_s));
+    click(questions, u"ChkA_0"_s);
+    click(questions, u"ChkA_2"_s);
+    next(questions);
+    previous(questions); // the ticks come back
+    QVERIFY(checked(questions, u"ChkA_0"_s) && checked(questions, u"ChkA_2"_s));
+    QVERIFY(!checked(questions, u"ChkA_1"_s));
+    next(questions);
+    next(questions);
+    QCOMPARE(layoutOf(questions), u"truefalse"_s);
+    click(questions, u"OptJA_1"_s); // 错误
+    next(questions);
+    next(questions);
+    QCOMPARE(layoutOf(questions), u"fillin"_s);
+    type(questions, u"TCtext"_s, u"中央处理器"_s);
+    next(questions);
+    QVERIFY(child<QLineEdit>(questions, u"TCtext"_s)->text().isEmpty());
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    next(questions);
+    QCOMPARE(MessageBox::shown().last().text, u"已经是最后一题！"_s);
+    QCOMPARE(MessageBox::shown().last().title, m_desk->state().paperSettings.Biaoti);
+    QCOMPARE(MessageBox::shown().last().icon, QMessageBox::NoIcon);
+    QVERIFY(!child<QPushButton>(questions, u"CmdNext"_s)->isEnabled());
+
+    // All the way back: every answer and mark is where it was left.
+    previous(questions);
+    QVERIFY(child<QPushButton>(questions, u"CmdNext"_s)->isEnabled());
+    QCOMPARE(child<QLineEdit>(questions, u"TCtext"_s)->text(), u"中央处理器"_s);
+    previous(questions);
+    QCOMPARE(layoutOf(questions), u"truefalse"_s); // the fill-in box is gone
+    previous(questions);
+    QVERIFY(checked(questions, u"OptJA_1"_s));
+    for (int step = 0; step < 4; ++step)
+        previous(questions);
+    QCOMPARE(layoutOf(questions), u"single"_s);
+    QVERIFY(checked(questions, u"OptA_1"_s));
+    QVERIFY(checked(questions, u"ChkMark"_s));
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    previous(questions);
+    QCOMPARE(MessageBox::shown().last().text, u"已经是第一题！"_s);
+    QVERIFY(!child<QPushButton>(questions, u"CmdPrevious"_s)->isEnabled());
+
+    // The answer sheet lists what was stored, and leads back to any question.
+    click(questions, u"CmdOver"_s);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Answer"_s});
+    QWidget* sheet = shown(u"Frm_Answer"_s);
+    auto* list = child<QListWidget>(sheet, u"LstDisp"_s);
+    QCOMPARE(list->count(), 8);
+    QVERIFY(list->item(0)->text().startsWith(u"    *   01 "_s));
+    QCOMPARE(m_desk->state().candidatePaper.slotLetters[0], u"B"_s);
+    QCOMPARE(m_desk->state().candidatePaper.slotLetters[2], u"AC   "_s);
+    QCOMPARE(m_desk->state().candidatePaper.slotLetters[6], u"中央处理器"_s);
+    QVERIFY(list->item(0)->text().endsWith(m_desk->state().candidatePaper.slotKey[0]));
+    QVERIFY(child<QCheckBox>(sheet, u"ChkAnswer"_s)->isVisible());
+    QVERIFY(!child<QLabel>(sheet, u"LblResult"_s)->text().isEmpty());
+
+    click(sheet, u"ChkAnswer"_s);
+    doubleClickRow(list, 6);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Basic"_s});
+    QCOMPARE(m_desk->state().currentQuestion, 7);
+    QCOMPARE(layoutOf(questions), u"fillin"_s);
+    QCOMPARE(child<QLineEdit>(questions, u"TCtext"_s)->text(), u"中央处理器"_s);
+    QVERIFY(child<QLabel>(questions, u"LblKey"_s)->isVisible());
+
+    // Via the sheet to a true/false question: the captions carry a blank.
+    click(questions, u"CmdOver"_s);
+    sheet = shown(u"Frm_Answer"_s);
+    list = child<QListWidget>(sheet, u"LstDisp"_s);
+    doubleClickRow(list, 4);
+    QCOMPARE(layoutOf(questions), u"truefalse"_s);
+    QCOMPARE(child<QRadioButton>(questions, u"OptJA_0"_s)->text(), u"正 确"_s);
+    QVERIFY(!child<QLabel>(questions, u"LblKey"_s)->isVisible()); // not ticked this time
+
+    // 退出 leads to the control window; the questions wait where they were.
+    click(questions, u"CmdOver"_s);
+    click(shown(u"Frm_Answer"_s), u"CmdEsc"_s);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Exam"_s});
+    click(shown(u"Frm_Exam"_s), u"CmdBasic"_s);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Basic"_s});
+    QCOMPARE(m_desk->state().currentQuestion, 5);
+    QVERIFY(checked(questions, u"OptJA_1"_s));
+}
+
+void TestAnswering::navigationSkipsEmptyTypes_data()
+{
+    QTest::addColumn<QList<int>>("perPaper");
+    QTest::addColumn<QStringList>("layouts"); // question by question
+    QTest::newRow("no multiple choice")
+        << QList<int>{2, 0, 1, 1}
+        << QStringList{u"single"_s, u"single"_s, u"truefalse"_s, u"fillin"_s};
+    QTest::newRow("no true/false")
+        << QList<int>{1, 1, 0, 2}
+        << QStringList{u"single"_s, u"multiple"_s, u"fillin"_s, u"fillin"_s};
+    QTest::newRow("no true/false, no fill-in")
+        << QList<int>{1, 2, 0, 0} << QStringList{u"single"_s, u"multiple"_s, u"multiple"_s};
+    QTest::newRow("only single choice and fill-in")
+        << QList<int>{1, 0, 0, 1} << QStringList{u"single"_s, u"fillin"_s};
+}
+
+void TestAnswering::navigationSkipsEmptyTypes()
+{
+    QFETCH(QList<int>, perPaper);
+    QFETCH(QStringList, layouts);
+    QWidget* questions =
+        enterQuestions(false, {perPaper[0], perPaper[1], perPaper[2], perPaper[3]});
+    QVERIFY(questions);
+    QStringList forward{layoutOf(questions)};
+    for (int n = 2; n <= layouts.size(); ++n) {
+        next(questions);
+        forward << layoutOf(questions);
+    }
+    QCOMPARE(forward, layouts);
+    QStringList backward{layoutOf(questions)};
+    for (int n = layouts.size() - 1; n >= 1; --n) {
+        previous(questions);
+        backward.prepend(layoutOf(questions));
+    }
+    QCOMPARE(backward, layouts);
+    QCOMPARE(m_desk->state().currentQuestion, 1);
+}
+
+void TestAnswering::singleQuestionPaper()
+{
+    QWidget* questions = enterQuestions(false, {1, 0, 0, 0});
+    QVERIFY(questions);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    next(questions);
+    QCOMPARE(MessageBox::shown().last().text, u"已经是最后一题！"_s);
+    QVERIFY(!child<QPushButton>(questions, u"CmdNext"_s)->isEnabled());
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    previous(questions);
+    QCOMPARE(MessageBox::shown().last().text, u"已经是第一题！"_s);
+    QVERIFY(!child<QPushButton>(questions, u"CmdPrevious"_s)->isEnabled());
+    QVERIFY(child<QPushButton>(questions, u"CmdNext"_s)->isEnabled());
+}
+
+void TestAnswering::examModeNeverShowsTheKey()
+{
+    QWidget* questions = enterQuestions(true, {2, 1, 1, 1});
+    QVERIFY(questions);
+    click(questions, u"OptA_0"_s);
+    click(questions, u"CmdOver"_s);
+    QWidget* sheet = shown(u"Frm_Answer"_s);
+    QVERIFY(!child<QCheckBox>(sheet, u"ChkAnswer"_s)->isVisible());
+    QVERIFY(child<QLabel>(sheet, u"LblResult"_s)->text().isEmpty());
+    auto* list = child<QListWidget>(sheet, u"LstDisp"_s);
+    // Mark, number, a blank, the four-blank mark and the 14-column answer: no key.
+    for (int row = 0; row < list->count(); ++row)
+        QCOMPARE(list->item(row)->text().size(), 2 + 3 + 3 + 2 + 1 + 4 + 14);
+    doubleClickRow(list, 0);
+    QVERIFY(!child<QLabel>(questions, u"LblKey"_s)->isVisible());
+}
+
+QTEST_MAIN(TestAnswering)
+#include "tst_answering.moc"

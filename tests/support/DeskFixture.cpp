@@ -1,0 +1,46 @@
+#include "DeskFixture.h"
+
+#include "desk/desk.h"
+#include "tests/support/BankFixture.h"
+#include "tests/support/Windows.h"
+#include "ui/MessageBox.h"
+
+#include <QComboBox>
+#include <QDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv::test {
+
+BankContent deskBank(bool examMode, std::array<int, 4> bank, std::array<int, 4> perPaper)
+{
+    BankContent content = bankWith(bank);
+    content.settings.LxKs = examMode;
+    content.settings.mima = u"ks2026"_s;
+    content.settings.ZNo = 3;
+    content.settings.SCNo = perPaper[0];
+    content.settings.SMNo = perPaper[1];
+    content.settings.SJNo = perPaper[2];
+    content.settings.STNo = perPaper[3];
+    content.settings.JSsj = 60;
+    return content;
+}
+
+std::unique_ptr<Desk> startDesk(const QString& folder, const Clock& clock, const BankContent& bank)
+{
+    writeBank(folder, bank);
+    auto desk = std::make_unique<Desk>(SuiteSettings(folder), clock,
+                                       QDir(folder).filePath(u"korvane.lock"_s));
+    return desk->start() ? std::move(desk) : nullptr;
+}
+
+void choosePaper(int index)
+{
+    QWidget* choice = shown(u"Frm_Index"_s);
+    if (auto* papers = child<QComboBox>(choice, u"CboChoose"_s))
+        papers->setCurrentIndex(index);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(choice, u"CmdEnter"_s);
+}
+
+} // namespace korv::test

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "bank/BankContent.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+namespace korv {
+class Clock;
+class Desk;
+} // namespace korv
+
+namespace korv::test {
+
+// A bank of `bank` questions per type whose settings ask for `perPaper` per paper,
+// three fixed papers, 60 minutes and the exam password "ks2026".
+BankContent deskBank(bool examMode, std::array<int, 4> bank, std::array<int, 4> perPaper);
+
+// Writes the bank into `folder` and starts a desk on it; null if it did not start.
+std::unique_ptr<Desk> startDesk(const QString& folder, const Clock& clock, const BankContent& bank);
+
+// In the paper choice window: picks entry `index` and confirms it.
+void choosePaper(int index);
+
+} // namespace korv::test
