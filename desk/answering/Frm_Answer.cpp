@@ -24,9 +24,8 @@ namespace {
 
 constexpr int kRowsPerColumn = 25;
 constexpr int kColumns = 3;
-// The design area of the window; on a larger screen it stays centred.
+// The width of the design area; on a larger screen it stays centred.
 constexpr int kDesignWidth = 12000;
-constexpr int kDesignHeight = 8800;
 
 } // namespace
 
@@ -41,7 +40,6 @@ Frm_Answer::Frm_Answer(DeskState& state, AttemptClock& clock, QWidget* parent)
     setObjectName(u"Frm_Answer"_s);
     setWindowTitle(settings.Biaoti);
     auto* area = new QWidget;
-    area->setFixedSize(twipsSize(kDesignWidth, kDesignHeight));
     auto* layout = new QGridLayout(this);
     layout->addWidget(area, 0, 0, Qt::AlignCenter);
 
@@ -59,54 +57,64 @@ Frm_Answer::Frm_Answer(DeskState& state, AttemptClock& clock, QWidget* parent)
     m_list->setFont(monospacedCjkFont(9));
     m_list->setFlow(QListView::TopToBottom);
     m_list->setWrapping(true);
-    m_list->setResizeMode(QListView::Adjust);
     m_list->setUniformItemSizes(true);
+    m_list->setTextElideMode(Qt::ElideNone);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->setCursor(Qt::ArrowCursor);
-    const QRect listGeometry = twipsRect(360, 450, 11000, 4560);
+    const QRect designed = twipsRect(360, 450, 11000, 4560);
     const int rowHeight =
-        std::max(m_list->fontMetrics().height() + 2, listGeometry.height() / kRowsPerColumn);
+        std::max(m_list->fontMetrics().height(), designed.height() / kRowsPerColumn);
     const int frame = 2 * m_list->frameWidth();
-    m_list->setGridSize(QSize((listGeometry.width() - frame) / kColumns, rowHeight));
-    m_list->setGeometry(listGeometry.x(), listGeometry.y(), listGeometry.width(),
-                        rowHeight * kRowsPerColumn + frame +
+    m_list->setGridSize(QSize((designed.width() - frame) / kColumns, rowHeight));
+    // A little slack below the last row: the view wraps to a new column as soon
+    // as a row would touch the edge.
+    m_list->setGeometry(designed.x(), designed.y(), designed.width(),
+                        rowHeight * kRowsPerColumn + frame + 4 +
                             m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     m_list->addItems(sheet.rows);
+    const int below = m_list->geometry().bottom() + twips(180);
 
     auto* result = new QLabel(area);
     result->setObjectName(u"LblResult"_s);
     result->setFont(interfaceFont(12));
     setCrText(result, sheet.summary);
-    result->move(twips(1360), m_list->geometry().bottom() + twips(240));
+    result->move(twips(1360), below);
     result->adjustSize();
+
+    auto* hintHeading = new QLabel(u"操作提示："_s, area);
+    hintHeading->setObjectName(u"Label1"_s);
+    hintHeading->setFont(interfaceFont(10));
+    hintHeading->move(twips(7800), below);
+    hintHeading->adjustSize();
+    auto* hints = new QPlainTextEdit(area);
+    hints->setObjectName(u"Text1"_s);
+    hints->setFont(interfaceFont(10));
+    hints->setReadOnly(true);
+    hints->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    hints->setPlainText(crToLineBreaks(
+        u"双击上面框中的题号，即进入该题的考试界面；\r\r单击‘退出’按钮，即退出考试界面。"_s));
+    hints->setGeometry(twips(7800), hintHeading->geometry().bottom() + 4, twips(3560),
+                       6 * hints->fontMetrics().height());
 
     m_showKey->setParent(area);
     m_showKey->setObjectName(u"ChkAnswer"_s);
     QFont keyFont = interfaceFont(13);
     keyFont.setBold(true);
     m_showKey->setFont(keyFont);
-    m_showKey->setGeometry(twipsRect(2000, 7100, 3200, 500).adjusted(0, 0, twips(800), 0));
-    if (examMode) {
-        m_showKey->hide();
-    } else {
-        m_showKey->setEnabled(true);
-        m_showKey->setText(u"在答题界面中显示答案"_s);
-    }
+    m_showKey->setText(u"在答题界面中显示答案"_s);
+    m_showKey->move(twips(2000), std::max(result->geometry().bottom(), below) + twips(150));
+    m_showKey->adjustSize();
+    m_showKey->setVisible(!examMode);
 
-    auto* hintHeading = new QLabel(u"操作提示："_s, area);
-    hintHeading->setObjectName(u"Label1"_s);
-    hintHeading->setFont(interfaceFont(10));
-    hintHeading->setGeometry(twipsRect(7800, 6600, 3500, 300));
-    auto* hints = new QPlainTextEdit(area);
-    hints->setObjectName(u"Text1"_s);
-    hints->setFont(interfaceFont(10));
-    hints->setReadOnly(true);
-    hints->setPlainText(crToLineBreaks(
-        u"双击上面框中的题号，即进入该题的考试界面；\r\r单击‘退出’按钮，即退出考试界面。"_s));
-    hints->setGeometry(twipsRect(7800, 6950, 3560, 1100));
     auto* back = new QPushButton(u"退出"_s, area);
     back->setObjectName(u"CmdEsc"_s);
     back->setFont(interfaceFont(12));
-    back->setGeometry(twipsRect(5200, 8000, 1600, 495));
+    const int buttonTop =
+        std::max(m_showKey->geometry().bottom(), hints->geometry().bottom()) + twips(240);
+    back->setGeometry(QRect(QPoint(0, buttonTop), twipsSize(1600, 495))
+                          .translated((twips(kDesignWidth) - twips(1600)) / 2, 0));
+    area->setFixedSize(twips(kDesignWidth), back->geometry().bottom() + twips(200));
 
     connect(m_list, &QListWidget::itemDoubleClicked, this, &Frm_Answer::chooseRow);
     connect(back, &QPushButton::clicked, this,

@@ -133,7 +133,8 @@ void Frm_Basic::buildControls()
     m_mark = placed(new QCheckBox(u"标记(&M)"_s), area, u"ChkMark"_s,
                     twipsRect(120, 120, 1335, 255), 12);
     m_mark->setStyleSheet(u"QCheckBox { color: blue; "_s + grey + u" }"_s);
-    m_mark->adjustSize();
+    // As wide as its caption, but not down over the question below it.
+    m_mark->resize(m_mark->sizeHint().width(), twips(360 - 120));
     m_previous = placed(new QPushButton(u"上一题(&P)"_s), area, u"CmdPrevious"_s,
                         twipsRect(120, 7900, 1815, 495), 12);
     m_next = placed(new QPushButton(u"下一题(&N)"_s), area, u"CmdNext"_s,
