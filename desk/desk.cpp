@@ -2,16 +2,19 @@
 
 #include "desk/answering/Frm_Answer.h"
 #include "desk/answering/Frm_Basic.h"
+#include "desk/answering/Scoring.h"
 #include "desk/flow/FlowTexts.h"
 #include "desk/flow/Frm_Index.h"
 #include "desk/flow/Frm_Start.h"
 #include "desk/flow/Frm_mima.h"
 #include "desk/flow/PaperAssembly.h"
 #include "desk/flow/PracticalTask.h"
+#include "desk/flow/ResultFile.h"
 #include "desk/flow/TimeLimitText.h"
 #include "desk/state/BankOpenError.h"
 #include "store/DatabaseKey.h"
 #include "store/StoreError.h"
+#include "ui/Clock.h"
 #include "ui/MessageBox.h"
 
 #include <QDir>
@@ -21,7 +24,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace korv {
 
 Desk::Desk(SuiteSettings settings, const Clock& clock, const QString& lockPath)
-    : m_settings(std::move(settings)), m_attemptClock(m_state, clock), m_lock(lockPath)
+    : m_settings(std::move(settings)), m_clock(clock), m_attemptClock(m_state, clock),
+      m_lock(lockPath)
 {
     // A desk holds the lock for hours, so age must not make it stale; the lock of a
     // desk that crashed is still taken over, as its process is gone.
@@ -209,8 +213,48 @@ void Desk::startPracticalTask(PracticalTaskKind kind)
 void Desk::endAttempt()
 {
     // Practice ends at once: nothing is scored or written.
-    if (!m_state.paperSettings.LxKs)
+    if (!m_state.paperSettings.LxKs) {
         Q_EMIT finished();
+        return;
+    }
+    if (MessageBox::show(m_control, u"你确定要结束考试，是吗？"_s, u"确定是否结束考试"_s,
+                         QMessageBox::Warning,
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+
+    const PaperSettings& settings = m_state.paperSettings;
+    const PaperScore score = scorePaper(m_state.candidatePaper, settings);
+    const ResultRecord record{m_state.candidateNumber,
+                              m_state.candidateName,
+                              score.total,
+                              score.points[0],
+                              score.points[1],
+                              score.points[2],
+                              score.points[3],
+                              paperDesignation(m_state.chosenPaper, settings.ZNo),
+                              submissionTime(m_clock.now())};
+    const QString folder = m_settings.resultFolder();
+    try {
+        const StoredResult stored =
+            storeResult(folder, record, DatabaseKey::forPassword(m_settings.databasePassword()));
+        if (stored.existing)
+            MessageBox::show(
+                m_control,
+                u"你的考试结果已经保存。\r\r结果文件夹中已有学号和姓名相同的结果文件“%1”，"
+                "它没有被改动；这次的结果另存为“%2”。\r请告诉监考老师。"_s.arg(
+                    QDir::toNativeSeparators(*stored.existing),
+                    QDir::toNativeSeparators(stored.path)),
+                u"考试结果"_s, QMessageBox::Information);
+    } catch (const StoreError& error) {
+        // The attempt stays open with every answer, so it can be handed in again.
+        MessageBox::show(
+            m_control,
+            u"考试结果无法保存到“%1”：\r%2。\r\r你的答案都还在。请告诉监考老师，"
+            "问题解决后再按“结束考试”。"_s.arg(QDir::toNativeSeparators(folder), error.cause()),
+            u"考试结果没有保存"_s, QMessageBox::Critical);
+        return;
+    }
+    Q_EMIT finished();
 }
 
 } // namespace korv

@@ -62,6 +62,7 @@ private:
     void replaceWindow(QWidget* next);
 
     SuiteSettings m_settings;
+    const Clock& m_clock;
     DeskState m_state;
     AttemptClock m_attemptClock;
     QLockFile m_lock;

@@ -1,6 +1,7 @@
 #include "AnswerSheet.h"
 
 #include "desk/answering/AnswerRules.h"
+#include "desk/answering/Scoring.h"
 #include "desk/flow/FlowTexts.h"
 #include "desk/state/CandidatePaper.h"
 #include "desk/state/PaperSettings.h"
@@ -39,8 +40,7 @@ QString summaryLine(const QString& type, int count, int correct, int points)
 
 QString summaryText(const PaperSettings& s, const std::array<int, 4>& correct)
 {
-    const int total =
-        correct[0] * s.SCfs + correct[1] * s.SMfs + correct[2] * s.SJfs + correct[3] * s.STfs;
+    const int total = scoreFor(correct, s).total;
     return summaryLine(u"单选题"_s, s.SCNo, correct[0], s.SCfs) + kCr +
            summaryLine(u"多选题"_s, s.SMNo, correct[1], s.SMfs) + kCr +
            summaryLine(u"判断题"_s, s.SJNo, correct[2], s.SJfs) + kCr +

@@ -1,5 +1,6 @@
 #include "Frm_Start.h"
 
+#include "desk/flow/ResultFile.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/Placement.h"
@@ -87,6 +88,12 @@ void Frm_Start::signIn()
     if (m_number->text().isEmpty() || m_name->text().isEmpty()) {
         MessageBox::show(this, u"请键入你的学号和姓名！"_s, u"键入学号和姓名，登录考试"_s,
                          QMessageBox::Warning);
+        return;
+    }
+    // The number and name become the result file's name: nothing typed may point
+    // it elsewhere or make it impossible to write.
+    if (const auto problem = candidateNameProblem(m_number->text(), m_name->text())) {
+        MessageBox::show(this, *problem, u"键入学号和姓名，登录考试"_s, QMessageBox::Warning);
         return;
     }
     if (MessageBox::show(this, u"请核对键入的学号和姓名，确认是正确的吗？"_s, u"确认试题"_s,

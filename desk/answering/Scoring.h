@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+
+namespace korv {
+
+struct CandidatePaper;
+struct PaperSettings;
+
+// The score of a paper: correct answers and points per type (single, multiple,
+// true/false, fill-in) and their sum.
+struct PaperScore
+{
+    std::array<int, 4> correct{};
+    std::array<int, 4> points{};
+    int total = 0;
+};
+
+// Points for the given correct counts at the settings' marks per question.
+PaperScore scoreFor(const std::array<int, 4>& correct, const PaperSettings& settings);
+
+// Scores every slot against its key: sets each slot's slotLetters and counts the
+// answers that match.
+PaperScore scorePaper(CandidatePaper& paper, const PaperSettings& settings);
+
+} // namespace korv

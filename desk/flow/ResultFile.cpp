@@ -1,0 +1,102 @@
+#include "ResultFile.h"
+
+#include "store/Database.h"
+#include "store/StoreError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+constexpr qsizetype kFieldWidth = 16;
+const QString kForbidden = u"\\/:*?\"<>|"_s;
+
+bool hasUnsafeCharacter(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || kForbidden.contains(c))
+            return true;
+    }
+    return text.contains(u".."_s);
+}
+
+// Windows keeps these names for devices, whatever the ending.
+bool isDeviceName(const QString& base)
+{
+    static const QStringList devices = [] {
+        QStringList names{u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s};
+        for (int i = 1; i <= 9; ++i)
+            names << u"COM%1"_s.arg(i) << u"LPT%1"_s.arg(i);
+        return names;
+    }();
+    return devices.contains(base, Qt::CaseInsensitive);
+}
+
+void writeResultFile(const QString& path, const ResultRecord& record, const DatabaseKey& key)
+{
+    Database file = Database::createEncrypted(path, key);
+    createResultTable(file);
+    appendResult(file, record);
+}
+
+} // namespace
+
+std::optional<QString> candidateNameProblem(const QString& number, const QString& name)
+{
+    if (number.size() > kFieldWidth || name.size() > kFieldWidth)
+        return u"学号和姓名都不能超过 16 个字符，请重新键入。"_s;
+    if (hasUnsafeCharacter(number) || hasUnsafeCharacter(name))
+        return u"学号和姓名中不能含有 \\ / : * ? \" < > | 和“..”等字符，请重新键入。"_s;
+    if (isDeviceName(number + name))
+        return u"这个学号和姓名不能用作考试结果的文件名，请与监考老师联系。"_s;
+    return std::nullopt;
+}
+
+QString paperDesignation(int chosenPaper, int fixedPapers)
+{
+    return chosenPaper == fixedPapers + 1 ? u"随机组卷"_s
+                                          : u"第"_s + QString::number(chosenPaper) + u"套试卷"_s;
+}
+
+QString submissionTime(const QDateTime& now)
+{
+    return now.toString(u"yyyy/MM/dd HH:mm:ss"_s);
+}
+
+StoredResult storeResult(const QString& folder, const ResultRecord& record, const DatabaseKey& key)
+{
+    const QDir dir(folder);
+    if (!dir.mkpath(u"."_s))
+        throw StoreError(StoreError::Kind::Io, folder, u"cannot create the folder"_s);
+    const QString base = record.学号 + record.姓名;
+    // Not ending in ".mdb", so the grading tool never takes a half-written file.
+    const QString partial = dir.filePath(u"."_s + base + u"-"_s +
+                                         QUuid::createUuid().toString(QUuid::Id128) + u".part"_s);
+    try {
+        writeResultFile(partial, record, key);
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+
+    StoredResult stored{dir.filePath(base + u".mdb"_s), std::nullopt};
+    // rename never replaces an existing file, so an earlier result stays as it is.
+    for (int attempt = 2; !QFile::rename(partial, stored.path); ++attempt) {
+        if (!QFile::exists(stored.path) || attempt > 999) {
+            QFile::remove(partial);
+            throw StoreError(StoreError::Kind::Io, stored.path,
+                             u"cannot move the result into place"_s);
+        }
+        if (!stored.existing)
+            stored.existing = stored.path;
+        stored.path = dir.filePath(base + u".mdb."_s + QString::number(attempt));
+    }
+    return stored;
+}
+
+} // namespace korv

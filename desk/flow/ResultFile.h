@@ -1,0 +1,36 @@
+#pragma once
+
+#include "store/ResultTable.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace korv {
+
+class DatabaseKey;
+
+// Why a student number and name cannot name a result file (too long for their
+// field, or holding what a file name must not), in words for the candidate.
+// Nothing when they can.
+std::optional<QString> candidateNameProblem(const QString& number, const QString& name);
+
+// "第3套试卷" for fixed paper 3, "随机组卷" for the random paper ZNo + 1.
+QString paperDesignation(int chosenPaper, int fixedPapers);
+// The moment of writing as the result row keeps it: "yyyy/mm/dd hh:mm:ss".
+QString submissionTime(const QDateTime& now);
+
+struct StoredResult
+{
+    QString path;                    // where the result is now
+    std::optional<QString> existing; // the same candidate's earlier file, left untouched
+};
+
+// Writes the candidate's result file into `folder` (made when missing) as
+// number + name + ".mdb". The file appears whole or not at all; an existing file is
+// never replaced: the new result is then kept beside it under a name the grading
+// tool does not collect. Throws StoreError when the result cannot be stored.
+StoredResult storeResult(const QString& folder, const ResultRecord& record, const DatabaseKey& key);
+
+} // namespace korv

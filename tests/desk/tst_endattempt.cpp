@@ -1,0 +1,256 @@
+#include "desk/desk.h"
+#include "store/Database.h"
+#include "store/ResultTable.h"
+#include "tests/support/BankFixture.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/DeskFixture.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/Windows.h"
+#include "ui/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+using namespace korv::test;
+
+namespace {
+
+// Two single-choice questions at 1 mark, one multiple-choice at 2, one true/false
+// at 1 and one fill-in at 2, keyed B, D, AC, Y and Paris.
+BankContent scoredBank(bool examMode)
+{
+    BankContent bank = deskBank(examMode, {2, 1, 1, 1}, {2, 1, 1, 1});
+    const QStringList keys{u"B"_s, u"D"_s, u"AC"_s, u"Y"_s, u"Paris"_s};
+    for (int i = 0; i < keys.size(); ++i)
+        bank.questions[i].SubjectKey = keys[i];
+    bank.settings.SCfs = 1;
+    bank.settings.SMfs = 2;
+    bank.settings.SJfs = 1;
+    bank.settings.STfs = 2;
+    return bank;
+}
+
+ShownMessage lastMessage()
+{
+    const QList<ShownMessage> all = MessageBox::shown();
+    return all.isEmpty() ? ShownMessage{} : all.last();
+}
+
+} // namespace
+
+class TestEndAttempt : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void examinationIsScoredAndStored();
+    void secondAttemptKeepsBothResults();
+    void unwritableFolderKeepsTheAttemptOpen();
+    void practiceWritesNothing();
+    void unsafeNamesAreRefusedAtSignIn_data();
+    void unsafeNamesAreRefusedAtSignIn();
+
+private:
+    QString resultFolder() const { return m_folder->filePath(u"results"_s); }
+    void setResultFolder(const QString& folder);
+    // Signs in, chooses paper 1, answers as the example does and returns the control window.
+    QWidget* answerTheExample();
+    ResultRecord readResult(const QString& fileName) const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<Desk> m_desk;
+};
+
+void TestEndAttempt::initTestCase()
+{
+    QCoreApplication::setApplicationName(u"korvane"_s);
+    MessageBox::setTestMode(true);
+}
+
+void TestEndAttempt::init()
+{
+    MessageBox::clearShown();
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 3)));
+    setResultFolder(resultFolder());
+}
+
+void TestEndAttempt::cleanup()
+{
+    QCOMPARE(MessageBox::unansweredCount(), 0);
+    QCOMPARE(MessageBox::queuedAnswerCount(), 0);
+    m_desk.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestEndAttempt::setResultFolder(const QString& folder)
+{
+    QSettings(QDir(m_folder->path()).filePath(u"korv.ini"_s), QSettings::IniFormat)
+        .setValue(u"desk/resultFolder"_s, folder);
+}
+
+QWidget* TestEndAttempt::answerTheExample()
+{
+    QWidget* start = shown(u"Frm_Start"_s);
+    type(start, u"Text1"_s, u"2026001"_s);
+    type(start, u"Text2"_s, u"张三"_s);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(start, u"CmdStart"_s);
+    choosePaper(0);
+    type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
+    click(shown(u"Frm_mima"_s), u"Command1"_s);
+    click(shown(u"Frm_Exam"_s), u"CmdBasic"_s);
+
+    QWidget* questions = shown(u"Frm_Basic"_s);
+    click(questions, u"OptA_1"_s); // B
+    click(questions, u"CmdNext"_s);
+    click(questions, u"OptA_0"_s); // A
+    click(questions, u"CmdNext"_s);
+    click(questions, u"ChkA_0"_s);
+    click(questions, u"ChkA_2"_s); // A and C
+    click(questions, u"CmdNext"_s);
+    click(questions, u"OptJA_1"_s); // 错误
+    click(questions, u"CmdNext"_s);
+    type(questions, u"TCtext"_s, u" paris  "_s);
+    click(questions, u"CmdOver"_s);
+    click(shown(u"Frm_Answer"_s), u"CmdEsc"_s);
+    return shown(u"Frm_Exam"_s);
+}
+
+ResultRecord TestEndAttempt::readResult(const QString& fileName) const
+{
+    Database file = Database::openEncrypted(QDir(resultFolder()).filePath(fileName), suiteKey());
+    return readFirstResult(file).value_or(ResultRecord{});
+}
+
+void TestEndAttempt::examinationIsScoredAndStored()
+{
+    m_desk = startDesk(m_folder->path(), *m_clock, scoredBank(true));
+    QVERIFY(m_desk);
+    QWidget* control = answerTheExample();
+    QVERIFY(control);
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+
+    MessageBox::queueAnswer(QMessageBox::No);
+    click(control, u"CmdEsc"_s);
+    QCOMPARE(lastMessage().text, u"你确定要结束考试，是吗？"_s);
+    QCOMPARE(lastMessage().title, u"确定是否结束考试"_s);
+    QCOMPARE(lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(lastMessage().buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(finished.size(), 0);
+    QVERIFY(!QDir(resultFolder()).exists());
+
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(control, u"CmdEsc"_s);
+    QCOMPARE(finished.size(), 1);
+    const ResultRecord expected{
+        u"2026001"_s, u"张三"_s, 5, 1, 2, 0, 2, u"第1套试卷"_s, u"2024/03/05 09:05:03"_s};
+    QCOMPARE(readResult(u"2026001张三.mdb"_s), expected);
+}
+
+void TestEndAttempt::secondAttemptKeepsBothResults()
+{
+    m_desk = startDesk(m_folder->path(), *m_clock, scoredBank(true));
+    QWidget* firstControl = answerTheExample();
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(firstControl, u"CmdEsc"_s);
+    const QString first = QDir(resultFolder()).filePath(u"2026001张三.mdb"_s);
+    const QByteArray firstBytes = fileBytes(first);
+    QVERIFY(!firstBytes.isEmpty());
+
+    // The same candidate again, on a fresh desk over the same bank.
+    m_desk.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QFile::remove(QDir(m_folder->path()).filePath(u"korvane.mdb"_s));
+    m_clock->advance(3600);
+    m_desk = startDesk(m_folder->path(), *m_clock, scoredBank(true));
+    QVERIFY(m_desk);
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+    QWidget* control = answerTheExample();
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(control, u"CmdEsc"_s);
+
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(fileBytes(first), firstBytes);
+    QVERIFY2(lastMessage().text.contains(u"2026001张三.mdb.2"_s), qPrintable(lastMessage().text));
+    QCOMPARE(readResult(u"2026001张三.mdb.2"_s).提交时间, u"2024/03/05 10:05:03"_s);
+}
+
+void TestEndAttempt::unwritableFolderKeepsTheAttemptOpen()
+{
+    QFile blocker(m_folder->filePath(u"blocker"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    setResultFolder(m_folder->filePath(u"blocker/results"_s));
+    m_desk = startDesk(m_folder->path(), *m_clock, scoredBank(true));
+    QWidget* control = answerTheExample();
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(control, u"CmdEsc"_s);
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(lastMessage().icon, QMessageBox::Critical);
+    QVERIFY(lastMessage().text.contains(u"你的答案都还在"_s));
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Exam"_s});
+
+    // Once the folder can be made, the same attempt is handed in.
+    QFile::remove(m_folder->filePath(u"blocker"_s));
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(control, u"CmdEsc"_s);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(QFile::exists(m_folder->filePath(u"blocker/results/2026001张三.mdb"_s)));
+}
+
+void TestEndAttempt::practiceWritesNothing()
+{
+    m_desk = startDesk(m_folder->path(), *m_clock, scoredBank(false));
+    choosePaper(0);
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+    click(shown(u"Frm_Exam"_s), u"CmdEsc"_s);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(MessageBox::shown().size(), 1); // only the paper confirmation
+    QVERIFY(!QDir(resultFolder()).exists());
+}
+
+void TestEndAttempt::unsafeNamesAreRefusedAtSignIn_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("path in the number") << u"../../etc"_s << u"张三"_s;
+    QTest::newRow("separator in the name") << u"1"_s << u"张\\三"_s;
+    QTest::newRow("too long") << u"12345678901234567"_s << u"张三"_s;
+}
+
+void TestEndAttempt::unsafeNamesAreRefusedAtSignIn()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, name);
+    m_desk = startDesk(m_folder->path(), *m_clock, scoredBank(true));
+    QWidget* start = shown(u"Frm_Start"_s);
+    type(start, u"Text1"_s, number);
+    type(start, u"Text2"_s, name);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(start, u"CmdStart"_s);
+    QCOMPARE(lastMessage().title, u"键入学号和姓名，登录考试"_s);
+    QCOMPARE(MessageBox::shown().size(), 1); // refused before the confirmation
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
+    QVERIFY(m_desk->state().candidateNumber.isEmpty());
+}
+
+QTEST_MAIN(TestEndAttempt)
+#include "tst_endattempt.moc"
