@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace korv {
+
+// The value of the number a box's text starts with: leading blanks skipped, then the
+// longest decimal prefix (sign, digits, fraction, exponent). A text without one is 0,
+// so "12 套" is 12 and "abc" is 0.
+double leadingNumber(const QString& text);
+
+// The leading number as the desk stores it, a 16-bit whole number rounded as the
+// database rounds; nothing when it falls outside 0 ... 32767, which would stop the
+// desk at start-up.
+std::optional<std::int16_t> storedNumber(const QString& text);
+
+} // namespace korv

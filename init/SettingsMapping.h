@@ -1,0 +1,17 @@
+#pragma once
+
+#include "init/SettingsEntries.h"
+#include "store/SettingsRecord.h"
+
+namespace korv {
+
+// The record as the window shows it. A field without a value leaves its control as
+// the window starts, except that its box is left empty rather than showing a made-up
+// number.
+SettingsEntries entriesFromRecord(const SettingsRecord& record);
+
+// The record to store for entries that passed the check. KeyDisp belongs to the desk's
+// paper settings window, so the one of `previous` is kept.
+SettingsRecord recordFromEntries(const SettingsEntries& entries, const SettingsRecord& previous);
+
+} // namespace korv

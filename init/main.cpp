@@ -1,0 +1,20 @@
+#include "init/SettingsTool.h"
+#include "store/DatabaseKey.h"
+#include "ui/ProgramStartup.h"
+
+#include <QApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const korv::SuiteSettings settings = korv::startProgram(app, u"korvinit"_s);
+    korv::SettingsTool tool(settings.bankPath(),
+                            korv::DatabaseKey::forPassword(settings.databasePassword()));
+    QObject::connect(&tool, &korv::SettingsTool::finished, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    if (!tool.start())
+        return 1;
+    return QApplication::exec();
+}

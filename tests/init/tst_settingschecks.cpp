@@ -1,0 +1,361 @@
+#include "init/LeadingNumber.h"
+#include "init/SettingsChecks.h"
+#include "init/SettingsMapping.h"
+
+#include <QTest>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+
+using CountField = std::optional<std::int64_t> korv::SettingsRecord::*;
+Q_DECLARE_METATYPE(std::optional<std::int16_t>)
+Q_DECLARE_METATYPE(std::optional<std::int64_t>)
+Q_DECLARE_METATYPE(CountField)
+
+namespace korv {
+
+char* toString(const EntryProblem& problem)
+{
+    const QString shown = u"%1 [%2] %3 %4"_s.arg(problem.text, problem.title, problem.box,
+                                                 problem.question ? u"Yes/No"_s : u"OK"_s);
+    return QTest::toString(shown);
+}
+
+} // namespace korv
+
+namespace {
+
+// Entries that pass every check without a question.
+SettingsEntries validEntries()
+{
+    SettingsEntries entries;
+    entries.minutes = u"90"_s;
+    entries.papers = u"3"_s;
+    entries.perPaper = {u"20"_s, u"10"_s, u"10"_s, u"5"_s};
+    entries.title = u"期末考试"_s;
+    return entries;
+}
+
+// "Text1=0" sets the box Text1 to "0".
+SettingsEntries validEntriesWith(const QStringList& changes, bool examMode = false)
+{
+    SettingsEntries entries = validEntries();
+    entries.examMode = examMode;
+    if (examMode) {
+        entries.password = u"ks2026"_s;
+        entries.resultFolder = u"C:\\考试结果\\"_s;
+    }
+    for (const QString& change : changes) {
+        const QString box = change.section(u'=', 0, 0);
+        const QString text = change.section(u'=', 1);
+        QString* field = box == u"Text1"   ? &entries.minutes
+                         : box == u"Text2" ? &entries.papers
+                         : box == u"Text7" ? &entries.title
+                         : box == u"Text8" ? &entries.password
+                         : box == u"Text9" ? &entries.resultFolder
+                                           : &entries.perPaper[box.mid(4).toInt() - 3];
+        *field = text;
+    }
+    return entries;
+}
+
+EntryProblem refusal(const QString& text, const QString& title, const QString& box)
+{
+    return {text, title, false, box};
+}
+
+EntryProblem question(const QString& text, const QString& title, const QString& box)
+{
+    return {text, title, true, box};
+}
+
+} // namespace
+
+class TestSettingsChecks : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void leadingNumber_data();
+    void leadingNumber();
+    void storedNumber_data();
+    void storedNumber();
+
+    void problemsInOrder_data();
+    void problemsInOrder();
+    void acceptedTextsAreStoredByTheirNumber_data();
+    void acceptedTextsAreStoredByTheirNumber();
+
+    void recordLoadsIntoEntries();
+    void fieldsWithoutValueLeaveTheStartingState();
+    void marksLoadAndSaveAsOneOrTwo_data();
+    void marksLoadAndSaveAsOneOrTwo();
+    void entriesMakeTheWholeRecord();
+};
+
+void TestSettingsChecks::leadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("digits") << u"30"_s << 30.0;
+    QTest::newRow("blanks around") << u"  45 "_s << 45.0;
+    QTest::newRow("digits then words") << u"12套"_s << 12.0;
+    QTest::newRow("blank inside ends it") << u"1 2"_s << 1.0;
+    QTest::newRow("letters") << u"abc"_s << 0.0;
+    QTest::newRow("empty") << QString() << 0.0;
+    QTest::newRow("leading zeros") << u"007"_s << 7.0;
+    QTest::newRow("negative") << u"-5"_s << -5.0;
+    QTest::newRow("plus") << u"+8"_s << 8.0;
+    QTest::newRow("sign alone") << u"-"_s << 0.0;
+    QTest::newRow("fraction") << u"2.5分"_s << 2.5;
+    QTest::newRow("fraction without whole part") << u".5"_s << 0.5;
+    QTest::newRow("point alone") << u"."_s << 0.0;
+    QTest::newRow("exponent") << u"1e3"_s << 1000.0;
+    QTest::newRow("exponent without digits") << u"5e"_s << 5.0;
+    QTest::newRow("full-width digits are not digits") << u"３０"_s << 0.0;
+}
+
+void TestSettingsChecks::leadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(korv::leadingNumber(text), value);
+}
+
+void TestSettingsChecks::storedNumber_data()
+{
+    using Stored = std::optional<std::int16_t>;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Stored>("stored");
+    QTest::newRow("largest") << u"32767"_s << Stored(32767);
+    QTest::newRow("one too many") << u"32768"_s << Stored();
+    QTest::newRow("negative") << u"-1"_s << Stored();
+    QTest::newRow("letters are 0") << u"abc"_s << Stored(0);
+    QTest::newRow("half rounds to even, down") << u"2.5"_s << Stored(2);
+    QTest::newRow("half rounds to even, up") << u"3.5"_s << Stored(4);
+    QTest::newRow("small negative rounds to 0") << u"-0.4"_s << Stored(0);
+    QTest::newRow("rounds over the top") << u"32767.5"_s << Stored();
+    QTest::newRow("beyond a double") << u"1e400"_s << Stored();
+}
+
+void TestSettingsChecks::storedNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<std::int16_t>, stored);
+    QCOMPARE(korv::storedNumber(text), stored);
+}
+
+void TestSettingsChecks::problemsInOrder_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<bool>("examMode");
+    QTest::addColumn<QList<EntryProblem>>("problems");
+
+    const EntryProblem minutes =
+        refusal(u"计时时间不能为空或为0！ "_s, u"计时时间不能为空或为0！ "_s, u"Text1"_s);
+    const EntryProblem papers =
+        refusal(u"套数不能为空或为0！ "_s, u"套数不能为空或为0！ "_s, u"Text2"_s);
+    const EntryProblem single =
+        refusal(u"单选题不能为空或为0！ "_s, u"单选题不能为空或为0！"_s, u"Text3"_s);
+    const EntryProblem noMultiple =
+        question(u"没有多选题,是吗？ "_s, u"确认是否没有多选题？"_s, u"Text4"_s);
+    const EntryProblem noTrueFalse =
+        question(u"没有是非题,是吗？ "_s, u"确认是否没有是非题？"_s, u"Text5"_s);
+    const EntryProblem noFillIn =
+        question(u"没有填空题,是吗？ "_s, u"确认是否没有填空题？"_s, u"Text6"_s);
+    const auto tooLarge = [](const QString& name, const QString& box) {
+        const QString text = name + u"必须在 0～32767 之间！"_s;
+        return refusal(text, text, box);
+    };
+
+    QTest::newRow("valid") << QStringList() << false << QList<EntryProblem>();
+    QTest::newRow("valid exam") << QStringList() << true << QList<EntryProblem>();
+    for (const QString& zero : {u"0"_s, u" 0 "_s, QString(), u"   "_s}) {
+        QTest::addRow("minutes '%s'", qPrintable(zero))
+            << QStringList{u"Text1="_s + zero} << false << QList{minutes};
+        QTest::addRow("papers '%s'", qPrintable(zero))
+            << QStringList{u"Text2="_s + zero} << false << QList{papers};
+        QTest::addRow("single choice '%s'", qPrintable(zero))
+            << QStringList{u"Text3="_s + zero} << false << QList{single};
+    }
+    QTest::newRow("minutes before title")
+        << QStringList{u"Text1="_s, u"Text7="_s} << false << QList{minutes};
+    QTest::newRow("title of blanks")
+        << QStringList{u"Text7=   "_s} << false
+        << QList{refusal(u"标题不能为空！ "_s, u"标题不能为空！ "_s, u"Text7"_s)};
+    QTest::newRow("title before papers")
+        << QStringList{u"Text7="_s, u"Text2=0"_s} << false
+        << QList{refusal(u"标题不能为空！ "_s, u"标题不能为空！ "_s, u"Text7"_s)};
+    QTest::newRow("exam without password, with folder")
+        << QStringList{u"Text8= "_s} << true
+        << QList{refusal(u"考试模式下密码不能为空！"_s, u"考试模式下密码不能为空！"_s, u"Text8"_s)};
+    QTest::newRow("exam: password before folder")
+        << QStringList{u"Text8="_s, u"Text9="_s} << true
+        << QList{refusal(u"考试模式下密码不能为空！"_s, u"考试模式下密码不能为空！"_s, u"Text8"_s)};
+    QTest::newRow("exam without folder")
+        << QStringList{u"Text9="_s} << true
+        << QList{refusal(u"考试模式下'考试结果目录'不能为空！"_s,
+                         u"考试模式下'考试结果目录'不能为空！"_s, u"Text9"_s)};
+    QTest::newRow("practice without password and folder")
+        << QStringList{u"Text8="_s, u"Text9="_s} << false << QList<EntryProblem>();
+    QTest::newRow("folder before single choice")
+        << QStringList{u"Text9="_s, u"Text3=0"_s} << true
+        << QList{refusal(u"考试模式下'考试结果目录'不能为空！"_s,
+                         u"考试模式下'考试结果目录'不能为空！"_s, u"Text9"_s)};
+    QTest::newRow("no multiple choice") << QStringList{u"Text4=0"_s} << false << QList{noMultiple};
+    QTest::newRow("no true/false") << QStringList{u"Text5= 0"_s} << false << QList{noTrueFalse};
+    QTest::newRow("no fill-in") << QStringList{u"Text6="_s} << false << QList{noFillIn};
+    QTest::newRow("none of the three") << QStringList{u"Text4="_s, u"Text5="_s, u"Text6="_s}
+                                       << false << QList{noMultiple, noTrueFalse, noFillIn};
+    QTest::newRow("minutes too large")
+        << QStringList{u"Text1=40000"_s} << false << QList{tooLarge(u"计时时间"_s, u"Text1"_s)};
+    QTest::newRow("negative papers")
+        << QStringList{u"Text2=-2"_s} << false << QList{tooLarge(u"套数"_s, u"Text2"_s)};
+    QTest::newRow("single choice too large")
+        << QStringList{u"Text3=32768"_s} << false << QList{tooLarge(u"单选题数目"_s, u"Text3"_s)};
+    QTest::newRow("too large after a question")
+        << QStringList{u"Text4="_s, u"Text5=99999"_s, u"Text6="_s} << false
+        << QList{noMultiple, tooLarge(u"是非题数目"_s, u"Text5"_s)};
+    QTest::newRow("fill-in too large")
+        << QStringList{u"Text6=-1"_s} << false << QList{tooLarge(u"填充题数目"_s, u"Text6"_s)};
+}
+
+void TestSettingsChecks::problemsInOrder()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(bool, examMode);
+    QFETCH(QList<EntryProblem>, problems);
+    QCOMPARE(entryProblems(validEntriesWith(changes, examMode)), problems);
+}
+
+void TestSettingsChecks::acceptedTextsAreStoredByTheirNumber_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<CountField>("field");
+    QTest::addColumn<std::int64_t>("stored");
+    const auto JSsj = &SettingsRecord::JSsj;
+    const auto ZNo = &SettingsRecord::ZNo;
+    const auto SCNo = &SettingsRecord::SCNo;
+    QTest::newRow("minutes 00") << u"Text1=00"_s << JSsj << std::int64_t{0};
+    QTest::newRow("minutes of letters") << u"Text1=abc"_s << JSsj << std::int64_t{0};
+    QTest::newRow("minutes with unit") << u"Text1= 45分钟"_s << JSsj << std::int64_t{45};
+    QTest::newRow("papers 00") << u"Text2=00"_s << ZNo << std::int64_t{0};
+    QTest::newRow("papers of letters") << u"Text2=x"_s << ZNo << std::int64_t{0};
+    QTest::newRow("single choice 00") << u"Text3=00"_s << SCNo << std::int64_t{0};
+    QTest::newRow("single choice of letters") << u"Text3=abc"_s << SCNo << std::int64_t{0};
+    QTest::newRow("single choice largest") << u"Text3=32767"_s << SCNo << std::int64_t{32767};
+}
+
+void TestSettingsChecks::acceptedTextsAreStoredByTheirNumber()
+{
+    QFETCH(QString, change);
+    QFETCH(CountField, field);
+    QFETCH(std::int64_t, stored);
+    const SettingsEntries entries = validEntriesWith({change});
+    QCOMPARE(entryProblems(entries), QList<EntryProblem>());
+    QCOMPARE(recordFromEntries(entries, {}).*field, std::optional(stored));
+}
+
+void TestSettingsChecks::recordLoadsIntoEntries()
+{
+    SettingsRecord record;
+    record.Biaoti = u"期中考试"_s;
+    record.JSsj = 45;
+    record.ZNo = 2;
+    record.SCNo = 20;
+    record.SMNo = 0;
+    record.SJNo = 10;
+    record.STNo = 5;
+    record.SCfs = record.SMfs = record.STfs = 1;
+    record.SJfs = 2;
+    record.ZFjs = false;
+    record.LxKs = true;
+    record.mima = u"ks"_s;
+    record.jgml = u"D:\\成绩\\"_s;
+
+    SettingsEntries expected;
+    expected.minutes = u"45"_s;
+    expected.papers = u"2"_s;
+    expected.perPaper = {u"20"_s, u"0"_s, u"10"_s, u"5"_s};
+    expected.title = u"期中考试"_s;
+    expected.password = u"ks"_s;
+    expected.resultFolder = u"D:\\成绩\\"_s;
+    expected.countUp = false;
+    expected.examMode = true;
+    expected.twoMarks = {false, false, true, false};
+    QCOMPARE(entriesFromRecord(record), expected);
+}
+
+void TestSettingsChecks::fieldsWithoutValueLeaveTheStartingState()
+{
+    SettingsEntries expected;
+    expected.minutes.clear();
+    QCOMPARE(entriesFromRecord(SettingsRecord{}), expected);
+}
+
+void TestSettingsChecks::marksLoadAndSaveAsOneOrTwo_data()
+{
+    QTest::addColumn<std::optional<std::int64_t>>("marks");
+    QTest::addColumn<bool>("twoMarks");
+    QTest::addColumn<std::int64_t>("written");
+    QTest::newRow("1") << std::optional<std::int64_t>(1) << false << std::int64_t{1};
+    QTest::newRow("2") << std::optional<std::int64_t>(2) << true << std::int64_t{2};
+    QTest::newRow("0") << std::optional<std::int64_t>(0) << true << std::int64_t{2};
+    QTest::newRow("5") << std::optional<std::int64_t>(5) << true << std::int64_t{2};
+    QTest::newRow("without value") << std::optional<std::int64_t>() << false << std::int64_t{1};
+}
+
+void TestSettingsChecks::marksLoadAndSaveAsOneOrTwo()
+{
+    QFETCH(std::optional<std::int64_t>, marks);
+    QFETCH(bool, twoMarks);
+    QFETCH(std::int64_t, written);
+    SettingsRecord record;
+    record.SMfs = marks;
+    const SettingsEntries entries = entriesFromRecord(record);
+    QCOMPARE(entries.twoMarks, (std::array<bool, 4>{false, twoMarks, false, false}));
+    const SettingsRecord saved = recordFromEntries(entries, record);
+    QCOMPARE(saved.SMfs, std::optional(written));
+    QCOMPARE(saved.SCfs, std::optional<std::int64_t>(1));
+}
+
+void TestSettingsChecks::entriesMakeTheWholeRecord()
+{
+    SettingsEntries entries = validEntries();
+    entries.title = u"  期末 考试 "_s;
+    entries.password = u" ks2026 "_s;
+    entries.resultFolder = u" C:\\考试结果\\ "_s;
+    entries.perPaper[1] = u"0"_s;
+    entries.countUp = false;
+    entries.examMode = true;
+    entries.twoMarks = {true, false, true, false};
+    SettingsRecord previous;
+    previous.KeyDisp = true; // the desk's own setting survives
+    previous.Biaoti = u"旧标题"_s;
+
+    SettingsRecord expected;
+    expected.UserID = u"1"_s;
+    expected.JSsj = 90;
+    expected.ZNo = 3;
+    expected.SCNo = 20;
+    expected.SMNo = 0;
+    expected.SJNo = 10;
+    expected.STNo = 5;
+    expected.Biaoti = u"期末 考试"_s;
+    expected.mima = u"ks2026"_s;
+    expected.jgml = u"C:\\考试结果\\"_s;
+    expected.ZFjs = false;
+    expected.LxKs = true;
+    expected.SCfs = 2;
+    expected.SMfs = 1;
+    expected.SJfs = 2;
+    expected.STfs = 1;
+    expected.KeyDisp = true;
+    QCOMPARE(recordFromEntries(entries, previous), expected);
+    QCOMPARE(recordFromEntries(entries, {}).KeyDisp, std::optional(false));
+}
+
+QTEST_APPLESS_MAIN(TestSettingsChecks)
+#include "tst_settingschecks.moc"
