@@ -1,0 +1,348 @@
+#include "Biff8Workbook.h"
+
+#include "XlsSheet.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QtEndian>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+// Record bodies longer than this go on in CONTINUE records.
+constexpr int kMaxBody = 8224;
+constexpr int kMaxRows = 65536;
+constexpr int kMaxColumns = 256;
+// Excel keeps at most this many characters in a cell.
+constexpr qsizetype kMaxTextLength = 32767;
+constexpr quint16 kFirstCustomFormat = 164;
+// XFs 0-14 are the style XFs Excel expects in front; 15 is the default cell XF.
+constexpr quint16 kStyleXfCount = 15;
+constexpr quint16 kDefaultCellXf = 15;
+constexpr quint8 kNumberFormatUsed = 0x04;
+
+enum Record : quint16
+{
+    Eof = 0x000A,
+    Codepage = 0x0042,
+    Datemode = 0x0022,
+    Window1 = 0x003D,
+    Continue = 0x003C,
+    DefColWidth = 0x0055,
+    ColInfo = 0x007D,
+    BoundSheet = 0x0085,
+    Font = 0x0031,
+    Sst = 0x00FC,
+    LabelSst = 0x00FD,
+    ExtSst = 0x00FF,
+    Xf = 0x00E0,
+    Dimensions = 0x0200,
+    Blank = 0x0201,
+    Number = 0x0203,
+    Window2 = 0x023E,
+    Style = 0x0293,
+    Bof = 0x0809,
+    Format = 0x041E,
+};
+
+void u8(QByteArray& out, quint8 value)
+{
+    out.append(static_cast<char>(value));
+}
+
+void u16(QByteArray& out, quint16 value)
+{
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void u32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void f64(QByteArray& out, double value)
+{
+    u32(out, static_cast<quint32>(std::bit_cast<quint64>(value)));
+    u32(out, static_cast<quint32>(std::bit_cast<quint64>(value) >> 32));
+}
+
+void utf16(QByteArray& out, QStringView text)
+{
+    for (const QChar c : text)
+        u16(out, c.unicode());
+}
+
+void record(QByteArray& out, quint16 type, const QByteArray& body)
+{
+    u16(out, type);
+    u16(out, static_cast<quint16>(body.size()));
+    out.append(body);
+}
+
+// Always stored as UTF-16, so Chinese and Latin texts take the same path.
+QByteArray shortString(const QString& text)
+{
+    QByteArray out;
+    u8(out, static_cast<quint8>(text.size()));
+    u8(out, 0x01);
+    utf16(out, text);
+    return out;
+}
+
+QByteArray longString(const QString& text)
+{
+    QByteArray out;
+    u16(out, static_cast<quint16>(text.size()));
+    u8(out, 0x01);
+    utf16(out, text);
+    return out;
+}
+
+QByteArray bof(quint16 kind)
+{
+    QByteArray body;
+    u16(body, 0x0600); // BIFF8
+    u16(body, kind);
+    u16(body, 0x0DBB); // build and year of Excel 97
+    u16(body, 0x07CC);
+    u32(body, 0x00000041);
+    u32(body, 0x00000006);
+    return body;
+}
+
+QByteArray font()
+{
+    QByteArray body;
+    u16(body, 240);    // 12 pt, in twentieths of a point
+    u16(body, 0);      // no italic or strike-out
+    u16(body, 0x7FFF); // window text colour
+    u16(body, 400);    // normal weight
+    u16(body, 0);
+    u8(body, 0);
+    u8(body, 0);
+    u8(body, 134); // GB2312 character set, so a Chinese system picks the font
+    u8(body, 0);
+    body.append(shortString(u"宋体"_s));
+    return body;
+}
+
+QByteArray xf(quint16 format, bool style, quint8 usedAttributes)
+{
+    QByteArray body;
+    u16(body, 0); // font 0
+    u16(body, format);
+    u16(body, style ? 0xFFF5 : 0x0001); // locked; a style XF has no parent
+    u8(body, 0x20);                     // aligned to the bottom
+    u8(body, 0);
+    u8(body, 0);
+    // Cell XF: groups it sets itself; style XF: groups it leaves undefined.
+    u8(body, usedAttributes);
+    u32(body, 0);
+    u32(body, 0);
+    u16(body, 0x20C0); // automatic pattern colours
+    return body;
+}
+
+QByteArray window1()
+{
+    QByteArray body;
+    u16(body, 0);
+    u16(body, 0);
+    u16(body, 0x4000);
+    u16(body, 0x2000);
+    u16(body, 0x0038); // horizontal and vertical scroll bars, sheet tabs
+    u16(body, 0);
+    u16(body, 0);
+    u16(body, 1);
+    u16(body, 0x0258);
+    return body;
+}
+
+QByteArray window2()
+{
+    QByteArray body;
+    // Grid, headers, zeros, automatic grid colour, outline symbols, selected, active.
+    u16(body, 0x06B6);
+    u16(body, 0);
+    u16(body, 0);
+    u32(body, 64);
+    u16(body, 0);
+    u16(body, 0);
+    u32(body, 0);
+    return body;
+}
+
+// The shared string table with its CONTINUE records, and EXTSST, the index into it
+// that Excel uses to find strings quickly.
+void writeStringTable(QByteArray& out, const QStringList& strings, quint32 references)
+{
+    const int perBucket = std::max(8, static_cast<int>((strings.size() + 127) / 128));
+    QByteArray index;
+    u16(index, static_cast<quint16>(perBucket));
+
+    quint16 type = Sst;
+    QByteArray body;
+    u32(body, references);
+    u32(body, static_cast<quint32>(strings.size()));
+    const auto flush = [&] {
+        record(out, type, body);
+        type = Continue;
+        body.clear();
+    };
+
+    for (qsizetype i = 0; i < strings.size(); ++i) {
+        const QString& text = strings[i];
+        // The three-byte header and the first character must share a record.
+        if (kMaxBody - body.size() < 3 + (text.isEmpty() ? 0 : 2))
+            flush();
+        if (i % perBucket == 0) {
+            u32(index, static_cast<quint32>(out.size() + 4 + body.size()));
+            u16(index, static_cast<quint16>(4 + body.size()));
+            u16(index, 0);
+        }
+        u16(body, static_cast<quint16>(text.size()));
+        u8(body, 0x01);
+        qsizetype written = 0;
+        while (written < text.size()) {
+            qsizetype room = (kMaxBody - body.size()) / 2;
+            if (room == 0) {
+                flush();
+                u8(body, 0x01); // a string going on in CONTINUE repeats its flags
+                room = (kMaxBody - body.size()) / 2;
+            }
+            const qsizetype count = std::min(room, text.size() - written);
+            utf16(body, QStringView(text).mid(written, count));
+            written += count;
+        }
+    }
+    flush();
+    record(out, ExtSst, index);
+}
+
+} // namespace
+
+QByteArray biff8Workbook(const XlsSheet& sheet, const QString& sheetName)
+{
+    const int rows = sheet.rowCount();
+    const int columns = sheet.columnCount();
+    if (rows > kMaxRows || columns > kMaxColumns)
+        throw std::length_error("sheet too large for an Excel 97-2003 workbook");
+
+    QStringList formats;
+    QStringList strings;
+    QHash<QString, quint32> stringIndex;
+    quint32 references = 0;
+    for (const auto& [position, cell] : sheet.cells()) {
+        if (!cell.numberFormat.isEmpty() && !formats.contains(cell.numberFormat))
+            formats.append(cell.numberFormat);
+        if (const auto* text = std::get_if<QString>(&cell.value); text && !text->isEmpty()) {
+            const QString stored = text->left(kMaxTextLength);
+            if (!stringIndex.contains(stored)) {
+                stringIndex.insert(stored, static_cast<quint32>(strings.size()));
+                strings.append(stored);
+            }
+            ++references;
+        }
+    }
+
+    QByteArray out;
+    record(out, Bof, bof(0x0005));
+    QByteArray codepage;
+    u16(codepage, 1200); // strings are UTF-16
+    record(out, Codepage, codepage);
+    record(out, Window1, window1());
+    QByteArray datemode;
+    u16(datemode, 0);
+    record(out, Datemode, datemode);
+    // Excel numbers fonts 0-3 and then 5 on; four fonts avoid the gap.
+    for (int i = 0; i < 4; ++i)
+        record(out, Font, font());
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+        QByteArray body;
+        u16(body, static_cast<quint16>(kFirstCustomFormat + i));
+        body.append(longString(formats[i]));
+        record(out, Format, body);
+    }
+    // XF 0 is the style "Normal" and defines every group; the other style XFs leave all
+    // but the font undefined, as Excel writes them.
+    for (quint16 i = 0; i < kStyleXfCount; ++i)
+        record(out, Xf, xf(0, true, i == 0 ? 0x00 : 0xF4));
+    record(out, Xf, xf(0, false, 0x00));
+    for (qsizetype i = 0; i < formats.size(); ++i)
+        record(out, Xf, xf(static_cast<quint16>(kFirstCustomFormat + i), false, kNumberFormatUsed));
+    QByteArray normalStyle;
+    u16(normalStyle, 0x8000); // built-in style "Normal" on XF 0
+    u8(normalStyle, 0);
+    u8(normalStyle, 0xFF);
+    record(out, Style, normalStyle);
+
+    const qsizetype boundSheetAt = out.size();
+    QByteArray boundSheet;
+    u32(boundSheet, 0); // where the sheet starts, filled in below
+    u8(boundSheet, 0);  // visible
+    u8(boundSheet, 0);  // worksheet
+    boundSheet.append(shortString(sheetName.left(31)));
+    record(out, BoundSheet, boundSheet);
+    writeStringTable(out, strings, references);
+    record(out, Eof, {});
+
+    qToLittleEndian(static_cast<quint32>(out.size()), out.data() + boundSheetAt + 4);
+    record(out, Bof, bof(0x0010));
+    QByteArray defaultWidth;
+    u16(defaultWidth, 8);
+    record(out, DefColWidth, defaultWidth);
+    for (const auto& [column, width] : sheet.columnWidths()) {
+        QByteArray body;
+        u16(body, static_cast<quint16>(column));
+        u16(body, static_cast<quint16>(column));
+        u16(body, static_cast<quint16>(std::lround(width * 256)));
+        u16(body, kDefaultCellXf);
+        u16(body, 0);
+        u16(body, 0);
+        record(out, ColInfo, body);
+    }
+    QByteArray dimensions;
+    u32(dimensions, 0);
+    u32(dimensions, static_cast<quint32>(rows));
+    u16(dimensions, 0);
+    u16(dimensions, static_cast<quint16>(columns));
+    u16(dimensions, 0);
+    record(out, Dimensions, dimensions);
+
+    for (const auto& [position, cell] : sheet.cells()) {
+        const quint16 format =
+            cell.numberFormat.isEmpty()
+                ? kDefaultCellXf
+                : static_cast<quint16>(kDefaultCellXf + 1 + formats.indexOf(cell.numberFormat));
+        QByteArray body;
+        u16(body, static_cast<quint16>(position.first));
+        u16(body, static_cast<quint16>(position.second));
+        u16(body, format);
+        if (const auto* number = std::get_if<double>(&cell.value)) {
+            f64(body, *number);
+            record(out, Number, body);
+        } else if (const QString& text = std::get<QString>(cell.value); !text.isEmpty()) {
+            u32(body, stringIndex.value(text.left(kMaxTextLength)));
+            record(out, LabelSst, body);
+        } else {
+            record(out, Blank, body);
+        }
+    }
+    record(out, Window2, window2());
+    record(out, Eof, {});
+    return out;
+}
+
+} // namespace korv

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace korv {
+
+class DatabaseKey;
+
+// The grading tool's one window: explains what it will do, and on Command1
+// collects the result files into the summary and writes the spreadsheet, both
+// beside the tool. Emits finished() when the tool should end.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
+          QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    void tally();
+    void showProgress(qsizetype done, qsizetype total);
+
+    QString m_jgml;
+    QString m_programFolder;
+    const DatabaseKey& m_key;
+    QLabel* m_label;
+    QPushButton* m_button;
+    QProgressBar* m_progress;
+};
+
+} // namespace korv

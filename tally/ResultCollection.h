@@ -1,0 +1,50 @@
+#pragma once
+
+#include "store/ResultTable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace korv {
+
+class DatabaseKey;
+
+// A result file that could not be collected, and why, in words for the teacher.
+struct SkippedFile
+{
+    QString name;
+    QString reason;
+
+    bool operator==(const SkippedFile&) const = default;
+};
+
+struct Collection
+{
+    QList<ResultRecord> records; // in the order they were copied into the summary
+    QList<SkippedFile> skipped;
+};
+
+// The result folder named by jgml, which may end in "\" or "/" or not.
+QString resultFolderPath(const QString& jgml);
+
+// The names of the ordinary files in `folder` (no folders, no hidden or system
+// files), ordered by UTF-16 code units: "B" before "a", "10" before "9", Latin
+// before Chinese. Empty when the folder is missing.
+QStringList resultFileNames(const QString& folder);
+
+// Only this exact ending is taken; "x.MDB" is not a result file.
+bool isResultFileName(const QString& name);
+
+// Creates the summary at `summaryPath` or empties the one there, then copies the
+// first row of every result file among `sortedNames`, in that order. The summary
+// changes in one transaction. A result file that cannot be read, or holds no row,
+// is skipped and named. Throws StoreError when the summary itself fails; it is
+// then left as it was. `progress` hears (names done, names in all).
+Collection collectResults(const QString& folder, const QStringList& sortedNames,
+                          const QString& summaryPath, const DatabaseKey& key,
+                          const std::function<void(qsizetype, qsizetype)>& progress = {});
+
+} // namespace korv

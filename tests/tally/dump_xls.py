@@ -1,0 +1,25 @@
+"""Prints an .xls file as JSON, as xlrd reads it: every sheet's cells with their
+xlrd type, the column widths and each cell's number format string."""
+import json
+import sys
+
+import xlrd
+
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+sheets = []
+for sheet in book.sheets():
+    cells = []
+    for r in range(sheet.nrows):
+        row = []
+        for c in range(sheet.ncols):
+            cell = sheet.cell(r, c)
+            xf = book.xf_list[cell.xf_index]
+            row.append({
+                "type": cell.ctype,
+                "value": cell.value,
+                "format": book.format_map[xf.format_key].format_str,
+            })
+        cells.append(row)
+    widths = {str(c): info.width for c, info in sheet.colinfo_map.items()}
+    sheets.append({"name": sheet.name, "cells": cells, "widths": widths})
+json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=False)

@@ -1,0 +1,247 @@
+#include "desk/flow/ResultFile.h"
+#include "store/Database.h"
+#include "store/DatabaseKey.h"
+#include "store/StoreError.h"
+#include "tally/ResultCollection.h"
+#include "tests/support/BankFixture.h"
+#include "tests/support/Bytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+
+namespace {
+
+ResultRecord recordFor(const QString& fileName)
+{
+    return {fileName.section(u'.', 0, 0), u"考生"_s, 9, 4, 3, 2, 0, u"第1套试卷"_s,
+            u"2026/12/13 09:05:03"_s};
+}
+
+void writeResultFile(const QString& path, const QList<ResultRecord>& rows,
+                     const DatabaseKey& key = test::suiteKey())
+{
+    Database file = Database::createEncrypted(path, key);
+    createResultTable(file);
+    for (const ResultRecord& row : rows)
+        appendResult(file, row);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Every name ending in ".mdb" becomes a result file holding recordFor(name);
+// anything else a text file.
+void fillFolder(const QString& folder, const QStringList& names)
+{
+    for (const QString& name : names) {
+        const QString path = QDir(folder).filePath(name);
+        if (name.endsWith(u".mdb"_s, Qt::CaseInsensitive))
+            writeResultFile(path, {recordFor(name)});
+        else
+            writeBytes(path, "notes");
+    }
+}
+
+QStringList numbersOf(const QList<ResultRecord>& records)
+{
+    QStringList numbers;
+    for (const ResultRecord& record : records)
+        numbers.append(record.学号);
+    return numbers;
+}
+
+QList<ResultRecord> summaryRows(const QString& path)
+{
+    Database summary = Database::openPlain(path);
+    return listResults(summary);
+}
+
+struct Run
+{
+    QTemporaryDir results;
+    QTemporaryDir program;
+    QString summaryPath() const { return QDir(program.path()).filePath(u"成绩汇总.mdb"_s); }
+    Collection collect() const
+    {
+        return collectResults(results.path(), resultFileNames(results.path()), summaryPath(),
+                              test::suiteKey());
+    }
+};
+
+} // namespace
+
+class TestCollection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void collectsInCodeUnitOrder_data();
+    void collectsInCodeUnitOrder();
+    void secondRunReplacesTheSummary();
+    void takesOnlyTheFirstRow();
+    void keepsALongNameWhole();
+    void unreadableFilesAreSkippedAndNamed_data();
+    void unreadableFilesAreSkippedAndNamed();
+    void folderWithOrWithoutSeparator_data();
+    void folderWithOrWithoutSeparator();
+    void collectsWhatTheDeskWrote();
+};
+
+void TestCollection::collectsInCodeUnitOrder_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("collected");
+    QTest::newRow("other files passed over")
+        << QStringList{u"b.mdb"_s, u"a.mdb"_s, u"notes.txt"_s} << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("upper-case ending passed over")
+        << QStringList{u"a.MDB"_s, u"b.mdb"_s, u"c.mdb.bak"_s} << QStringList{u"b"_s};
+    QTest::newRow("no result file") << QStringList{u"notes.txt"_s, u"x.MDB"_s} << QStringList{};
+    QTest::newRow("upper case before lower case")
+        << QStringList{u"b.mdb"_s, u"B.mdb"_s, u"a.mdb"_s, u"A.mdb"_s}
+        << QStringList{u"A"_s, u"B"_s, u"a"_s, u"b"_s};
+    QTest::newRow("digits and Latin before Chinese")
+        << QStringList{u"张三.mdb"_s, u"9李四.mdb"_s, u"Zed.mdb"_s, u"1王五.mdb"_s, u"阿.mdb"_s}
+        << QStringList{u"1王五"_s, u"9李四"_s, u"Zed"_s, u"张三"_s, u"阿"_s};
+    QTest::newRow("texts, not numbers") << QStringList{u"9张.mdb"_s, u"10王.mdb"_s, u"100赵.mdb"_s}
+                                        << QStringList{u"100赵"_s, u"10王"_s, u"9张"_s};
+}
+
+void TestCollection::collectsInCodeUnitOrder()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, collected);
+    Run run;
+    fillFolder(run.results.path(), files);
+
+    const Collection collection = run.collect();
+    QCOMPARE(numbersOf(collection.records), collected);
+    QCOMPARE(collection.skipped, QList<SkippedFile>{});
+    QCOMPARE(summaryRows(run.summaryPath()), collection.records);
+}
+
+void TestCollection::secondRunReplacesTheSummary()
+{
+    Run run;
+    fillFolder(run.results.path(), {u"a.mdb"_s, u"b.mdb"_s});
+    run.collect();
+    QVERIFY(QFile::remove(QDir(run.results.path()).filePath(u"a.mdb"_s)));
+    fillFolder(run.results.path(), {u"c.mdb"_s});
+
+    run.collect();
+    QCOMPARE(numbersOf(summaryRows(run.summaryPath())), (QStringList{u"b"_s, u"c"_s}));
+}
+
+void TestCollection::takesOnlyTheFirstRow()
+{
+    Run run;
+    ResultRecord second = recordFor(u"a.mdb"_s);
+    second.总分 = 99;
+    writeResultFile(QDir(run.results.path()).filePath(u"a.mdb"_s), {recordFor(u"a.mdb"_s), second});
+
+    QCOMPARE(run.collect().records, QList{recordFor(u"a.mdb"_s)});
+    QCOMPARE(summaryRows(run.summaryPath()), QList{recordFor(u"a.mdb"_s)});
+}
+
+void TestCollection::keepsALongNameWhole()
+{
+    Run run;
+    ResultRecord record = recordFor(u"a.mdb"_s);
+    record.姓名 = u"阿卜杜热合曼·买买提艾力江·吐尔逊"_s;
+    record.学号 = u"20260000000000001234"_s;
+    writeResultFile(QDir(run.results.path()).filePath(u"a.mdb"_s), {record});
+
+    run.collect();
+    QCOMPARE(summaryRows(run.summaryPath()), QList{record});
+}
+
+void TestCollection::unreadableFilesAreSkippedAndNamed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    const auto cause = [](StoreError::Kind kind) { return StoreError(kind, {}, {}).cause(); };
+    QTest::newRow("corrupt") << u"corrupt"_s << cause(StoreError::Kind::WrongPassword);
+    QTest::newRow("empty file") << u"empty file"_s << cause(StoreError::Kind::NotADatabase);
+    QTest::newRow("other password")
+        << u"other password"_s << cause(StoreError::Kind::WrongPassword);
+    QTest::newRow("plain database") << u"plain database"_s << cause(StoreError::Kind::NotADatabase);
+    QTest::newRow("no result table")
+        << u"no result table"_s << u"不是考试结果文件（其中没有“成绩”表）"_s;
+    QTest::newRow("no row") << u"no row"_s << u"其中没有成绩记录"_s;
+}
+
+void TestCollection::unreadableFilesAreSkippedAndNamed()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Run run;
+    fillFolder(run.results.path(), {u"a.mdb"_s, u"c.mdb"_s});
+    const QString bad = QDir(run.results.path()).filePath(u"b.mdb"_s);
+    if (kind == u"corrupt"_s) {
+        writeBytes(bad, test::randomBytes(4096));
+    } else if (kind == u"empty file"_s) {
+        writeBytes(bad, {});
+    } else if (kind == u"other password"_s) {
+        writeResultFile(bad, {recordFor(u"b.mdb"_s)}, DatabaseKey::forPassword(u"other"_s));
+    } else if (kind == u"plain database"_s) {
+        Database plain = Database::createPlain(bad);
+        createResultTable(plain);
+        appendResult(plain, recordFor(u"b.mdb"_s));
+    } else if (kind == u"no result table"_s) {
+        Database other = Database::createEncrypted(bad, test::suiteKey());
+        other.execute("create table notes(x text)");
+    } else {
+        writeResultFile(bad, {});
+    }
+
+    const Collection collection = run.collect();
+    QCOMPARE(numbersOf(collection.records), (QStringList{u"a"_s, u"c"_s}));
+    QCOMPARE(collection.skipped, (QList<SkippedFile>{{u"b.mdb"_s, reason}}));
+    QCOMPARE(summaryRows(run.summaryPath()), collection.records);
+}
+
+void TestCollection::folderWithOrWithoutSeparator_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("no separator") << QString() << true;
+    QTest::newRow("slash") << u"/"_s << true;
+    QTest::newRow("backslash") << u"\\"_s << true;
+    QTest::newRow("missing folder") << u"/missing/"_s << false;
+}
+
+void TestCollection::folderWithOrWithoutSeparator()
+{
+    QFETCH(QString, suffix);
+    QFETCH(bool, found);
+    QTemporaryDir results;
+    fillFolder(results.path(), {u"a.mdb"_s});
+
+    const QStringList names = resultFileNames(resultFolderPath(results.path() + suffix));
+    QCOMPARE(names, found ? QStringList{u"a.mdb"_s} : QStringList{});
+}
+
+void TestCollection::collectsWhatTheDeskWrote()
+{
+    Run run;
+    const QList<ResultRecord> written{
+        {u"2026002"_s, u"李四"_s, 88, 40, 20, 18, 10, u"随机组卷"_s, u"2026/12/13 10:00:00"_s},
+        {u"2026001"_s, u"张三"_s, 95, 40, 25, 20, 10, u"第2套试卷"_s, u"2026/12/13 09:59:59"_s}};
+    for (const ResultRecord& record : written)
+        storeResult(run.results.path(), record, test::suiteKey());
+
+    const Collection collection = run.collect();
+    QCOMPARE(collection.records, (QList{written[1], written[0]}));
+    QCOMPARE(collection.skipped, QList<SkippedFile>{});
+}
+
+QTEST_GUILESS_MAIN(TestCollection)
+#include "tst_collection.moc"
