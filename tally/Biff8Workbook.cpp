@@ -1,6 +1,7 @@
 #include "Biff8Workbook.h"
 
 #include "XlsSheet.h"
+#include "tally/LittleEndian.h"
 
 #include <QHash>
 #include <QStringList>
@@ -52,25 +53,6 @@ enum Record : quint16
     Bof = 0x0809,
     Format = 0x041E,
 };
-
-void u8(QByteArray& out, quint8 value)
-{
-    out.append(static_cast<char>(value));
-}
-
-void u16(QByteArray& out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void u32(QByteArray& out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
 
 void f64(QByteArray& out, double value)
 {

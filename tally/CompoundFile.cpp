@@ -1,5 +1,7 @@
 #include "CompoundFile.h"
 
+#include "tally/LittleEndian.h"
+
 #include <QtEndian>
 
 #include <stdexcept>
@@ -16,25 +18,6 @@ constexpr quint32 kFree = 0xFFFFFFFF;
 constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 constexpr quint32 kFatSector = 0xFFFFFFFD;
 constexpr quint32 kNoStream = 0xFFFFFFFF;
-
-void u8(QByteArray& out, quint8 value)
-{
-    out.append(static_cast<char>(value));
-}
-
-void u16(QByteArray& out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void u32(QByteArray& out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
 
 QByteArray directoryEntry(const QString& name, quint8 type, quint32 child, quint32 start,
                           quint32 size)
