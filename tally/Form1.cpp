@@ -25,8 +25,8 @@ const QString kTitle = u"korvtally"_s;
 
 } // namespace
 
-Form1::Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
-             QWidget* parent)
+tally::Form1::Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
+                    QWidget* parent)
     : QWidget(parent), m_jgml(jgml), m_programFolder(programFolder), m_key(key),
       m_label(new QLabel), m_button(new QPushButton(u"成绩汇总"_s)), m_progress(new QProgressBar)
 {
@@ -54,10 +54,10 @@ Form1::Form1(const QString& jgml, const QString& programFolder, const DatabaseKe
     layout->addWidget(m_button, 0, Qt::AlignHCenter);
     resize(480, 320);
 
-    connect(m_button, &QPushButton::clicked, this, &Form1::tally);
+    connect(m_button, &QPushButton::clicked, this, &tally::Form1::tally);
 }
 
-void Form1::showProgress(qsizetype done, qsizetype total)
+void tally::Form1::showProgress(qsizetype done, qsizetype total)
 {
     // A repaint per few hundred files keeps the bar moving without slowing the work.
     if (done != total && done % 200 != 0)
@@ -67,7 +67,7 @@ void Form1::showProgress(qsizetype done, qsizetype total)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void Form1::tally()
+void tally::Form1::tally()
 {
     m_button->setEnabled(false);
     const QDir programFolder(m_programFolder);

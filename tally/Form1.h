@@ -13,6 +13,10 @@ class DatabaseKey;
 // The grading tool's one window: explains what it will do, and on Command1
 // collects the result files into the summary and writes the spreadsheet, both
 // beside the tool. Emits finished() when the tool should end.
+namespace tally {
+
+// The grading tool's one window; its own namespace keeps it apart from the
+// settings tool's window of the same name.
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -35,5 +39,7 @@ private:
     QPushButton* m_button;
     QProgressBar* m_progress;
 };
+
+} // namespace tally
 
 } // namespace korv

@@ -28,8 +28,8 @@ int main(int argc, char* argv[])
         korv::MessageBox::critical(nullptr, u"题库中没有设置记录，请先用 korvinit 设置考试。"_s);
         return 1;
     }
-    korv::Form1 window(*jgml, settings.programFolder(), key);
-    QObject::connect(&window, &korv::Form1::finished, &app, &QApplication::quit,
+    korv::tally::Form1 window(*jgml, settings.programFolder(), key);
+    QObject::connect(&window, &korv::tally::Form1::finished, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     window.show();
     return QApplication::exec();

@@ -21,6 +21,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using korv::tally::Form1;
 
 namespace {
 
