@@ -1,5 +1,6 @@
 #include "AnswerRules.h"
 
+#include "desk/state/OuterBlanks.h"
 #include "desk/state/PaperSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -7,19 +8,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace korv {
 
 namespace {
-
-// Only the blank counts as padding; other white space typed into a fill-in is part
-// of the answer.
-QString withoutOuterBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 QString multipleChoiceLetters(int code)
 {

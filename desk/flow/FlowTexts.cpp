@@ -1,5 +1,6 @@
 #include "FlowTexts.h"
 
+#include "desk/state/OuterBlanks.h"
 #include "desk/state/PaperSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -79,14 +80,8 @@ QString passwordConfirmationText(const QString& candidateNumber, const QString& 
 
 bool passwordMatches(const QString& mima, const QString& typed)
 {
-    // Blanks typed around the password do not count; nothing else is stripped.
-    qsizetype first = 0;
-    qsizetype last = typed.size();
-    while (first < last && typed.at(first) == u' ')
-        ++first;
-    while (last > first && typed.at(last - 1) == u' ')
-        --last;
-    return mima == typed.mid(first, last - first);
+    // Blanks typed around the password do not count; the stored one is taken as it is.
+    return mima == withoutOuterBlanks(typed);
 }
 
 } // namespace korv
