@@ -1,5 +1,6 @@
 #include "Placement.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -13,6 +14,16 @@ void placeAtScreenQuarter(QWidget* window)
         return;
     const QRect area = screen->geometry();
     window->move(area.left() + area.width() / 4, area.top() + area.height() / 4);
+}
+
+QWidget* coverScreenAroundDesignArea(QWidget* window)
+{
+    auto* area = new QWidget;
+    auto* layout = new QGridLayout(window);
+    layout->addWidget(area, 0, 0, Qt::AlignCenter);
+    if (const QScreen* screen = window->screen())
+        window->setGeometry(screen->geometry());
+    return area;
 }
 
 } // namespace korv

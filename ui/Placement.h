@@ -8,4 +8,8 @@ namespace korv {
 // from the top, where the desk's small windows are expected.
 void placeAtScreenQuarter(QWidget* window);
 
+// Makes the window cover its whole screen and returns the area, centred in it, that
+// holds its controls at their designed places.
+QWidget* coverScreenAroundDesignArea(QWidget* window);
+
 } // namespace korv

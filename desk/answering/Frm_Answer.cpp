@@ -5,16 +5,15 @@
 #include "desk/state/DeskState.h"
 #include "ui/CrText.h"
 #include "ui/Fonts.h"
+#include "ui/Placement.h"
 #include "ui/Twips.h"
 #include "ui/WindowStyle.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,9 +38,7 @@ Frm_Answer::Frm_Answer(DeskState& state, AttemptClock& clock, QWidget* parent)
 
     setObjectName(u"Frm_Answer"_s);
     setWindowTitle(settings.Biaoti);
-    auto* area = new QWidget;
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(area, 0, 0, Qt::AlignCenter);
+    QWidget* area = coverScreenAroundDesignArea(this);
 
     auto* title = new QLabel(sheetHeader(total, examMode), area);
     title->setObjectName(u"LblTitle"_s);
@@ -120,8 +117,6 @@ Frm_Answer::Frm_Answer(DeskState& state, AttemptClock& clock, QWidget* parent)
     connect(back, &QPushButton::clicked, this,
             [this] { Q_EMIT backToControl(m_showKey->isChecked()); });
 
-    if (const QScreen* screen = this->screen())
-        setGeometry(screen->geometry());
     applyFixedWindowStyle(this);
     m_timer.setObjectName(u"Tmr3"_s);
     m_timer.setInterval(1000);

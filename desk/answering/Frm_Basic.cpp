@@ -9,17 +9,16 @@
 #include "ui/CrText.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "ui/Placement.h"
 #include "ui/Twips.h"
 #include "ui/WindowStyle.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -71,8 +70,6 @@ Frm_Basic::Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock, 
     setObjectName(u"Frm_Basic"_s);
     setWindowTitle(m_state.paperSettings.Biaoti);
     buildControls();
-    if (const QScreen* screen = this->screen())
-        setGeometry(screen->geometry());
     applyFixedWindowStyle(this);
 
     m_state.currentQuestion = 1;
@@ -98,10 +95,8 @@ Frm_Basic::Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock, 
 
 void Frm_Basic::buildControls()
 {
-    auto* area = new QWidget;
+    QWidget* area = coverScreenAroundDesignArea(this);
     area->setFixedSize(twipsSize(kDesignWidth, kDesignHeight));
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(area, 0, 0, Qt::AlignCenter);
 
     const QString grey = u"background-color: rgb(192, 192, 192);"_s;
     m_subject = framedLabel(area, u"LblSubject"_s, twipsRect(120, 360, 9615, 2400), 12, false);
