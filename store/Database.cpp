@@ -138,6 +138,11 @@ void Database::verifyReadable(const DatabaseKey* key)
     }
 }
 
+int Database::changes() const
+{
+    return sqlite3_changes(m_handle);
+}
+
 void Database::execute(std::string_view sql)
 {
     prepare(sql).run();

@@ -41,6 +41,8 @@ public:
     Statement prepare(std::string_view sql);
     bool hasTable(std::string_view name);
     bool inTransaction() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int changes() const;
 
 private:
     enum class Existing

@@ -1,6 +1,7 @@
 #include "QuestionTable.h"
 
 #include "Database.h"
+#include "StoreError.h"
 #include "Transaction.h"
 
 #include <string>
@@ -19,6 +20,30 @@ Question questionAt(const Statement& row)
         question.select[option] = row.text(4 + option);
     question.Choosen = row.integer(9) != 0;
     return question;
+}
+
+// Column names cannot be bound, so they come only from this fixed table.
+const char* columnOf(QuestionField field)
+{
+    switch (field) {
+    case QuestionField::Section:
+        return "Section";
+    case QuestionField::Content:
+        return "Content";
+    case QuestionField::SubjectKey:
+        return "SubjectKey";
+    case QuestionField::SelectA:
+        return "selectA";
+    case QuestionField::SelectB:
+        return "selectB";
+    case QuestionField::SelectC:
+        return "selectC";
+    case QuestionField::SelectD:
+        return "selectD";
+    case QuestionField::SelectE:
+        return "selectE";
+    }
+    return "Content";
 }
 
 } // namespace
@@ -120,6 +145,63 @@ QList<QString> subjectKeysOf(Database& database, const QList<QString>& subjectId
         query.reset();
     }
     return keys;
+}
+
+QList<Question> questionsOfType(Database& database, QuestionType type)
+{
+    Statement query = database.prepare(
+        std::string("SELECT ") + kQuestionColumns +
+        " FROM subjects WHERE subjectid >= ? AND subjectid < ? ORDER BY subjectid");
+    query.bind(1, QString::number(typeDigit(type))).bind(2, QString::number(typeDigit(type) + 1));
+    QList<Question> questions;
+    while (query.step())
+        questions.append(questionAt(query));
+    return questions;
+}
+
+void setQuestionField(Database& database, const QString& subjectId, QuestionField field,
+                      const QString& text)
+{
+    Statement update = database.prepare(std::string("UPDATE subjects SET ") + columnOf(field) +
+                                        " = ? WHERE subjectid = ?");
+    update.bind(1, text).bind(2, subjectId);
+    update.run();
+    if (database.changes() != 1)
+        throw StoreError(StoreError::Kind::Missing, database.path(),
+                         QStringLiteral("no question ") + subjectId);
+}
+
+void appendNewQuestion(Database& database, QuestionType type, int serial)
+{
+    Statement insert =
+        database.prepare("INSERT INTO subjects (subjectid, Content, Section) VALUES (?, ' ', ?)");
+    insert.bind(1, subjectIdFor(type, serial)).bind(2, QStringLiteral("第章"));
+    insert.run();
+}
+
+void deleteQuestionsAndRenumber(Database& database, QuestionType type, int first, int last)
+{
+    const QString digit = QString::number(typeDigit(type));
+    Transaction transaction(database);
+    Statement remove =
+        database.prepare("DELETE FROM subjects WHERE subjectid >= ? AND subjectid <= ?");
+    remove.bind(1, subjectIdFor(type, first)).bind(2, subjectIdFor(type, last));
+    remove.run();
+    // Two passes so that no row ever takes a key another row still holds: the later
+    // questions first move aside under a "-" prefix, which sorts before every digit,
+    // then take their new serials.
+    Statement aside =
+        database.prepare("UPDATE subjects SET subjectid = '-' || ?1 || "
+                         "substr('0000' || (CAST(substr(subjectid, 2) AS INTEGER) - ?2), -4) "
+                         "WHERE subjectid > ?3 AND subjectid < ?4");
+    aside.bind(1, digit)
+        .bind(2, last - first + 1)
+        .bind(3, subjectIdFor(type, last))
+        .bind(4, QString::number(typeDigit(type) + 1));
+    aside.run();
+    database.execute("UPDATE subjects SET subjectid = substr(subjectid, 2) "
+                     "WHERE subjectid >= '-' AND subjectid < '.'");
+    transaction.commit();
 }
 
 } // namespace korv

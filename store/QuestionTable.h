@@ -44,4 +44,33 @@ void markChosen(Database& database, const QList<QString>& subjectIds);
 // The SubjectKey of each row in the order given; empty for an id without a row.
 QList<QString> subjectKeysOf(Database& database, const QList<QString>& subjectIds);
 
+// Every question of one type, by serial.
+QList<Question> questionsOfType(Database& database, QuestionType type);
+
+// The texts a maintainer may change, in the order of the table's columns.
+enum class QuestionField
+{
+    Section,
+    Content,
+    SubjectKey,
+    SelectA,
+    SelectB,
+    SelectC,
+    SelectD,
+    SelectE
+};
+
+// Stores `text` in one field of the question `subjectId`. Throws StoreError when
+// there is no such question.
+void setQuestionField(Database& database, const QString& subjectId, QuestionField field,
+                      const QString& text);
+
+// Appends the question with `serial` to `type`: content one blank, chapter "第章",
+// key and options without a value.
+void appendNewQuestion(Database& database, QuestionType type, int serial);
+
+// Deletes serials first ... last of `type` and moves every later question of the
+// type down by the gap, so serials stay 1 ... count without holes; one change.
+void deleteQuestionsAndRenumber(Database& database, QuestionType type, int first, int last);
+
 } // namespace korv

@@ -1,0 +1,96 @@
+#include "desk/maintenance/EditorTabs.h"
+
+#include <QtMath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+const std::array<EditorTab, 3>& editorTabs()
+{
+    static const std::array<EditorTab, 3> tabs{{
+        {u"单选题编辑"_s,
+         QuestionType::SingleChoice,
+         {u"序号"_s, u"章节"_s, u"题目"_s, u"答案"_s, u"选项A"_s, u"选项B"_s, u"选项C"_s,
+          u"选项D"_s},
+         {{1, 15}, {1, 15}, {4, 15}, {1, 15}, {2, 15}, {2, 15}, {2, 15}, {2, 15}}},
+        {u"多选题编辑"_s,
+         QuestionType::MultipleChoice,
+         {u"序号"_s, u"章节"_s, u"题目"_s, u"答案"_s, u"选项A"_s, u"选项B"_s, u"选项C"_s,
+          u"选项D"_s, u"选项E"_s},
+         // Together wider than the grid, which then scrolls sideways.
+         {{1, 15}, {1, 15}, {1, 5}, {1, 15}, {2, 15}, {2, 15}, {2, 15}, {2, 15}, {2, 15}}},
+        {u"判断题编辑"_s,
+         QuestionType::TrueFalse,
+         {u"序号"_s, u"章节"_s, u"题目"_s, u"答案"_s},
+         {{1, 15}, {1, 10}, {7, 10}, {1, 10}}},
+    }};
+    return tabs;
+}
+
+QuestionType typeOfTabCaption(const QString& caption)
+{
+    if (caption == editorTabs()[0].caption)
+        return QuestionType::SingleChoice;
+    if (caption == editorTabs()[1].caption)
+        return QuestionType::MultipleChoice;
+    return QuestionType::TrueFalse;
+}
+
+int tabOfType(QuestionType type)
+{
+    for (int tab = 0; tab < int(editorTabs().size()); ++tab) {
+        if (editorTabs()[tab].type == type)
+            return tab;
+    }
+    return 0;
+}
+
+QList<int> columnWidths(int tab, int gridWidth)
+{
+    QList<int> widths;
+    for (const WidthFactor& factor : editorTabs()[tab].widths)
+        widths.append(qRound(double(gridWidth) * factor.numerator / factor.denominator));
+    return widths;
+}
+
+QString serialText(const QString& subjectId)
+{
+    return QString::number(subjectId.mid(1, 4).toInt());
+}
+
+std::optional<QuestionField> fieldOfGridColumn(int column)
+{
+    if (column < 1 || column > 8)
+        return std::nullopt;
+    return static_cast<QuestionField>(column - 1);
+}
+
+QString& textOfGridColumn(Question& question, int column)
+{
+    switch (column) {
+    case 1:
+        return question.Section;
+    case 2:
+        return question.Content;
+    case 3:
+        return question.SubjectKey;
+    default:
+        return question.select.at(column - 4);
+    }
+}
+
+const QString& textOfGridColumn(const Question& question, int column)
+{
+    return textOfGridColumn(const_cast<Question&>(question), column);
+}
+
+int bankOffset(const std::array<int, 4>& bankCount, QuestionType type)
+{
+    int offset = 0;
+    for (int index = 0; index < typeIndex(type); ++index)
+        offset += bankCount[index];
+    return offset;
+}
+
+} // namespace korv

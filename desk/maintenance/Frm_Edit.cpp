@@ -1,0 +1,361 @@
+#include "desk/maintenance/Frm_Edit.h"
+
+#include "desk/maintenance/EditorTabs.h"
+#include "desk/maintenance/QuestionEditing.h"
+#include "desk/maintenance/QuestionGrid.h"
+#include "desk/maintenance/QuestionGridModel.h"
+#include "desk/state/DeskState.h"
+#include "desk/state/ExtractPicture.h"
+#include "desk/state/QuestionBank.h"
+#include "store/ChunkTable.h"
+#include "store/StoreError.h"
+#include "ui/Fonts.h"
+#include "ui/MessageBox.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+QAction* addItem(QMenu* menu, const QString& name, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+// The icon is the last stored picture, written out as the desk's picture file.
+QIcon bankIcon(QuestionBank& bank, const QString& folder)
+{
+    try {
+        QImageReader reader(extractPicture(bank, countChunks(bank.database()), folder));
+        reader.setDecideFormatFromContent(true);
+        return QIcon(QPixmap::fromImageReader(&reader));
+    } catch (const StoreError&) {
+        return {}; // the editor is as usable without its icon
+    }
+}
+
+// Enter in an edit field beside the grid opens the in-place editor with its text.
+class EnterFilter : public QObject
+{
+public:
+    EnterFilter(QObject* parent, std::function<void()> onEnter)
+        : QObject(parent), m_onEnter(std::move(onEnter))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_onEnter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onEnter;
+};
+
+} // namespace
+
+Frm_Edit::Frm_Edit(DeskState& state, QuestionBank& bank, const QString& pictureFolder,
+                   QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_bank(bank), m_model(new QuestionGridModel(bank, this)),
+      m_grid(new QuestionGrid), m_tabs(new QTabWidget)
+{
+    setObjectName(u"Frm_Edit"_s);
+    setWindowTitle(state.paperSettings.Biaoti);
+    setWindowIcon(bankIcon(bank, pictureFolder));
+    setFont(interfaceFont());
+    m_grid->setModel(m_model);
+
+    m_tabs->setObjectName(u"SST1"_s);
+    for (int tab = 0; tab < 3; ++tab)
+        m_tabs->addTab(buildTabPage(tab), editorTabs()[tab].caption);
+
+    m_add = new QPushButton(u"添加记录(&A)"_s);
+    m_add->setObjectName(u"CmdAdd"_s);
+    m_delete = new QPushButton(u"删除记录(&D)"_s);
+    m_delete->setObjectName(u"CmdDel"_s);
+    m_modify = new QPushButton(u"进入修改状态"_s);
+    m_modify->setObjectName(u"CmdModify"_s);
+    auto* query = new QPushButton(u"查找/替换"_s);
+    query->setObjectName(u"CmdQuery"_s);
+    m_stateLabel = new QLabel(u"题库浏览中……"_s);
+    m_stateLabel->setObjectName(u"LblState"_s);
+
+    auto* buttons = new QHBoxLayout;
+    for (QWidget* button : {static_cast<QWidget*>(m_add), static_cast<QWidget*>(m_delete),
+                            static_cast<QWidget*>(m_modify), static_cast<QWidget*>(query)})
+        buttons->addWidget(button);
+    buttons->addSpacing(20);
+    buttons->addWidget(m_stateLabel);
+    buttons->addStretch();
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(buttons);
+    setCentralWidget(central);
+    buildMenus();
+
+    connect(m_add, &QPushButton::clicked, this, [this] { addQuestionToTab(currentTab()); });
+    connect(m_delete, &QPushButton::clicked, this, &Frm_Edit::deleteBlock);
+    connect(m_modify, &QPushButton::clicked, this, [this] { setModifyState(!m_modifyState); });
+    // The button does what the menu item of the same caption does.
+    connect(query, &QPushButton::clicked, this, [this] { Q_EMIT settingsPageRequested(5); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, &Frm_Edit::tabChanged);
+    connect(m_grid, &QuestionGrid::rowPressed, this, &Frm_Edit::showRow);
+    connect(m_grid, &QuestionGrid::selectionFinished, this,
+            [this] { showCellText(m_grid->currentIndex().data().toString()); });
+    connect(&m_grid->cellEditor(), &CellEditorDelegate::editorTextChanged, this,
+            &Frm_Edit::showCellText);
+    connect(m_model, &QuestionGridModel::storeFailed, this, &Frm_Edit::showStoreFailure);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    buildGrid(0);
+}
+
+QWidget* Frm_Edit::buildTabPage(int tab)
+{
+    auto* page = new QWidget;
+    auto* rowLabel = new QLabel(u"序号"_s);
+    rowLabel->setObjectName(u"Lbl1_%1"_s.arg(tab));
+    auto* rowField = new QLineEdit(u"序号"_s);
+    rowField->setObjectName(u"Txt1_%1"_s.arg(tab));
+    rowField->setEnabled(false);
+    rowField->setMaximumWidth(80);
+    auto* textLabel = new QLabel(u"编辑字段"_s);
+    textLabel->setObjectName(u"Lbl2_%1"_s.arg(tab));
+    auto* textField = new QLineEdit;
+    textField->setObjectName(u"Txt2_%1"_s.arg(tab));
+    textField->installEventFilter(new EnterFilter(textField, [this, tab] { editFromField(tab); }));
+    m_rowFields[tab] = rowField;
+    m_textFields[tab] = textField;
+
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(rowLabel, 0, 0);
+    layout->addWidget(rowField, 0, 1);
+    layout->addWidget(textLabel, 0, 2);
+    layout->addWidget(textField, 0, 3);
+    layout->setColumnStretch(3, 1);
+    layout->setRowStretch(1, 1);
+    return page;
+}
+
+void Frm_Edit::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(u"系统"_s);
+    file->setObjectName(u"MnuFile"_s);
+    connect(addItem(file, u"MnuBack"_s, u"返回主界面"_s), &QAction::triggered, this,
+            &Frm_Edit::backToStartRequested);
+    connect(addItem(file, u"MnuLogin"_s, u"重新登录"_s), &QAction::triggered, this,
+            &Frm_Edit::signInAgainRequested);
+    m_paperAction = addItem(file, u"MnuPaper"_s, u"试卷设置..."_s);
+    connect(m_paperAction, &QAction::triggered, this, &Frm_Edit::paperSettingsRequested);
+    file->addSeparator()->setObjectName(u"MnuKey1"_s);
+    connect(addItem(file, u"MnuESC"_s, u"退出"_s), &QAction::triggered, this,
+            &Frm_Edit::quitRequested);
+
+    QMenu* records = menuBar()->addMenu(u"记录操作"_s);
+    records->setObjectName(u"MnuREdit"_s);
+    connect(addItem(records, u"MnuQuery"_s, u"查找/替换"_s), &QAction::triggered, this,
+            [this] { Q_EMIT settingsPageRequested(5); });
+    records->addSeparator()->setObjectName(u"MnuKey2"_s);
+    m_modifyAction = addItem(records, u"MnuRModify"_s, u"修改记录..."_s);
+    m_modifyAction->setCheckable(true);
+    connect(m_modifyAction, &QAction::triggered, this, [this] { setModifyState(!m_modifyState); });
+    m_deleteAction = addItem(records, u"MnuRDelete"_s, u"删除记录"_s);
+    connect(m_deleteAction, &QAction::triggered, this, &Frm_Edit::deleteBlock);
+    m_insertMenu = records->addMenu(u"插入记录"_s);
+    m_insertMenu->setObjectName(u"MnuRInsert"_s);
+    const std::array<std::pair<QString, QString>, 3> inserts{{{u"MnuSCEdit"_s, u"单选题"_s},
+                                                              {u"MnuSMEdit"_s, u"多选题"_s},
+                                                              {u"MnuSJEdit"_s, u"判断题"_s}}};
+    for (int tab = 0; tab < 3; ++tab) {
+        connect(addItem(m_insertMenu, inserts[tab].first, inserts[tab].second), &QAction::triggered,
+                this, [this, tab] {
+                    showTab(tab);
+                    addQuestionToTab(tab);
+                });
+    }
+
+    QMenu* users = menuBar()->addMenu(u"设置"_s);
+    users->setObjectName(u"MnuUEdit"_s);
+    const std::array<std::pair<QString, QString>, 3> userItems{
+        {{u"MnuAddUser"_s, u"增加用户"_s},
+         {u"MnuDelUser"_s, u"删除用户"_s},
+         {u"MnuUserF"_s, u"修改用户权限"_s}}};
+    for (int page = 1; page <= 3; ++page) {
+        m_userActions[page - 1] =
+            addItem(users, userItems[page - 1].first, userItems[page - 1].second);
+        connect(m_userActions[page - 1], &QAction::triggered, this,
+                [this, page] { Q_EMIT settingsPageRequested(page); });
+    }
+    users->addSeparator()->setObjectName(u"MnuKey3"_s);
+    connect(addItem(users, u"MnuPWDModify"_s, u"密码修改"_s), &QAction::triggered, this,
+            [this] { Q_EMIT settingsPageRequested(4); });
+}
+
+void Frm_Edit::activate()
+{
+    applyRights();
+    m_grid->cellEditor().finishEditing();
+    if (currentTab() != 0)
+        showTab(0);
+    m_rowFields[0]->setText(u"1"_s);
+    m_textFields[0]->setText(m_grid->currentIndex().data().toString());
+}
+
+void Frm_Edit::applyRights()
+{
+    m_rights = rightsFor(m_state.maintainerRole);
+    for (QWidget* control : {static_cast<QWidget*>(m_add), static_cast<QWidget*>(m_delete),
+                             static_cast<QWidget*>(m_modify)})
+        control->setEnabled(m_rights.records);
+    for (QAction* action : {m_modifyAction, m_deleteAction, m_paperAction})
+        action->setEnabled(m_rights.records);
+    m_insertMenu->setEnabled(m_rights.records);
+    for (QAction* action : m_userActions)
+        action->setEnabled(m_rights.users);
+    m_grid->setEditingAllowed(m_rights.records && m_modifyState);
+}
+
+void Frm_Edit::setModifyState(bool modify)
+{
+    m_modifyState = modify;
+    m_stateLabel->setText(modify ? u"题库修改中……"_s : u"题库浏览中……"_s);
+    m_modify->setText(modify ? u"回到浏览状态"_s : u"进入修改状态"_s);
+    m_modifyAction->setChecked(modify);
+    m_grid->setEditingAllowed(m_rights.records && modify);
+}
+
+int Frm_Edit::currentTab() const
+{
+    return m_tabs->currentIndex();
+}
+
+void Frm_Edit::showTab(int tab)
+{
+    m_tabs->setCurrentIndex(tab);
+}
+
+void Frm_Edit::buildGrid(int tab)
+{
+    m_grid->cellEditor().finishEditing();
+    auto* layout = static_cast<QGridLayout*>(m_tabs->widget(tab)->layout());
+    layout->addWidget(m_grid, 1, 0, 1, 4);
+    m_model->load(tab);
+    m_grid->setColumnWidths(columnWidths(tab, m_grid->width()));
+}
+
+void Frm_Edit::tabChanged(int tab)
+{
+    buildGrid(tab);
+    m_grid->scrollToTop();
+    const QModelIndex first = m_model->index(0, 0);
+    m_grid->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+    m_grid->setBlock(first.isValid() ? 1 : 0, first.isValid() ? 1 : 0);
+    m_rowFields[tab]->setText(u"1"_s);
+    m_textFields[tab]->setText(first.data().toString());
+}
+
+void Frm_Edit::showRow(int row)
+{
+    m_rowFields[currentTab()]->setText(QString::number(row));
+}
+
+void Frm_Edit::showCellText(const QString& text)
+{
+    for (QLineEdit* field : m_textFields)
+        field->setText(text);
+}
+
+void Frm_Edit::showCell(int row, int column)
+{
+    const QModelIndex cell = m_model->index(row - 1, column - 1);
+    if (!cell.isValid())
+        return;
+    m_grid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    m_grid->scrollTo(cell, QAbstractItemView::PositionAtTop);
+}
+
+void Frm_Edit::editFromField(int tab)
+{
+    const QModelIndex cell = m_grid->currentIndex();
+    if (!m_grid->editingAllowed() || !cell.isValid() || tab != currentTab())
+        return;
+    m_grid->cellEditor().setOpeningText(m_textFields[tab]->text());
+    m_grid->edit(cell);
+}
+
+void Frm_Edit::addQuestionToTab(int tab)
+{
+    const QuestionType type = typeOfTabCaption(m_tabs->tabText(tab));
+    if (const auto refusal = additionRefusal(type, m_state.bankCount[typeIndex(type)])) {
+        MessageBox::show(this, *refusal, u"添加记录"_s, QMessageBox::Warning);
+        return;
+    }
+    int serial = 0;
+    try {
+        serial = addQuestion(m_bank, m_state.bankCount, type);
+    } catch (const StoreError& error) {
+        showStoreFailure(u"新题目没有保存：%1。"_s.arg(error.cause()));
+        return;
+    }
+    buildGrid(tab);
+    m_grid->selectWholeRow(serial);
+}
+
+void Frm_Edit::deleteBlock()
+{
+    if (!m_grid->blockIsWholeRows())
+        return;
+    const auto [first, last] = orderedBlock(m_grid->blockStartRow(), m_grid->blockEndRow());
+    if (MessageBox::show(this, deletionQuestion(last - first + 1), u"删除记录"_s,
+                         QMessageBox::NoIcon,
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const int tab = currentTab();
+    const QuestionType type = typeOfTabCaption(m_tabs->tabText(tab));
+    try {
+        deleteQuestions(m_bank, m_state.bankCount, type, first, last);
+    } catch (const StoreError& error) {
+        showStoreFailure(u"题目没有删除：%1。"_s.arg(error.cause()));
+        return;
+    }
+    buildGrid(tab);
+    const int rows = m_model->rowCount();
+    if (rows > 0)
+        m_grid->selectWholeRow(rows);
+    else
+        m_grid->setBlock(0, 0);
+}
+
+void Frm_Edit::showStoreFailure(const QString& message)
+{
+    MessageBox::show(this, message + u"\r题库没有改动。"_s, u"题库错误"_s, QMessageBox::Critical);
+}
+
+} // namespace korv

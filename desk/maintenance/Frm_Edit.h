@@ -1,0 +1,86 @@
+#pragma once
+
+#include "desk/maintenance/MaintainerRoles.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace korv {
+
+class QuestionBank;
+class QuestionGrid;
+class QuestionGridModel;
+struct DeskState;
+
+// The question editor: one tab and grid per question type (fill-in questions are
+// not edited here), the browse and modify states, adding and deleting. What it
+// cannot do itself (sign-in, the settings window, leaving) it asks for by signal.
+class Frm_Edit : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    Frm_Edit(DeskState& state, QuestionBank& bank, const QString& pictureFolder,
+             QWidget* parent = nullptr);
+
+    // Each return to the editor: the signed-in role's rights, the in-place editor
+    // closed, the single-choice tab.
+    void activate();
+
+    int currentTab() const;
+    void showTab(int tab);
+    QuestionGridModel& gridModel() { return *m_model; }
+    QuestionGrid& grid() { return *m_grid; }
+    // Makes grid cell (row, column), both from 1, current and its row the top one.
+    void showCell(int row, int column);
+
+Q_SIGNALS:
+    void backToStartRequested();
+    void signInAgainRequested();
+    void quitRequested();
+    void settingsPageRequested(int settingsPage);
+    void paperSettingsRequested();
+
+private:
+    void buildMenus();
+    QWidget* buildTabPage(int tab);
+    void applyRights();
+    void setModifyState(bool modify);
+    void buildGrid(int tab);
+    void tabChanged(int tab);
+    void showRow(int row);
+    void showCellText(const QString& text);
+    void editFromField(int tab);
+    void addQuestionToTab(int tab);
+    void deleteBlock();
+    void showStoreFailure(const QString& message);
+
+    DeskState& m_state;
+    QuestionBank& m_bank;
+    QuestionGridModel* m_model;
+    QuestionGrid* m_grid;
+    QTabWidget* m_tabs;
+    std::array<QLineEdit*, 3> m_rowFields{};
+    std::array<QLineEdit*, 3> m_textFields{};
+    QPushButton* m_add;
+    QPushButton* m_delete;
+    QPushButton* m_modify;
+    QLabel* m_stateLabel;
+    QAction* m_modifyAction = nullptr;
+    QAction* m_deleteAction = nullptr;
+    QMenu* m_insertMenu = nullptr;
+    QAction* m_paperAction = nullptr;
+    std::array<QAction*, 3> m_userActions{};
+    MaintainerRights m_rights;
+    bool m_modifyState = false;
+};
+
+} // namespace korv

@@ -1,0 +1,62 @@
+#include "desk/maintenance/QuestionEditing.h"
+
+#include "desk/state/QuestionBank.h"
+#include "store/QuestionTable.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+QString typeName(QuestionType type)
+{
+    switch (type) {
+    case QuestionType::SingleChoice:
+        return u"单选题"_s;
+    case QuestionType::MultipleChoice:
+        return u"多选题"_s;
+    case QuestionType::TrueFalse:
+        return u"判断题"_s;
+    case QuestionType::FillIn:
+        return u"填空题"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+std::pair<int, int> orderedBlock(int startRow, int endRow)
+{
+    return startRow <= endRow ? std::pair{startRow, endRow} : std::pair{endRow, startRow};
+}
+
+QString deletionQuestion(int count)
+{
+    return u"您正准备删除"_s + QString::number(count) +
+           u"条记录。如果单击“是“，将无法撤消删除操作。\r确实要删除这些记录吗？"_s;
+}
+
+std::optional<QString> additionRefusal(QuestionType type, int count)
+{
+    if (count < kMostQuestionsOfType)
+        return std::nullopt;
+    return u"%1已有%2道，题号只有四位，不能再添加%1。"_s.arg(typeName(type)).arg(count);
+}
+
+int addQuestion(QuestionBank& bank, std::array<int, 4>& bankCount, QuestionType type)
+{
+    const int serial = bankCount[typeIndex(type)] + 1;
+    appendNewQuestion(bank.database(), type, serial);
+    bankCount[typeIndex(type)] = serial;
+    return serial;
+}
+
+void deleteQuestions(QuestionBank& bank, std::array<int, 4>& bankCount, QuestionType type,
+                     int first, int last)
+{
+    deleteQuestionsAndRenumber(bank.database(), type, first, last);
+    bankCount[typeIndex(type)] -= last - first + 1;
+}
+
+} // namespace korv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "store/QuestionType.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace korv {
+
+class QuestionBank;
+
+// A serial has four digits.
+inline constexpr int kMostQuestionsOfType = 9999;
+
+// The rows from mouse-down to mouse-up, whichever way the mouse went.
+std::pair<int, int> orderedBlock(int startRow, int endRow);
+
+// The question asked before `count` questions are deleted.
+QString deletionQuestion(int count);
+
+// Why no question of `type` can be added to the `count` it holds; nothing when one can.
+std::optional<QString> additionRefusal(QuestionType type, int count);
+
+// Appends a new question to `type` and counts it; returns its serial. Throws
+// StoreError when the bank cannot store it, with nothing counted.
+int addQuestion(QuestionBank& bank, std::array<int, 4>& bankCount, QuestionType type);
+
+// Deletes serials first ... last of `type`, renumbers the questions after them and
+// counts the deletion, all or nothing. Throws StoreError.
+void deleteQuestions(QuestionBank& bank, std::array<int, 4>& bankCount, QuestionType type,
+                     int first, int last);
+
+} // namespace korv

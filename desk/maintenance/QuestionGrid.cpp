@@ -1,0 +1,169 @@
+#include "desk/maintenance/QuestionGrid.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                          const QModelIndex&) const
+{
+    auto* editor = new QLineEdit(parent);
+    editor->setObjectName(u"TxtEdit"_s);
+    editor->setFrame(false);
+    connect(editor, &QLineEdit::textEdited, this, &CellEditorDelegate::editorTextChanged);
+    m_editor = editor;
+    return editor;
+}
+
+void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* line = static_cast<QLineEdit*>(editor);
+    if (m_openingText) {
+        line->setText(*m_openingText);
+        m_openingText.reset();
+    } else {
+        line->setText(index.data(Qt::EditRole).toString());
+    }
+    // A key that opened the editor lands at the caret instead of replacing the text.
+    line->deselect();
+    line->end(false);
+}
+
+void CellEditorDelegate::finishEditing()
+{
+    if (!m_editor)
+        return;
+    QWidget* editor = m_editor;
+    Q_EMIT commitData(editor);
+    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+QLineEdit* CellEditorDelegate::openEditor() const
+{
+    return m_editor;
+}
+
+QuestionGrid::QuestionGrid(QWidget* parent) : QTableView(parent)
+{
+    setObjectName(u"MFGList"_s);
+    m_delegate = new CellEditorDelegate(this);
+    setItemDelegate(m_delegate);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+    viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
+    // The corner stands over the serials and carries their title.
+    if (auto* corner = findChild<QAbstractButton*>())
+        corner->installEventFilter(this);
+}
+
+void QuestionGrid::setEditingAllowed(bool allowed)
+{
+    m_editingAllowed = allowed;
+    setEditTriggers(allowed ? QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed
+                            : QAbstractItemView::NoEditTriggers);
+}
+
+void QuestionGrid::setColumnWidths(const QList<int>& widths)
+{
+    if (widths.isEmpty())
+        return;
+    verticalHeader()->setFixedWidth(widths.first());
+    for (int column = 1; column < widths.size(); ++column)
+        setColumnWidth(column - 1, widths[column]);
+}
+
+void QuestionGrid::setBlock(int startRow, int endRow)
+{
+    m_blockStartRow = startRow;
+    m_blockEndRow = endRow;
+}
+
+void QuestionGrid::selectWholeRow(int row)
+{
+    const QModelIndex first = model()->index(row - 1, 0);
+    if (!first.isValid())
+        return;
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    selectRow(row - 1);
+    scrollTo(first, QAbstractItemView::PositionAtTop);
+    setBlock(row, row);
+}
+
+bool QuestionGrid::blockIsWholeRows() const
+{
+    if (m_blockStartRow < 1 || m_blockEndRow < 1)
+        return false;
+    const auto [low, high] = std::minmax(m_blockStartRow, m_blockEndRow);
+    for (int row = low; row <= high; ++row) {
+        if (!selectionModel()->isRowSelected(row - 1, {}))
+            return false;
+    }
+    return true;
+}
+
+void QuestionGrid::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_editingAllowed && state() != QAbstractItemView::EditingState &&
+        currentIndex().isValid()) {
+        edit(currentIndex());
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void QuestionGrid::press(int modelRow)
+{
+    if (modelRow < 0)
+        return;
+    m_blockStartRow = modelRow + 1;
+    Q_EMIT rowPressed(modelRow + 1);
+}
+
+bool QuestionGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool onCells = watched == viewport();
+    const bool onSerials = watched == verticalHeader()->viewport();
+    if (event->type() == QEvent::MouseButtonPress && (onCells || onSerials)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        press(onCells ? rowAt(mouse->position().toPoint().y())
+                      : verticalHeader()->logicalIndexAt(mouse->position().toPoint()));
+    } else if (event->type() == QEvent::MouseButtonRelease && (onCells || onSerials)) {
+        // Press and drag have already made the cell under the mouse current.
+        if (currentIndex().isValid())
+            m_blockEndRow = currentIndex().row() + 1;
+        Q_EMIT selectionFinished();
+    } else if (event->type() == QEvent::Paint && !onCells && !onSerials) {
+        auto* corner = static_cast<QWidget*>(watched);
+        QStyleOptionHeader header;
+        header.initFrom(corner);
+        header.rect = corner->rect();
+        header.text = u"序号"_s;
+        header.textAlignment = Qt::AlignCenter;
+        header.position = QStyleOptionHeader::OnlyOneSection;
+        QPainter painter(corner);
+        corner->style()->drawControl(QStyle::CE_Header, &header, &painter, corner);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+} // namespace korv

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace korv {
+
+// The in-place editor "TxtEdit" laid over a cell. It can open with a text other
+// than the cell's, for an edit begun in the edit field beside the grid.
+class CellEditorDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The next editor opens with this text and the caret at its end.
+    void setOpeningText(const QString& text) { m_openingText = text; }
+    // Stores and hides an open editor, as leaving it would.
+    void finishEditing();
+    QLineEdit* openEditor() const;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+
+Q_SIGNALS:
+    void editorTextChanged(const QString& text);
+
+private:
+    mutable QPointer<QLineEdit> m_editor;
+    mutable std::optional<QString> m_openingText;
+};
+
+// The question grid "MFGList": grid column 0 (the serials) is the vertical header,
+// grid row 0 the horizontal one. Dragging over the serials selects whole rows, and
+// the rows under mouse-down and mouse-up make the block a deletion acts on.
+class QuestionGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit QuestionGrid(QWidget* parent = nullptr);
+
+    CellEditorDelegate& cellEditor() { return *m_delegate; }
+    // Whether a key, Enter or a double-click opens the in-place editor.
+    void setEditingAllowed(bool allowed);
+    bool editingAllowed() const { return m_editingAllowed; }
+    // Widths of grid columns 0 ... from the grid's own width.
+    void setColumnWidths(const QList<int>& widths);
+
+    int blockStartRow() const { return m_blockStartRow; }
+    int blockEndRow() const { return m_blockEndRow; }
+    void setBlock(int startRow, int endRow);
+    // Grid row `row` selected whole, current at its first text column and at the top.
+    void selectWholeRow(int row);
+    // Whether every row of the block is selected in all its columns.
+    bool blockIsWholeRows() const;
+
+Q_SIGNALS:
+    // Mouse-down on grid row `row` (1 ...).
+    void rowPressed(int row);
+    // Mouse-up: the cell at the selection's end is current.
+    void selectionFinished();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void press(int modelRow);
+
+    CellEditorDelegate* m_delegate;
+    bool m_editingAllowed = false;
+    int m_blockStartRow = 0;
+    int m_blockEndRow = 0;
+};
+
+} // namespace korv

@@ -1,0 +1,85 @@
+#include "desk/maintenance/QuestionGridModel.h"
+
+#include "desk/maintenance/EditorTabs.h"
+#include "desk/state/QuestionBank.h"
+#include "store/StoreError.h"
+
+#include <QApplication>
+#include <QPalette>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+QuestionGridModel::QuestionGridModel(QuestionBank& bank, QObject* parent)
+    : QAbstractTableModel(parent), m_bank(bank)
+{
+}
+
+void QuestionGridModel::load(int tab)
+{
+    beginResetModel();
+    m_tab = tab;
+    m_questions = questionsOfType(m_bank.database(), editorTabs()[tab].type);
+    endResetModel();
+}
+
+int QuestionGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_questions.size());
+}
+
+int QuestionGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(editorTabs()[m_tab].headers.size()) - 1;
+}
+
+QVariant QuestionGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return textOfGridColumn(m_questions[index.row()], index.column() + 1);
+    // Striped like a ledger on the single-choice tab only: grid rows 1, 3, 5 ... in
+    // the window colour, the others in the button face colour.
+    if (role == Qt::BackgroundRole && editorTabs()[m_tab].type == QuestionType::SingleChoice)
+        return QApplication::palette().brush(index.row() % 2 == 0 ? QPalette::Base
+                                                                  : QPalette::Button);
+    return {};
+}
+
+QVariant QuestionGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal)
+        return editorTabs()[m_tab].headers.value(section + 1);
+    if (section < 0 || section >= m_questions.size())
+        return {};
+    return serialText(m_questions[section].subjectid);
+}
+
+Qt::ItemFlags QuestionGridModel::flags(const QModelIndex& index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
+bool QuestionGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const auto field = fieldOfGridColumn(index.column() + 1);
+    if (role != Qt::EditRole || !index.isValid() || !field)
+        return false;
+    Question& question = m_questions[index.row()];
+    const QString text = value.toString();
+    try {
+        setQuestionField(m_bank.database(), question.subjectid, *field, text);
+    } catch (const StoreError& error) {
+        Q_EMIT storeFailed(u"题目%1没有保存：%2。"_s.arg(question.subjectid, error.cause()));
+        return false;
+    }
+    textOfGridColumn(question, index.column() + 1) = text;
+    Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+} // namespace korv

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "store/QuestionTable.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+namespace korv {
+
+class QuestionBank;
+
+// The editor's grid over the questions of one type. Model row r - 1 is grid row r,
+// the question with serial r; model column c - 1 is grid column c. The serials of
+// grid column 0 are the vertical header, and the column titles the horizontal one.
+// An edit is stored in the bank at once.
+class QuestionGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit QuestionGridModel(QuestionBank& bank, QObject* parent = nullptr);
+
+    // Reads every question of the type of `tab` from the bank afresh.
+    void load(int tab);
+    int tab() const { return m_tab; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+Q_SIGNALS:
+    // An edit could not be stored; the cell keeps its stored text.
+    void storeFailed(const QString& message);
+
+private:
+    QuestionBank& m_bank;
+    int m_tab = 0;
+    QList<Question> m_questions;
+};
+
+} // namespace korv
