@@ -266,6 +266,7 @@ void Frm_Edit::buildGrid(int tab)
     m_grid->cellEditor().finishEditing();
     auto* layout = static_cast<QGridLayout*>(m_tabs->widget(tab)->layout());
     layout->addWidget(m_grid, 1, 0, 1, 4);
+    m_grid->show(); // a layout shows a moved widget only later, and it may take the focus now
     m_model->load(tab);
     m_grid->setColumnWidths(columnWidths(tab, m_grid->width()));
 }
@@ -303,11 +304,10 @@ void Frm_Edit::showCell(int row, int column)
 
 void Frm_Edit::editFromField(int tab)
 {
-    const QModelIndex cell = m_grid->currentIndex();
-    if (!m_grid->editingAllowed() || !cell.isValid() || tab != currentTab())
+    if (!m_grid->editingAllowed() || tab != currentTab())
         return;
     m_grid->cellEditor().setOpeningText(m_textFields[tab]->text());
-    m_grid->edit(cell);
+    m_grid->openEditorAtEnd();
 }
 
 void Frm_Edit::addQuestionToTab(int tab)

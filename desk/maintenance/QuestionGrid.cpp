@@ -1,6 +1,7 @@
 #include "desk/maintenance/QuestionGrid.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -33,9 +34,6 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     } else {
         line->setText(index.data(Qt::EditRole).toString());
     }
-    // A key that opened the editor lands at the caret instead of replacing the text.
-    line->deselect();
-    line->end(false);
 }
 
 void CellEditorDelegate::finishEditing()
@@ -49,7 +47,8 @@ void CellEditorDelegate::finishEditing()
 
 QLineEdit* CellEditorDelegate::openEditor() const
 {
-    return m_editor;
+    // A closed editor is hidden at once and deleted later.
+    return m_editor && m_editor->isVisible() ? m_editor : nullptr;
 }
 
 QuestionGrid::QuestionGrid(QWidget* parent) : QTableView(parent)
@@ -77,8 +76,8 @@ QuestionGrid::QuestionGrid(QWidget* parent) : QTableView(parent)
 void QuestionGrid::setEditingAllowed(bool allowed)
 {
     m_editingAllowed = allowed;
-    setEditTriggers(allowed ? QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed
-                            : QAbstractItemView::NoEditTriggers);
+    // Typed keys open the editor in keyPressEvent, so that they land after its text.
+    setEditTriggers(allowed ? QAbstractItemView::DoubleClicked : QAbstractItemView::NoEditTriggers);
 }
 
 void QuestionGrid::setColumnWidths(const QList<int>& widths)
@@ -122,12 +121,29 @@ bool QuestionGrid::blockIsWholeRows() const
 void QuestionGrid::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && m_editingAllowed && state() != QAbstractItemView::EditingState &&
-        currentIndex().isValid()) {
-        edit(currentIndex());
+    const bool character = !event->text().isEmpty() && event->text().front().isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if ((enter || character) && m_editingAllowed && state() != QAbstractItemView::EditingState &&
+        openEditorAtEnd()) {
+        if (character)
+            QCoreApplication::sendEvent(m_delegate->openEditor(), event);
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool QuestionGrid::openEditorAtEnd()
+{
+    if (!m_editingAllowed || !currentIndex().isValid())
+        return false;
+    edit(currentIndex());
+    QLineEdit* editor = m_delegate->openEditor();
+    if (!editor)
+        return false;
+    // The view selects the whole text; a key typed next lands after it instead.
+    editor->deselect();
+    editor->end(false);
+    return true;
 }
 
 void QuestionGrid::press(int modelRow)

@@ -19,7 +19,7 @@ class CellEditorDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    // The next editor opens with this text and the caret at its end.
+    // The next editor opens with this text instead of the cell's.
     void setOpeningText(const QString& text) { m_openingText = text; }
     // Stores and hides an open editor, as leaving it would.
     void finishEditing();
@@ -51,6 +51,9 @@ public:
     // Whether a key, Enter or a double-click opens the in-place editor.
     void setEditingAllowed(bool allowed);
     bool editingAllowed() const { return m_editingAllowed; }
+    // Opens the in-place editor on the current cell with the caret after its text;
+    // false when editing is not allowed or there is no cell.
+    bool openEditorAtEnd();
     // Widths of grid columns 0 ... from the grid's own width.
     void setColumnWidths(const QList<int>& widths);
 

@@ -1,0 +1,403 @@
+#include "desk/maintenance/Frm_Edit.h"
+#include "desk/maintenance/QuestionGrid.h"
+#include "desk/maintenance/QuestionGridModel.h"
+#include "desk/state/DeskState.h"
+#include "desk/state/QuestionBank.h"
+#include "store/QuestionTable.h"
+#include "tests/support/BankFixture.h"
+#include "tests/support/Windows.h"
+#include "ui/MessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+using namespace korv::test;
+
+class TestFrmEdit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void gridsShowTheirTypes();
+    void singleChoiceRowsAreStriped();
+    void rightsFollowTheRole_data();
+    void rightsFollowTheRole();
+    void browseOpensNoEditor();
+    void editingATrueFalseCellStoresItsContent();
+    void clickingElsewhereStoresTheEditedCell();
+    void editFieldOpensTheEditorWithItsText();
+    void addThenDeleteOffersTheNewQuestion();
+    void insertMenuAddsToItsType();
+    void deletingNeedsWholeRows();
+    void draggingSerialsUpwardDeletesTheBlock();
+    void activationShowsTheSingleChoiceTab();
+    void menusAskForTheirWindows();
+
+private:
+    void openEditor(std::array<int, 4> perType, const QString& role = u"管理员"_s);
+    QuestionGrid& grid() { return m_editor->grid(); }
+    QAbstractItemModel& model() { return m_editor->gridModel(); }
+    QAction* action(const QString& name) { return m_editor->findChild<QAction*>(name); }
+    QPoint cellCentre(int row, int column);
+    void pressKey(Qt::Key key, const QString& text = {});
+
+    std::optional<QTemporaryDir> m_folder;
+    DeskState m_state;
+    std::optional<QuestionBank> m_bank;
+    std::unique_ptr<Frm_Edit> m_editor;
+};
+
+void TestFrmEdit::initTestCase()
+{
+    MessageBox::setTestMode(true);
+}
+
+void TestFrmEdit::init()
+{
+    m_folder.emplace();
+    m_state = {};
+    MessageBox::clearShown();
+}
+
+void TestFrmEdit::cleanup()
+{
+    m_editor.reset();
+    m_bank.reset();
+    m_folder.reset();
+    QCOMPARE(MessageBox::unansweredCount(), 0);
+    QCOMPARE(MessageBox::queuedAnswerCount(), 0);
+}
+
+void TestFrmEdit::openEditor(std::array<int, 4> perType, const QString& role)
+{
+    const QString path = writeBank(m_folder->path(), bankWith(perType));
+    m_bank.emplace(openQuestionBank(path, suiteKey(), m_state));
+    m_state.maintainerName = u"admin"_s;
+    m_state.maintainerRole = role;
+    m_editor = std::make_unique<Frm_Edit>(m_state, *m_bank, m_folder->path());
+    m_editor->show();
+    m_editor->activate();
+    QApplication::setActiveWindow(m_editor.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+}
+
+QPoint TestFrmEdit::cellCentre(int row, int column)
+{
+    return grid().visualRect(model().index(row - 1, column - 1)).center();
+}
+
+void TestFrmEdit::pressKey(Qt::Key key, const QString& text)
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &grid();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target,
+                            &release);
+    // The delegate closes an editor on Enter by a queued call.
+    QCoreApplication::processEvents();
+}
+
+void TestFrmEdit::gridsShowTheirTypes()
+{
+    openEditor({12, 3, 0, 1});
+    QCOMPARE(m_editor->windowTitle(), m_state.paperSettings.Biaoti);
+    QCOMPARE(model().rowCount(), 12);
+    QCOMPARE(model().headerData(11, Qt::Vertical).toString(), u"12"_s);
+    QCOMPARE(model().headerData(1, Qt::Horizontal).toString(), u"题目"_s);
+    QCOMPARE(model().index(11, 1).data().toString(), m_bank->questionAt(12).Content);
+
+    m_editor->showTab(1);
+    QCOMPARE(model().columnCount(), 8);
+    QCOMPARE(model().headerData(7, Qt::Horizontal).toString(), u"选项E"_s);
+    // Row 1 of the multiple-choice tab is the question after the twelve single choices.
+    QCOMPARE(model().index(0, 1).data().toString(), m_bank->questionAt(12 + 1).Content);
+    QCOMPARE(model().index(0, 7).data().toString(), m_bank->questionAt(12 + 1).select[4]);
+    QCOMPARE(grid().currentIndex(), model().index(0, 0));
+    QCOMPARE(child<QLineEdit>(m_editor.get(), u"Txt1_1"_s)->text(), u"1"_s);
+    QCOMPARE(child<QLineEdit>(m_editor.get(), u"Txt2_1"_s)->text(), m_bank->questionAt(13).Section);
+
+    m_editor->showTab(2);
+    QCOMPARE(model().rowCount(), 0);
+    QStringList headers;
+    for (int column = 0; column < model().columnCount(); ++column)
+        headers << model().headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(headers, (QStringList{u"章节"_s, u"题目"_s, u"答案"_s}));
+    QVERIFY(!grid().currentIndex().isValid());
+}
+
+void TestFrmEdit::singleChoiceRowsAreStriped()
+{
+    openEditor({4, 2, 0, 0});
+    const QPalette palette = QApplication::palette();
+    for (int column = 0; column < model().columnCount(); ++column) {
+        QCOMPARE(model().index(1, column).data(Qt::BackgroundRole).value<QBrush>(),
+                 palette.brush(QPalette::Button));
+        QCOMPARE(model().index(2, column).data(Qt::BackgroundRole).value<QBrush>(),
+                 palette.brush(QPalette::Base));
+    }
+    m_editor->showTab(1);
+    QVERIFY(!model().index(1, 0).data(Qt::BackgroundRole).isValid());
+}
+
+void TestFrmEdit::rightsFollowTheRole_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("records");
+    QTest::addColumn<bool>("users");
+    QTest::newRow("一般用户") << u"一般用户"_s << false << false;
+    QTest::newRow("操作员") << u"操作员"_s << true << false;
+    QTest::newRow("管理员") << u"管理员"_s << true << true;
+    QTest::newRow("another text") << u"教师"_s << true << true;
+}
+
+void TestFrmEdit::rightsFollowTheRole()
+{
+    QFETCH(QString, role);
+    QFETCH(bool, records);
+    QFETCH(bool, users);
+    openEditor({3, 3, 3, 0}, role);
+    for (const QString& name : {u"CmdAdd"_s, u"CmdDel"_s, u"CmdModify"_s})
+        QCOMPARE(child<QPushButton>(m_editor.get(), name)->isEnabled(), records);
+    for (const QString& name : {u"MnuRModify"_s, u"MnuRDelete"_s, u"MnuPaper"_s})
+        QCOMPARE(action(name)->isEnabled(), records);
+    QCOMPARE(m_editor->findChild<QMenu*>(u"MnuRInsert"_s)->isEnabled(), records);
+    for (const QString& name : {u"MnuAddUser"_s, u"MnuDelUser"_s, u"MnuUserF"_s})
+        QCOMPARE(action(name)->isEnabled(), users);
+    for (const QString& name : {u"MnuQuery"_s, u"MnuPWDModify"_s, u"MnuBack"_s, u"MnuESC"_s})
+        QVERIFY(action(name)->isEnabled());
+
+    // Without record rights the editor stays in browse, where nothing opens the
+    // in-place editor.
+    action(u"MnuRModify"_s)->trigger();
+    grid().setFocus();
+    pressKey(Qt::Key_X, u"x"_s);
+    QCOMPARE(grid().cellEditor().openEditor() != nullptr, records);
+}
+
+void TestFrmEdit::browseOpensNoEditor()
+{
+    openEditor({5, 0, 0, 0});
+    auto* state = child<QLabel>(m_editor.get(), u"LblState"_s);
+    QCOMPARE(state->text(), u"题库浏览中……"_s);
+    grid().setFocus();
+    pressKey(Qt::Key_X, u"x"_s);
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, cellCentre(2, 2));
+    QVERIFY(!grid().cellEditor().openEditor());
+
+    click(m_editor.get(), u"CmdModify"_s);
+    QCOMPARE(state->text(), u"题库修改中……"_s);
+    QCOMPARE(child<QPushButton>(m_editor.get(), u"CmdModify"_s)->text(), u"回到浏览状态"_s);
+    QVERIFY(action(u"MnuRModify"_s)->isChecked());
+    grid().setCurrentIndex(model().index(1, 1));
+    grid().setFocus();
+    pressKey(Qt::Key_X, u"x"_s);
+    QLineEdit* editor = grid().cellEditor().openEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->objectName(), u"TxtEdit"_s);
+    QCOMPARE(editor->text(), m_bank->questionAt(2).Content + u"x"_s);
+    // Every edit field follows what is typed.
+    QCOMPARE(child<QLineEdit>(m_editor.get(), u"Txt2_2"_s)->text(), editor->text());
+
+    action(u"MnuRModify"_s)->trigger();
+    QCOMPARE(state->text(), u"题库浏览中……"_s);
+    QVERIFY(!action(u"MnuRModify"_s)->isChecked());
+}
+
+void TestFrmEdit::editingATrueFalseCellStoresItsContent()
+{
+    openEditor({4, 2, 5, 1});
+    click(m_editor.get(), u"CmdModify"_s);
+    m_editor->showTab(2);
+    grid().setCurrentIndex(model().index(2, 1)); // grid cell (3, 2)
+    grid().setFocus();
+    pressKey(Qt::Key_Return);
+    QLineEdit* editor = grid().cellEditor().openEditor();
+    QVERIFY(editor);
+    editor->setText(u"新的判断题"_s);
+    pressKey(Qt::Key_Return);
+    QVERIFY(!grid().cellEditor().openEditor());
+    QCOMPARE(m_bank->questionAt(4 + 2 + 3).Content, u"新的判断题"_s);
+    QCOMPARE(model().index(2, 1).data().toString(), u"新的判断题"_s);
+
+    grid().setCurrentIndex(model().index(2, 2)); // the answer column
+    grid().setFocus();
+    pressKey(Qt::Key_Return);
+    grid().cellEditor().openEditor()->setText(u"Y"_s);
+    pressKey(Qt::Key_Return);
+    QCOMPARE(m_bank->questionAt(4 + 2 + 3).SubjectKey, u"Y"_s);
+    QCOMPARE(m_bank->questionAt(4 + 2 + 2).Content, model().index(1, 1).data().toString());
+}
+
+void TestFrmEdit::clickingElsewhereStoresTheEditedCell()
+{
+    openEditor({9, 0, 0, 0});
+    click(m_editor.get(), u"CmdModify"_s);
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cellCentre(4, 2));
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, cellCentre(4, 2));
+    QLineEdit* editor = grid().cellEditor().openEditor();
+    QVERIFY(editor);
+    editor->setText(u"第四题"_s);
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cellCentre(7, 2));
+    QCOMPARE(m_bank->questionAt(4).Content, u"第四题"_s);
+    QVERIFY(m_bank->questionAt(7).Content != u"第四题"_s);
+    QCOMPARE(grid().currentIndex().row(), 6);
+    QCOMPARE(child<QLineEdit>(m_editor.get(), u"Txt1_0"_s)->text(), u"7"_s);
+}
+
+void TestFrmEdit::editFieldOpensTheEditorWithItsText()
+{
+    openEditor({3, 0, 0, 0});
+    click(m_editor.get(), u"CmdModify"_s);
+    grid().setCurrentIndex(model().index(1, 3)); // grid cell (2, 4): option A
+    auto* field = child<QLineEdit>(m_editor.get(), u"Txt2_0"_s);
+    field->setFocus();
+    type(m_editor.get(), u"Txt2_0"_s, u"改过的选项"_s);
+    pressKey(Qt::Key_Return);
+    QLineEdit* editor = grid().cellEditor().openEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), u"改过的选项"_s);
+    QCOMPARE(editor->cursorPosition(), editor->text().size());
+    pressKey(Qt::Key_Return);
+    QCOMPARE(m_bank->questionAt(2).select[0], u"改过的选项"_s);
+}
+
+void TestFrmEdit::addThenDeleteOffersTheNewQuestion()
+{
+    openEditor({3, 2, 1, 1});
+    click(m_editor.get(), u"CmdAdd"_s);
+    QCOMPARE(m_state.bankCount[0], 4);
+    QCOMPARE(model().rowCount(), 4);
+    QVERIFY(grid().selectionModel()->isRowSelected(3, {}));
+    QCOMPARE(m_bank->questionAt(4).subjectid, u"10004"_s);
+
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(m_editor.get(), u"CmdDel"_s);
+    const ShownMessage asked = MessageBox::shown().constLast();
+    QCOMPARE(asked.text,
+             u"您正准备删除1条记录。如果单击“是“，将无法撤消删除操作。\r确实要删除这些记录吗？"_s);
+    QCOMPARE(asked.title, u"删除记录"_s);
+    QCOMPARE(asked.icon, QMessageBox::NoIcon);
+    QCOMPARE(m_state.bankCount[0], 3);
+    QCOMPARE(listSubjectIds(m_bank->database()).mid(0, 4),
+             (QList<QString>{u"10001"_s, u"10002"_s, u"10003"_s, u"20001"_s}));
+
+    // The last row is selected now, and a second deletion offers exactly that row;
+    // answering No leaves the bank as it is.
+    MessageBox::queueAnswer(QMessageBox::No);
+    click(m_editor.get(), u"CmdDel"_s);
+    QVERIFY(MessageBox::shown().constLast().text.startsWith(u"您正准备删除1条"_s));
+    QCOMPARE(m_state.bankCount[0], 3);
+    QCOMPARE(model().rowCount(), 3);
+}
+
+void TestFrmEdit::insertMenuAddsToItsType()
+{
+    openEditor({3, 0, 2, 0});
+    QCOMPARE(m_editor->currentTab(), 0);
+    action(u"MnuSJEdit"_s)->trigger();
+    QCOMPARE(m_editor->currentTab(), 2);
+    QCOMPARE(m_state.bankCount[2], 3);
+    QCOMPARE(model().rowCount(), 3);
+    QVERIFY(grid().selectionModel()->isRowSelected(2, {}));
+    QCOMPARE(m_bank->questionAt(3 + 3).subjectid, u"30003"_s);
+
+    action(u"MnuSMEdit"_s)->trigger();
+    QCOMPARE(m_editor->currentTab(), 1);
+    QCOMPARE(m_bank->questionAt(3 + 1).subjectid, u"20001"_s);
+    QCOMPARE(model().rowCount(), 1);
+}
+
+void TestFrmEdit::deletingNeedsWholeRows()
+{
+    openEditor({6, 0, 0, 0});
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cellCentre(3, 2));
+    click(m_editor.get(), u"CmdDel"_s);
+    action(u"MnuRDelete"_s)->trigger();
+    QVERIFY(MessageBox::shown().isEmpty());
+    QCOMPARE(m_state.bankCount[0], 6);
+}
+
+void TestFrmEdit::draggingSerialsUpwardDeletesTheBlock()
+{
+    openEditor({10, 2, 0, 0});
+    QHeaderView* serials = grid().verticalHeader();
+    const auto rowPoint = [serials](int row) {
+        return QPoint(serials->width() / 2, serials->sectionViewportPosition(row - 1) +
+                                                serials->sectionSize(row - 1) / 2);
+    };
+    QTest::mousePress(serials->viewport(), Qt::LeftButton, {}, rowPoint(6));
+    QMouseEvent move(QEvent::MouseMove, rowPoint(4), serials->viewport()->mapToGlobal(rowPoint(4)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(serials->viewport(), &move);
+    QTest::mouseRelease(serials->viewport(), Qt::LeftButton, {}, rowPoint(4));
+    QCOMPARE(grid().blockStartRow(), 6);
+    QCOMPARE(grid().blockEndRow(), 4);
+
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(m_editor.get(), u"CmdDel"_s);
+    QVERIFY(MessageBox::shown().constLast().text.startsWith(u"您正准备删除3条"_s));
+    QCOMPARE(m_state.bankCount[0], 7);
+    QCOMPARE(model().rowCount(), 7);
+    QCOMPARE(model().headerData(6, Qt::Vertical).toString(), u"7"_s);
+    QVERIFY(model().index(3, 1).data().toString().startsWith(u"第1类第7题"_s));
+    QVERIFY(grid().selectionModel()->isRowSelected(6, {}));
+}
+
+void TestFrmEdit::activationShowsTheSingleChoiceTab()
+{
+    openEditor({3, 3, 3, 0});
+    m_editor->showTab(1);
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cellCentre(2, 3));
+    m_editor->activate();
+    QCOMPARE(m_editor->currentTab(), 0);
+    QCOMPARE(model().rowCount(), 3);
+    QCOMPARE(grid().currentIndex(), model().index(0, 0));
+    QCOMPARE(child<QLineEdit>(m_editor.get(), u"Txt1_0"_s)->text(), u"1"_s);
+}
+
+void TestFrmEdit::menusAskForTheirWindows()
+{
+    openEditor({3, 0, 0, 0});
+    QSignalSpy pages(m_editor.get(), &Frm_Edit::settingsPageRequested);
+    for (const QString& name :
+         {u"MnuAddUser"_s, u"MnuDelUser"_s, u"MnuUserF"_s, u"MnuPWDModify"_s, u"MnuQuery"_s})
+        action(name)->trigger();
+    click(m_editor.get(), u"CmdQuery"_s);
+    QCOMPARE(pages.size(), 6);
+    QList<int> asked;
+    for (const QList<QVariant>& call : pages)
+        asked << call.first().toInt();
+    QCOMPARE(asked, (QList<int>{1, 2, 3, 4, 5, 5}));
+
+    QSignalSpy back(m_editor.get(), &Frm_Edit::backToStartRequested);
+    QSignalSpy signIn(m_editor.get(), &Frm_Edit::signInAgainRequested);
+    QSignalSpy quit(m_editor.get(), &Frm_Edit::quitRequested);
+    QSignalSpy paper(m_editor.get(), &Frm_Edit::paperSettingsRequested);
+    for (const QString& name : {u"MnuBack"_s, u"MnuLogin"_s, u"MnuESC"_s, u"MnuPaper"_s})
+        action(name)->trigger();
+    QCOMPARE(back.size() + signIn.size() + quit.size() + paper.size(), 4);
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(paper.size(), 1);
+}
+
+QTEST_MAIN(TestFrmEdit)
+#include "tst_frm_edit.moc"
