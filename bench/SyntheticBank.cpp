@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <stdexcept>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv::bench {
@@ -20,6 +22,13 @@ QString syntheticBankPath()
         writeNewBank(path, DatabaseKey::forPassword(SuiteSettings::defaultDatabasePassword()),
                      syntheticBankContent(9999, folder));
     return path;
+}
+
+SyntheticBankCopy::SyntheticBankCopy()
+{
+    m_path = QDir(m_folder.path()).filePath(u"korvane.mdb"_s);
+    if (!QFile::copy(syntheticBankPath(), m_path))
+        throw std::runtime_error("cannot copy the synthetic bank");
 }
 
 } // namespace korv::bench

@@ -7,12 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <stdexcept>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -22,29 +16,11 @@ const korv::DatabaseKey& suiteKey()
     return korv::DatabaseKey::forPassword(korv::SuiteSettings::defaultDatabasePassword());
 }
 
-// The random paper writes Choosen flags, so it works on a copy: the shared bank
-// stays as every other benchmark expects it.
-class BankCopy
-{
-public:
-    BankCopy()
-    {
-        m_path = QDir(m_folder.path()).filePath(u"korvane.mdb"_s);
-        if (!QFile::copy(korv::bench::syntheticBankPath(), m_path))
-            throw std::runtime_error("cannot copy the synthetic bank");
-    }
-    QString path() const { return m_path; }
-
-private:
-    QTemporaryDir m_folder;
-    QString m_path;
-};
-
 // A paper of the synthetic bank's 40 + 30 + 15 + 15 questions, composed as the exam
 // control window does when it loads: settings re-read, the rule chosen, the paper filled.
 void composeBenchmark(benchmark::State& state, bool random)
 {
-    BankCopy copy;
+    korv::bench::SyntheticBankCopy copy;
     korv::DeskState desk;
     korv::QuestionBank bank = korv::openQuestionBank(copy.path(), suiteKey(), desk);
     desk.chosenPaper = random ? desk.paperSettings.ZNo + 1 : 7;
@@ -70,7 +46,7 @@ void BM_randomPaper100_firstInBank(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        BankCopy copy;
+        korv::bench::SyntheticBankCopy copy;
         korv::DeskState desk;
         korv::QuestionBank bank = korv::openQuestionBank(copy.path(), suiteKey(), desk);
         desk.chosenPaper = desk.paperSettings.ZNo + 1;

@@ -1,6 +1,7 @@
 #include "SettingsRecord.h"
 
 #include "Database.h"
+#include "StoreError.h"
 #include "Transaction.h"
 
 namespace korv {
@@ -78,6 +79,26 @@ void replaceSettingsRecord(Database& database, const SettingsRecord& record)
     bindOptional(insert, i++, record.KeyDisp);
     bindOptional(insert, i++, record.UserID);
     insert.run();
+    transaction.commit();
+}
+
+void writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo, std::int16_t SJNo,
+                      bool KeyDisp)
+{
+    Transaction transaction(database);
+    Statement first = database.prepare("SELECT min(rowid) FROM paper");
+    if (!first.step() || first.isNull(0))
+        throw StoreError(StoreError::Kind::WrongSchema, database.path(),
+                         QStringLiteral("table paper has no settings row"));
+    const std::int64_t rowid = first.integer(0);
+    Statement update = database.prepare(
+        "UPDATE paper SET SCNo = ?, SMNo = ?, SJNo = ?, KeyDisp = ? WHERE rowid = ?");
+    update.bind(1, std::int64_t{SCNo})
+        .bind(2, std::int64_t{SMNo})
+        .bind(3, std::int64_t{SJNo})
+        .bind(4, KeyDisp)
+        .bind(5, rowid);
+    update.run();
     transaction.commit();
 }
 

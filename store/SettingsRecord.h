@@ -33,4 +33,9 @@ std::optional<SettingsRecord> readSettingsRecord(Database& database);
 // cannot be stored, the old one stays.
 void replaceSettingsRecord(Database& database, const SettingsRecord& record);
 
+// Rewrites the paper's three counts and KeyDisp in the first row and leaves its other
+// fields as they are. Throws StoreError when the table has no row to change.
+void writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo, std::int16_t SJNo,
+                      bool KeyDisp);
+
 } // namespace korv

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "desk/flow/PaperCounts.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace korv {
+
+class QuestionBank;
+
+// The paper settings: questions per paper of three types and whether the answers
+// show during the examination, stored in the settings row of the bank. It does not
+// touch the desk's copy of the settings; the next paper assembly reads the row again.
+class Frm_Paper : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Frm_Paper(QuestionBank& bank, const QString& caption, QWidget* parent = nullptr);
+
+    // Heights of the whole window, title bar and borders included, in twips.
+    static constexpr int kFoldedHeight = 5835;
+    static constexpr int kUnfoldedHeight = 7185;
+    // The part of those heights the title bar and the borders take.
+    static constexpr int kNonClientHeight = 420;
+
+Q_SIGNALS:
+    // After 确认 has stored the row, or after 返回 with nothing stored.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void loadSettings();
+    void confirm();
+    void toggleList();
+    void setListShown(bool shown);
+
+    QuestionBank& m_bank;
+    std::array<QLineEdit*, 3> m_counts{};
+    QCheckBox* m_showAnswers = nullptr;
+    QPushButton* m_listButton = nullptr;
+    QListWidget* m_list = nullptr;
+    QPushButton* m_confirm = nullptr;
+    QPushButton* m_back = nullptr;
+    bool m_listShown = false;
+};
+
+} // namespace korv

@@ -1,0 +1,81 @@
+#include "PaperCounts.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+constexpr int kMinimumTotal = 20;
+constexpr int kMaximumTotal = 100;
+
+} // namespace
+
+QString countLabel(CountBox box)
+{
+    switch (box) {
+    case CountBox::Single:
+        return u"单选题数目"_s;
+    case CountBox::Multiple:
+        return u"多选题数目"_s;
+    case CountBox::TrueFalse:
+        return u"判断题数目"_s;
+    }
+    return {};
+}
+
+std::optional<std::int16_t> parseCount(const QString& text)
+{
+    const QString digits = text.normalized(QString::NormalizationForm_KC).trimmed();
+    // toInt alone would also take a sign and blanks inside.
+    if (digits.isEmpty() || !std::all_of(digits.cbegin(), digits.cend(),
+                                         [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    if (!ok || value > 32767)
+        return std::nullopt;
+    return static_cast<std::int16_t>(value);
+}
+
+bool paperTotalAllowed(int single, int multiple, int trueFalse)
+{
+    const int total = single + multiple + trueFalse;
+    return total >= kMinimumTotal && total <= kMaximumTotal;
+}
+
+std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QString, 3>& texts)
+{
+    std::array<std::int16_t, 3> counts{};
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<std::int16_t> count = parseCount(texts[i]);
+        if (!count) {
+            const auto box = static_cast<CountBox>(i);
+            return CountsRefusal{box,
+                                 u"%1要填0~32767之间的整数，请重新输入！"_s.arg(countLabel(box))};
+        }
+        counts[i] = *count;
+    }
+    if (!paperTotalAllowed(counts[0], counts[1], counts[2]))
+        return CountsRefusal{CountBox::Single, paperTotalRefusedText()};
+    return PaperCounts{counts[0], counts[1], counts[2]};
+}
+
+QString paperTotalRefusedText()
+{
+    return u"所确认输入的题目总数要在20~100的范围之内！"_s;
+}
+
+QString paperSettingsUnreadableText(const QString& cause)
+{
+    return u"无法读取题库中的试卷设置：%1。"_s.arg(cause);
+}
+
+QString paperSettingsNotSavedText(const QString& cause)
+{
+    return u"试卷设置没有保存：%1。\r请排除问题后再按“确认”，或按“返回”放弃修改。"_s.arg(cause);
+}
+
+} // namespace korv

@@ -1,0 +1,383 @@
+#include "desk/flow/Frm_Paper.h"
+#include "desk/state/DeskState.h"
+#include "desk/state/QuestionBank.h"
+#include "store/Database.h"
+#include "store/SettingsRecord.h"
+#include "tests/support/BankFixture.h"
+#include "tests/support/Windows.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+using namespace korv::test;
+
+Q_DECLARE_METATYPE(korv::SettingsRecord)
+
+namespace {
+
+// With the fill-in questions counted, a total of 19 would pass and one of 100 would not.
+SettingsRecord storedSettings(bool keyDisp)
+{
+    SettingsRecord s = bankWith({5, 5, 5, 5}).settings;
+    s.Biaoti = u"期末考试"_s;
+    s.SCNo = 10;
+    s.SMNo = 6;
+    s.SJNo = 4;
+    s.STNo = 50;
+    s.KeyDisp = keyDisp;
+    return s;
+}
+
+QString boxText(QWidget* window, const QString& box)
+{
+    auto* edit = child<QLineEdit>(window, box);
+    return edit ? edit->text() : u"<missing>"_s;
+}
+
+QString focused(QWidget* window)
+{
+    return window && window->focusWidget() ? window->focusWidget()->objectName() : QString();
+}
+
+QStringList listEntries(QWidget* window)
+{
+    QStringList entries;
+    if (auto* list = child<QListWidget>(window, u"LstMark"_s))
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->item(i)->text();
+    return entries;
+}
+
+ShownMessage lastMessage()
+{
+    const QList<ShownMessage> all = MessageBox::shown();
+    return all.isEmpty() ? ShownMessage{} : all.last();
+}
+
+} // namespace
+
+class TestFrmPaper : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showsTheSettingsRow_data();
+    void showsTheSettingsRow();
+    void confirmStoresTheFourFields_data();
+    void confirmStoresTheFourFields();
+    void refusedEntriesStoreNothing_data();
+    void refusedEntriesStoreNothing();
+    void backAfterChangesStoresNothing();
+    void storeFailureKeepsTheWindowOpen();
+    void foldAndUnfold();
+    void enterMovesThroughTheBoxes();
+
+private:
+    // Writes a bank with `settings`, opens it as the desk does and shows the window.
+    // The desk refuses a bank without counts, so a row without them is made afterwards.
+    Frm_Paper* openOn(const SettingsRecord& settings, const char* changeAfterOpening = nullptr);
+    // The first row as a fresh connection reads it, after the window's bank is closed.
+    SettingsRecord storedAfterClosing();
+    void typeCounts(const QString& single, const QString& multiple, const QString& trueFalse);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_bankPath;
+    std::optional<QuestionBank> m_bank;
+    std::unique_ptr<Frm_Paper> m_window;
+};
+
+void TestFrmPaper::initTestCase()
+{
+    QCoreApplication::setApplicationName(u"korvane"_s);
+    MessageBox::setTestMode(true);
+}
+
+void TestFrmPaper::init()
+{
+    MessageBox::clearShown();
+    m_folder = std::make_unique<QTemporaryDir>();
+}
+
+void TestFrmPaper::cleanup()
+{
+    QCOMPARE(MessageBox::unansweredCount(), 0);
+    QCOMPARE(MessageBox::queuedAnswerCount(), 0);
+    m_window.reset();
+    m_bank.reset();
+}
+
+Frm_Paper* TestFrmPaper::openOn(const SettingsRecord& settings, const char* changeAfterOpening)
+{
+    BankContent content = bankWith({5, 5, 5, 5});
+    content.settings = settings;
+    m_bankPath = writeBank(m_folder->path(), content);
+    DeskState state;
+    m_bank.emplace(openQuestionBank(m_bankPath, suiteKey(), state));
+    if (changeAfterOpening)
+        m_bank->database().execute(changeAfterOpening);
+    m_window = std::make_unique<Frm_Paper>(*m_bank, u"期末考试"_s);
+    m_window->show();
+    return m_window.get();
+}
+
+SettingsRecord TestFrmPaper::storedAfterClosing()
+{
+    m_window.reset();
+    m_bank.reset();
+    Database bank = Database::openEncrypted(m_bankPath, suiteKey());
+    return readSettingsRecord(bank).value_or(SettingsRecord{});
+}
+
+void TestFrmPaper::typeCounts(const QString& single, const QString& multiple,
+                              const QString& trueFalse)
+{
+    type(m_window.get(), u"TxtSNo"_s, single);
+    type(m_window.get(), u"TxtMNo"_s, multiple);
+    type(m_window.get(), u"TxtJNo"_s, trueFalse);
+}
+
+void TestFrmPaper::showsTheSettingsRow_data()
+{
+    QTest::addColumn<SettingsRecord>("settings");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("ticked");
+
+    QTest::newRow("answers shown")
+        << storedSettings(true) << QString() << QStringList{u"10"_s, u"6"_s, u"4"_s} << true;
+    QTest::newRow("answers hidden")
+        << storedSettings(false) << QString() << QStringList{u"10"_s, u"6"_s, u"4"_s} << false;
+    QTest::newRow("no values")
+        << storedSettings(true)
+        << u"UPDATE paper SET SCNo = NULL, SMNo = NULL, SJNo = NULL, KeyDisp = NULL"_s
+        << QStringList{QString(), QString(), QString()} << false;
+    QTest::newRow("no row") << storedSettings(true) << u"DELETE FROM paper"_s
+                            << QStringList{QString(), QString(), QString()} << false;
+}
+
+void TestFrmPaper::showsTheSettingsRow()
+{
+    QFETCH(SettingsRecord, settings);
+    QFETCH(QString, change);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, ticked);
+
+    QWidget* window = openOn(settings, change.isEmpty() ? nullptr : change.toUtf8().constData());
+    QCOMPARE(window->windowTitle(), u"期末考试"_s);
+    QVERIFY(!(window->windowFlags() & Qt::WindowSystemMenuHint));
+    QVERIFY(!(window->windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QCOMPARE((QStringList{boxText(window, u"TxtSNo"_s), boxText(window, u"TxtMNo"_s),
+                          boxText(window, u"TxtJNo"_s)}),
+             texts);
+    QCOMPARE(child<QCheckBox>(window, u"ChkAnswer"_s)->isChecked(), ticked);
+    QCOMPARE(focused(window), u"TxtSNo"_s);
+
+    auto* hint = child<QLabel>(window, u"LblHint"_s);
+    QCOMPARE(hint->text(), u"注意事项：套卷总试题数在20~100范围之内"_s);
+    QVERIFY(hint->font().bold());
+    QStringList labels;
+    for (int i = 0; i < 3; ++i)
+        labels << child<QLabel>(window, u"LblSNo_%1"_s.arg(i))->text();
+    QCOMPARE(labels, (QStringList{u"单选题数目："_s, u"多选题数目："_s, u"判断题数目："_s}));
+    QCOMPARE(child<QCheckBox>(window, u"ChkAnswer"_s)->text(), u"考试中是否显示答案"_s);
+    QCOMPARE(child<QPushButton>(window, u"CmdSNo"_s)->text(), u"确认"_s);
+    QCOMPARE(child<QPushButton>(window, u"CmdBack"_s)->text(), u"返回"_s);
+}
+
+void TestFrmPaper::confirmStoresTheFourFields_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("storedKeyDisp");
+    QTest::addColumn<QList<int>>("counts");
+
+    // Each row flips KeyDisp, so both ways of writing it are seen.
+    QTest::newRow("total 20, answers now shown")
+        << QStringList{u"20"_s, u"0"_s, u"0"_s} << false << QList<int>{20, 0, 0};
+    QTest::newRow("total 100, answers now hidden")
+        << QStringList{u"40"_s, u"35"_s, u" 25"_s} << true << QList<int>{40, 35, 25};
+}
+
+void TestFrmPaper::confirmStoresTheFourFields()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(bool, storedKeyDisp);
+    QFETCH(QList<int>, counts);
+
+    const SettingsRecord before = storedSettings(storedKeyDisp);
+    QWidget* window = openOn(before, "INSERT INTO paper (Biaoti, SCNo, SMNo, SJNo, KeyDisp) "
+                                     "VALUES ('second', 1, 2, 3, 0)");
+    typeCounts(texts[0], texts[1], texts[2]);
+    click(window, u"ChkAnswer"_s);
+    QSignalSpy closed(m_window.get(), &Frm_Paper::closed);
+    click(window, u"CmdSNo"_s);
+    QCOMPARE(closed.size(), 1);
+    QVERIFY(MessageBox::shown().isEmpty());
+
+    SettingsRecord expected = before;
+    expected.SCNo = counts[0];
+    expected.SMNo = counts[1];
+    expected.SJNo = counts[2];
+    expected.KeyDisp = !storedKeyDisp;
+    QCOMPARE(storedAfterClosing(), expected);
+    Database bank = Database::openEncrypted(m_bankPath, suiteKey());
+    Statement second = bank.prepare(
+        "SELECT Biaoti, SCNo, SMNo, SJNo, KeyDisp FROM paper ORDER BY rowid LIMIT 1 OFFSET 1");
+    QVERIFY(second.step());
+    QCOMPARE((QStringList{second.text(0), second.text(1), second.text(2), second.text(3),
+                          second.text(4)}),
+             (QStringList{u"second"_s, u"1"_s, u"2"_s, u"3"_s, u"0"_s}));
+}
+
+void TestFrmPaper::refusedEntriesStoreNothing_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("message");
+
+    const QString total = u"所确认输入的题目总数要在20~100的范围之内！"_s;
+    QTest::newRow("total 19") << QStringList{u"9"_s, u"6"_s, u"4"_s} << u"TxtSNo"_s << total;
+    QTest::newRow("total 101") << QStringList{u"50"_s, u"30"_s, u"21"_s} << u"TxtSNo"_s << total;
+    QTest::newRow("decimal") << QStringList{u"10"_s, u"12.5"_s, u"4"_s} << u"TxtMNo"_s
+                             << u"多选题数目要填0~32767之间的整数，请重新输入！"_s;
+    QTest::newRow("empty") << QStringList{u"10"_s, u"6"_s, QString()} << u"TxtJNo"_s
+                           << u"判断题数目要填0~32767之间的整数，请重新输入！"_s;
+    QTest::newRow("beyond 16-bit") << QStringList{u"40000"_s, u"6"_s, u"4"_s} << u"TxtSNo"_s
+                                   << u"单选题数目要填0~32767之间的整数，请重新输入！"_s;
+}
+
+void TestFrmPaper::refusedEntriesStoreNothing()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, box);
+    QFETCH(QString, message);
+
+    const SettingsRecord before = storedSettings(false);
+    QWidget* window = openOn(before);
+    typeCounts(texts[0], texts[1], texts[2]);
+    click(window, u"ChkAnswer"_s);
+    // As after tabbing to the button, so the focus has to be moved back.
+    child<QPushButton>(window, u"CmdSNo"_s)->setFocus();
+    QSignalSpy closed(m_window.get(), &Frm_Paper::closed);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(window, u"CmdSNo"_s);
+
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(lastMessage().text, message);
+    QCOMPARE(lastMessage().title, u"注意事项"_s);
+    QCOMPARE(lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(lastMessage().buttons, QMessageBox::Ok);
+    QCOMPARE(closed.size(), 0);
+    QVERIFY(window->isVisible());
+    QCOMPARE(focused(window), box);
+    auto* edit = child<QLineEdit>(window, box);
+    QCOMPARE(edit->selectedText(), edit->text());
+    QCOMPARE(storedAfterClosing(), before);
+}
+
+void TestFrmPaper::backAfterChangesStoresNothing()
+{
+    const SettingsRecord before = storedSettings(true);
+    QWidget* window = openOn(before);
+    typeCounts(u"30"_s, u"30"_s, u"30"_s);
+    click(window, u"ChkAnswer"_s);
+    QSignalSpy closed(m_window.get(), &Frm_Paper::closed);
+    click(window, u"CmdBack"_s);
+    QCOMPARE(closed.size(), 1);
+    QVERIFY(MessageBox::shown().isEmpty());
+    QCOMPARE(storedAfterClosing(), before);
+}
+
+void TestFrmPaper::storeFailureKeepsTheWindowOpen()
+{
+    QWidget* window = openOn(storedSettings(true), "DELETE FROM paper");
+    QCOMPARE(boxText(window, u"TxtSNo"_s), QString());
+    typeCounts(u"10"_s, u"5"_s, u"5"_s);
+    QSignalSpy closed(m_window.get(), &Frm_Paper::closed);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(window, u"CmdSNo"_s);
+
+    QCOMPARE(closed.size(), 0);
+    QVERIFY(window->isVisible());
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QVERIFY2(lastMessage().text.contains(u"数据库中缺少本系统所需的表或字段"_s),
+             qPrintable(lastMessage().text));
+    QCOMPARE(lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(boxText(window, u"TxtSNo"_s), u"10"_s);
+    QVERIFY(!readSettingsRecord(m_bank->database()));
+}
+
+void TestFrmPaper::foldAndUnfold()
+{
+    QWidget* window = openOn(storedSettings(false));
+    auto* list = child<QListWidget>(window, u"LstMark"_s);
+    auto* toggle = child<QPushButton>(window, u"CmdMarkDisp"_s);
+    auto* confirm = child<QPushButton>(window, u"CmdSNo"_s);
+    auto* back = child<QPushButton>(window, u"CmdBack"_s);
+    const auto expectFolded = [&](bool folded) {
+        QCOMPARE(list->isVisible(), !folded);
+        QCOMPARE(toggle->text(), folded ? u"显示最近考试成绩 >>"_s : u"显示最近考试成绩 <<"_s);
+        QCOMPARE(confirm->y(), twips(folded ? 4300 : 5760));
+        QCOMPARE(back->y(), confirm->y());
+        const int height = folded ? Frm_Paper::kFoldedHeight : Frm_Paper::kUnfoldedHeight;
+        QCOMPARE(window->height(), twips(height - Frm_Paper::kNonClientHeight));
+        // The buttons stay inside the window, below every other control.
+        QVERIFY(confirm->geometry().bottom() < window->height());
+        QVERIFY(confirm->y() > toggle->geometry().bottom());
+        if (!folded)
+            QVERIFY(confirm->y() > list->geometry().bottom());
+    };
+
+    expectFolded(true);
+    QCOMPARE(list->count(), 0);
+    const QStringList five{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s};
+    click(window, u"CmdMarkDisp"_s);
+    expectFolded(false);
+    QCOMPARE(listEntries(window), five);
+    click(window, u"CmdMarkDisp"_s);
+    expectFolded(true);
+    click(window, u"CmdMarkDisp"_s);
+    expectFolded(false);
+    QCOMPARE(listEntries(window), five);
+}
+
+void TestFrmPaper::enterMovesThroughTheBoxes()
+{
+    QWidget* window = openOn(storedSettings(false));
+    QSignalSpy closed(m_window.get(), &Frm_Paper::closed);
+    const QStringList order{u"TxtSNo"_s, u"TxtMNo"_s, u"TxtJNo"_s, u"CmdSNo"_s};
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        auto* edit = child<QLineEdit>(window, order[i]);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(focused(window), order[i + 1]);
+    }
+    // Other keys type as usual, and Enter on the last box only moves on.
+    auto* single = child<QLineEdit>(window, u"TxtSNo"_s);
+    single->setFocus();
+    single->end(false);
+    QTest::keyClicks(single, u"7"_s);
+    QCOMPARE(single->text(), u"107"_s);
+    QCOMPARE(closed.size(), 0);
+    QVERIFY(MessageBox::shown().isEmpty());
+    QCOMPARE(storedAfterClosing(), storedSettings(false));
+}
+
+QTEST_MAIN(TestFrmPaper)
+#include "tst_frm_paper.moc"

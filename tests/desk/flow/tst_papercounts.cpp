@@ -1,0 +1,105 @@
+#include "desk/flow/PaperCounts.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+
+class TestPaperCounts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parseCount_data();
+    void parseCount();
+    void checkPaperCounts_data();
+    void checkPaperCounts();
+};
+
+void TestPaperCounts::parseCount_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected"); // -1: refused
+
+    QTest::newRow("zero") << u"0"_s << 0;
+    QTest::newRow("largest 16-bit") << u"32767"_s << 32767;
+    QTest::newRow("blanks around") << u" 25 "_s << 25;
+    QTest::newRow("leading zeros") << u"000032767"_s << 32767;
+    QTest::newRow("full-width digits") << u"２０"_s << 20;
+    QTest::newRow("empty") << QString() << -1;
+    QTest::newRow("only blanks") << u"   "_s << -1;
+    QTest::newRow("decimal") << u"12.5"_s << -1;
+    QTest::newRow("letters") << u"abc"_s << -1;
+    QTest::newRow("negative") << u"-3"_s << -1;
+    QTest::newRow("plus sign") << u"+3"_s << -1;
+    QTest::newRow("blank inside") << u"1 2"_s << -1;
+    QTest::newRow("beyond 16-bit") << u"32768"_s << -1;
+    QTest::newRow("far beyond") << u"40000"_s << -1;
+    QTest::newRow("beyond 32-bit") << u"99999999999"_s << -1;
+    QTest::newRow("exponent") << u"1e2"_s << -1;
+    QTest::newRow("Chinese numeral") << u"二十"_s << -1;
+}
+
+void TestPaperCounts::parseCount()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    const std::optional<std::int16_t> count = korv::parseCount(text);
+    QCOMPARE(count.has_value(), expected >= 0);
+    if (count)
+        QCOMPARE(int{*count}, expected);
+}
+
+void TestPaperCounts::checkPaperCounts_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<int>>("counts"); // empty when refused
+    QTest::addColumn<int>("box");           // the box named by the refusal
+    QTest::addColumn<QString>("message");
+
+    const QString total = u"所确认输入的题目总数要在20~100的范围之内！"_s;
+    const auto notWhole = [](const QString& label) {
+        return label + u"要填0~32767之间的整数，请重新输入！"_s;
+    };
+    QTest::newRow("total 19") << QStringList{u"9"_s, u"5"_s, u"5"_s} << QList<int>{} << 0 << total;
+    QTest::newRow("total 20") << QStringList{u"10"_s, u"5"_s, u"5"_s} << QList<int>{10, 5, 5} << 0
+                              << QString();
+    QTest::newRow("total 20 in one box")
+        << QStringList{u"0"_s, u"0"_s, u"20"_s} << QList<int>{0, 0, 20} << 0 << QString();
+    QTest::newRow("total 100") << QStringList{u"40"_s, u"30"_s, u"30"_s} << QList<int>{40, 30, 30}
+                               << 0 << QString();
+    QTest::newRow("total 101") << QStringList{u"40"_s, u"30"_s, u"31"_s} << QList<int>{} << 0
+                               << total;
+    QTest::newRow("each box at most, total far out")
+        << QStringList{u"32767"_s, u"32767"_s, u"32767"_s} << QList<int>{} << 0 << total;
+    QTest::newRow("multiple not whole") << QStringList{u"10"_s, u"12.5"_s, u"5"_s} << QList<int>{}
+                                        << 1 << notWhole(u"多选题数目"_s);
+    QTest::newRow("true/false empty, total would pass")
+        << QStringList{u"60"_s, u"40"_s, QString()} << QList<int>{} << 2
+        << notWhole(u"判断题数目"_s);
+    QTest::newRow("first of several wrong boxes") << QStringList{u"abc"_s, u"-3"_s, u"40000"_s}
+                                                  << QList<int>{} << 0 << notWhole(u"单选题数目"_s);
+}
+
+void TestPaperCounts::checkPaperCounts()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, counts);
+    QFETCH(int, box);
+    QFETCH(QString, message);
+
+    const auto result = korv::checkPaperCounts({texts[0], texts[1], texts[2]});
+    if (counts.isEmpty()) {
+        const auto* refusal = std::get_if<CountsRefusal>(&result);
+        QVERIFY(refusal);
+        QCOMPARE(static_cast<int>(refusal->box), box);
+        QCOMPARE(refusal->message, message);
+    } else {
+        const auto* accepted = std::get_if<PaperCounts>(&result);
+        QVERIFY(accepted);
+        QCOMPARE((QList<int>{accepted->single, accepted->multiple, accepted->trueFalse}), counts);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPaperCounts)
+#include "tst_papercounts.moc"
