@@ -44,7 +44,7 @@ QString Desk::defaultLockPath()
     return QDir::temp().filePath(u"korvane.lock"_s);
 }
 
-bool Desk::start()
+bool Desk::start(DeskEntry entry)
 {
     try {
         m_bank = openQuestionBank(m_settings.bankPath(),
@@ -57,11 +57,19 @@ bool Desk::start()
     // Taken at start, told at the paper choice: a copy started while another runs
     // still lets its candidate sign in first.
     m_onlyCopy = m_lock.tryLock(0);
+    if (entry == DeskEntry::Maintenance)
+        showMaintainerSignIn();
+    else
+        beginExamFlow();
+    return true;
+}
+
+void Desk::beginExamFlow()
+{
     if (m_state.paperSettings.LxKs)
         showStart();
     else
         showPaperChoice();
-    return true;
 }
 
 void Desk::replaceWindow(QWidget* next)

@@ -15,9 +15,22 @@
 namespace korv {
 
 class Clock;
+class Frm_Access;
 class Frm_Answer;
 class Frm_Basic;
+class Frm_Edit;
+class Frm_Paper;
+class Frm_Setting;
+struct GridSearchOptions;
 class PracticalTask;
+
+// Where the desk begins: the candidates' exam flow, or the maintainers' sign-in,
+// which only a start-up option of the teacher's own shortcut leads to.
+enum class DeskEntry
+{
+    ExamFlow,
+    Maintenance
+};
 
 // Owns the desk's state and its windows and leads the candidate from one window
 // to the next. The windows never know each other; this is the one place where
@@ -25,6 +38,8 @@ class PracticalTask;
 //   examination: Frm_Start → Frm_Index → Frm_mima → Frm_Exam (重新登录: a fresh Frm_Start)
 //   practice:    Frm_Index → Frm_Exam
 //   then:        Frm_Exam ⇄ Frm_Basic ⇄ Frm_Answer (退出 back to Frm_Exam)
+//   maintenance: Frm_Access → Frm_Edit (重新登录 back to Frm_Access; Frm_Paper and the
+//                settings window opened from it; 返回主界面 on to the exam flow)
 class Desk : public QObject
 {
     Q_OBJECT
@@ -36,7 +51,7 @@ public:
 
     // Opens the question bank and shows the first window. False when the desk
     // cannot run; the reason has been shown to the user.
-    bool start();
+    bool start(DeskEntry entry = DeskEntry::ExamFlow);
 
     const DeskState& state() const { return m_state; }
 
@@ -47,6 +62,7 @@ Q_SIGNALS:
     void finished();
 
 private:
+    void beginExamFlow();
     void showStart();
     void showPaperChoice();
     void showPassword();
@@ -57,6 +73,19 @@ private:
     void closeAnswerSheet();
     void startPracticalTask(PracticalTaskKind kind);
     void endAttempt();
+
+    void showMaintainerSignIn();
+    void showEditor();
+    void showPaperSettings();
+    void showSettingsPage(int settingsPage);
+    void findInEditor(const GridSearchOptions& options, int scopeTab);
+    void replaceInEditor(const GridSearchOptions& options, int scopeTab,
+                         const QString& replacement);
+    void replaceAllInEditor(const GridSearchOptions& options, int scopeTab,
+                            const QString& replacement);
+    // Closes every maintenance window, opens the bank afresh and begins the exam flow.
+    void leaveMaintenance();
+    QString pictureFolder() const;
     // The window on screen now is replaced by `next`; the old one goes once its
     // own signal handler has returned.
     void replaceWindow(QWidget* next);
@@ -73,6 +102,10 @@ private:
     QPointer<Frm_Basic> m_questions;
     QPointer<Frm_Answer> m_answerSheet;
     PracticalTask* m_task = nullptr;
+    QPointer<Frm_Access> m_signIn;
+    QPointer<Frm_Edit> m_editor;
+    QPointer<Frm_Paper> m_paperWindow;
+    QPointer<Frm_Setting> m_settingsWindow;
 };
 
 } // namespace korv

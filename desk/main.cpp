@@ -3,15 +3,28 @@
 #include "ui/SystemClock.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+
+using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    korv::SuiteSettings settings = korv::startProgram(app, u"korvane"_s);
+
+    // Candidates start the desk without options; only the teacher's own shortcut
+    // leads to the maintainers' sign-in, whose editor shows every answer key.
+    QCommandLineParser options;
+    const QCommandLineOption maintain(u"maintain"_s, u"打开题库维护的登录窗口。"_s);
+    options.addOption(maintain);
+    options.addHelpOption();
+    options.process(app);
+
     const korv::SystemClock clock;
-    korv::Desk desk(korv::startProgram(app, QStringLiteral("korvane")), clock,
-                    korv::Desk::defaultLockPath());
+    korv::Desk desk(std::move(settings), clock, korv::Desk::defaultLockPath());
     QObject::connect(&desk, &korv::Desk::finished, &app, &QApplication::quit, Qt::QueuedConnection);
-    if (!desk.start())
+    if (!desk.start(options.isSet(maintain) ? korv::DeskEntry::Maintenance
+                                            : korv::DeskEntry::ExamFlow))
         return 1;
     return QApplication::exec();
 }

@@ -88,6 +88,7 @@ Frm_Edit::Frm_Edit(DeskState& state, QuestionBank& bank, const QString& pictureF
     setWindowIcon(bankIcon(bank, pictureFolder));
     setFont(interfaceFont());
     m_grid->setModel(m_model);
+    m_grid->installEventFilter(this);
 
     m_tabs->setObjectName(u"SST1"_s);
     for (int tab = 0; tab < 3; ++tab)
@@ -130,7 +131,8 @@ Frm_Edit::Frm_Edit(DeskState& state, QuestionBank& bank, const QString& pictureF
             [this] { showCellText(m_grid->currentIndex().data().toString()); });
     connect(&m_grid->cellEditor(), &CellEditorDelegate::editorTextChanged, this,
             &Frm_Edit::showCellText);
-    connect(m_model, &QuestionGridModel::storeFailed, this, &Frm_Edit::showStoreFailure);
+    connect(&m_grid->cellEditor(), &CellEditorDelegate::editNotStored, this,
+            [this] { showStoreFailure(m_model->lastStoreFailure()); });
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
@@ -268,7 +270,7 @@ void Frm_Edit::buildGrid(int tab)
     layout->addWidget(m_grid, 1, 0, 1, 4);
     m_grid->show(); // a layout shows a moved widget only later, and it may take the focus now
     m_model->load(tab);
-    m_grid->setColumnWidths(columnWidths(tab, m_grid->width()));
+    m_grid->setColumnWidths(columnWidths(tab, m_grid->widthForColumns()));
 }
 
 void Frm_Edit::tabChanged(int tab)
@@ -280,6 +282,14 @@ void Frm_Edit::tabChanged(int tab)
     m_grid->setBlock(first.isValid() ? 1 : 0, first.isValid() ? 1 : 0);
     m_rowFields[tab]->setText(u"1"_s);
     m_textFields[tab]->setText(first.data().toString());
+}
+
+bool Frm_Edit::eventFilter(QObject* watched, QEvent* event)
+{
+    // The widths are shares of the grid's width, which the window's size decides.
+    if (watched == m_grid && event->type() == QEvent::Resize)
+        m_grid->setColumnWidths(columnWidths(currentTab(), m_grid->widthForColumns()));
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Frm_Edit::showRow(int row)

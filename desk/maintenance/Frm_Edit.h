@@ -49,6 +49,9 @@ Q_SIGNALS:
     void settingsPageRequested(int settingsPage);
     void paperSettingsRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildMenus();
     QWidget* buildTabPage(int tab);

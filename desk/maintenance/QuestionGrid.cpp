@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 
 #include <algorithm>
@@ -34,6 +35,13 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     } else {
         line->setText(index.data(Qt::EditRole).toString());
     }
+}
+
+void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                      const QModelIndex& index) const
+{
+    if (!model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole))
+        Q_EMIT editNotStored();
 }
 
 void CellEditorDelegate::finishEditing()
@@ -69,8 +77,10 @@ QuestionGrid::QuestionGrid(QWidget* parent) : QTableView(parent)
     viewport()->installEventFilter(this);
     verticalHeader()->viewport()->installEventFilter(this);
     // The corner stands over the serials and carries their title.
-    if (auto* corner = findChild<QAbstractButton*>())
-        corner->installEventFilter(this);
+    m_corner = findChild<QAbstractButton*>();
+    if (m_corner)
+        m_corner->installEventFilter(this);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
 }
 
 void QuestionGrid::setEditingAllowed(bool allowed)
@@ -87,6 +97,11 @@ void QuestionGrid::setColumnWidths(const QList<int>& widths)
     verticalHeader()->setFixedWidth(widths.first());
     for (int column = 1; column < widths.size(); ++column)
         setColumnWidth(column - 1, widths[column]);
+}
+
+int QuestionGrid::widthForColumns() const
+{
+    return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
 }
 
 void QuestionGrid::setBlock(int startRow, int endRow)
@@ -167,7 +182,7 @@ bool QuestionGrid::eventFilter(QObject* watched, QEvent* event)
         if (currentIndex().isValid())
             m_blockEndRow = currentIndex().row() + 1;
         Q_EMIT selectionFinished();
-    } else if (event->type() == QEvent::Paint && !onCells && !onSerials) {
+    } else if (event->type() == QEvent::Paint && watched == m_corner) {
         auto* corner = static_cast<QWidget*>(watched);
         QStyleOptionHeader header;
         header.initFrom(corner);

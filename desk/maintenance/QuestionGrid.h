@@ -28,9 +28,13 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
 
 Q_SIGNALS:
     void editorTextChanged(const QString& text);
+    // The model refused the edited text: it could not be stored.
+    void editNotStored() const;
 
 private:
     mutable QPointer<QLineEdit> m_editor;
@@ -54,8 +58,10 @@ public:
     // Opens the in-place editor on the current cell with the caret after its text;
     // false when editing is not allowed or there is no cell.
     bool openEditorAtEnd();
-    // Widths of grid columns 0 ... from the grid's own width.
+    // Widths of grid columns 0 ...
     void setColumnWidths(const QList<int>& widths);
+    // The width the column widths share: the grid's, less its frame and scroll bar.
+    int widthForColumns() const;
 
     int blockStartRow() const { return m_blockStartRow; }
     int blockEndRow() const { return m_blockEndRow; }
@@ -79,6 +85,7 @@ private:
     void press(int modelRow);
 
     CellEditorDelegate* m_delegate;
+    QWidget* m_corner = nullptr;
     bool m_editingAllowed = false;
     int m_blockStartRow = 0;
     int m_blockEndRow = 0;

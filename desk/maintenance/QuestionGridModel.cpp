@@ -74,7 +74,7 @@ bool QuestionGridModel::setData(const QModelIndex& index, const QVariant& value,
     try {
         setQuestionField(m_bank.database(), question.subjectid, *field, text);
     } catch (const StoreError& error) {
-        Q_EMIT storeFailed(u"题目%1没有保存：%2。"_s.arg(question.subjectid, error.cause()));
+        m_lastStoreFailure = u"题目%1没有保存：%2。"_s.arg(question.subjectid, error.cause());
         return false;
     }
     textOfGridColumn(question, index.column() + 1) = text;

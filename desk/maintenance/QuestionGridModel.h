@@ -31,14 +31,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-Q_SIGNALS:
-    // An edit could not be stored; the cell keeps its stored text.
-    void storeFailed(const QString& message);
+    // Why the last edit refused by setData could not be stored; the cell keeps
+    // its stored text.
+    QString lastStoreFailure() const { return m_lastStoreFailure; }
 
 private:
     QuestionBank& m_bank;
     int m_tab = 0;
     QList<Question> m_questions;
+    QString m_lastStoreFailure;
 };
 
 } // namespace korv

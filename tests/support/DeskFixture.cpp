@@ -26,12 +26,18 @@ BankContent deskBank(bool examMode, std::array<int, 4> bank, std::array<int, 4> 
     return content;
 }
 
-std::unique_ptr<Desk> startDesk(const QString& folder, const Clock& clock, const BankContent& bank)
+std::unique_ptr<Desk> startDesk(const QString& folder, const Clock& clock, const BankContent& bank,
+                                DeskEntry entry)
 {
     writeBank(folder, bank);
     auto desk = std::make_unique<Desk>(SuiteSettings(folder), clock,
                                        QDir(folder).filePath(u"korvane.lock"_s));
-    return desk->start() ? std::move(desk) : nullptr;
+    return desk->start(entry) ? std::move(desk) : nullptr;
+}
+
+std::unique_ptr<Desk> startDesk(const QString& folder, const Clock& clock, const BankContent& bank)
+{
+    return startDesk(folder, clock, bank, DeskEntry::ExamFlow);
 }
 
 void choosePaper(int index)

@@ -10,6 +10,7 @@
 namespace korv {
 class Clock;
 class Desk;
+enum class DeskEntry;
 } // namespace korv
 
 namespace korv::test {
@@ -19,6 +20,8 @@ namespace korv::test {
 BankContent deskBank(bool examMode, std::array<int, 4> bank, std::array<int, 4> perPaper);
 
 // Writes the bank into `folder` and starts a desk on it; null if it did not start.
+std::unique_ptr<Desk> startDesk(const QString& folder, const Clock& clock, const BankContent& bank,
+                                DeskEntry entry);
 std::unique_ptr<Desk> startDesk(const QString& folder, const Clock& clock, const BankContent& bank);
 
 // In the paper choice window: picks entry `index` and confirms it.

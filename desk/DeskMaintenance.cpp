@@ -1,0 +1,157 @@
+// The maintainers' side of the desk: sign-in, the question editor and the windows
+// opened from it. Split from desk.cpp only to keep each file readable.
+#include "desk/desk.h"
+#include "desk/flow/Frm_Paper.h"
+#include "desk/maintenance/Frm_Access.h"
+#include "desk/maintenance/Frm_Edit.h"
+#include "desk/maintenance/Frm_Setting.h"
+#include "desk/maintenance/GridSearch.h"
+#include "desk/maintenance/MaintainerRoles.h"
+#include "desk/maintenance/QuestionGrid.h"
+#include "desk/maintenance/QuestionGridModel.h"
+#include "desk/maintenance/SearchPage.h"
+#include "desk/state/BankOpenError.h"
+#include "store/DatabaseKey.h"
+#include "ui/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+QString Desk::pictureFolder() const
+{
+    return QFileInfo(m_settings.bankPath()).absolutePath();
+}
+
+void Desk::showMaintainerSignIn()
+{
+    if (!m_signIn) {
+        m_signIn = new Frm_Access(*m_bank, pictureFolder());
+        connect(m_signIn, &Frm_Access::signedIn, this,
+                [this](const QString& name, const QString& role) {
+                    m_state.maintainerName = name;
+                    m_state.maintainerRole = role;
+                    showEditor();
+                });
+        connect(m_signIn, &Frm_Access::backRequested, this, &Desk::leaveMaintenance);
+    }
+    m_signIn->show();
+}
+
+void Desk::showEditor()
+{
+    if (!m_editor) {
+        m_editor = new Frm_Edit(m_state, *m_bank, pictureFolder());
+        connect(m_editor, &Frm_Edit::backToStartRequested, this, &Desk::leaveMaintenance);
+        connect(m_editor, &Frm_Edit::signInAgainRequested, this, [this] {
+            m_editor->hide();
+            showMaintainerSignIn();
+        });
+        connect(m_editor, &Frm_Edit::quitRequested, this, &Desk::finished);
+        connect(m_editor, &Frm_Edit::paperSettingsRequested, this, &Desk::showPaperSettings);
+        connect(m_editor, &Frm_Edit::settingsPageRequested, this, &Desk::showSettingsPage);
+    }
+    m_editor->setEnabled(true);
+    m_editor->show();
+    m_editor->activate();
+}
+
+void Desk::showPaperSettings()
+{
+    m_paperWindow = new Frm_Paper(*m_bank, m_state.paperSettings.Biaoti);
+    // Both of its buttons come back to the editor it was opened from.
+    connect(m_paperWindow, &Frm_Paper::closed, this, [this] {
+        m_paperWindow->hide();
+        m_paperWindow->deleteLater();
+        m_editor->show();
+    });
+    m_editor->hide();
+    m_paperWindow->show();
+}
+
+void Desk::showSettingsPage(int settingsPage)
+{
+    m_state.settingsPage = settingsPage;
+    if (!m_settingsWindow) {
+        m_settingsWindow = new Frm_Setting(*m_bank, QCoreApplication::applicationDirPath());
+        connect(m_settingsWindow, &Frm_Setting::closed, this, [this] { showEditor(); });
+        SearchPage& search = m_settingsWindow->searchPage();
+        connect(&search, &SearchPage::findRequested, this, &Desk::findInEditor);
+        connect(&search, &SearchPage::replaceRequested, this, &Desk::replaceInEditor);
+        connect(&search, &SearchPage::replaceAllRequested, this, &Desk::replaceAllInEditor);
+    }
+    // The user and password pages keep the editor out of reach until they return;
+    // the search works on the editor while both are open.
+    if (settingsPage >= 1 && settingsPage <= 4)
+        m_editor->setEnabled(false);
+    m_settingsWindow->open(settingsPage, m_editor->currentTab(), m_state.maintainerName,
+                           rightsFor(m_state.maintainerRole).records);
+}
+
+void Desk::findInEditor(const GridSearchOptions& options, int scopeTab)
+{
+    if (m_editor->currentTab() != scopeTab)
+        m_editor->showTab(scopeTab);
+    const auto found =
+        findInGrid(m_editor->gridModel(), options, cellOf(m_editor->grid().currentIndex()));
+    if (found)
+        m_editor->showCell(found->row, found->column);
+    else
+        m_settingsWindow->searchPage().reportNotFound();
+}
+
+void Desk::replaceInEditor(const GridSearchOptions& options, int scopeTab,
+                           const QString& replacement)
+{
+    if (m_editor->currentTab() != scopeTab)
+        m_editor->showTab(scopeTab);
+    const ReplaceOutcome outcome = replaceAndFindNext(
+        m_editor->gridModel(), options, cellOf(m_editor->grid().currentIndex()), replacement);
+    if (outcome.notStored)
+        m_settingsWindow->searchPage().reportNotStored(*outcome.notStored, 0);
+    else if (outcome.next)
+        m_editor->showCell(outcome.next->row, outcome.next->column);
+    else
+        m_settingsWindow->searchPage().reportNotFound();
+}
+
+void Desk::replaceAllInEditor(const GridSearchOptions& options, int scopeTab,
+                              const QString& replacement)
+{
+    if (m_editor->currentTab() != scopeTab)
+        m_editor->showTab(scopeTab);
+    const ReplaceAllOutcome outcome = replaceAll(m_editor->gridModel(), options, replacement);
+    if (outcome.notStored)
+        m_settingsWindow->searchPage().reportNotStored(*outcome.notStored, outcome.replaced);
+    else
+        m_settingsWindow->searchPage().reportReplaced(outcome.replaced);
+}
+
+void Desk::leaveMaintenance()
+{
+    for (QWidget* window :
+         {static_cast<QWidget*>(m_signIn), static_cast<QWidget*>(m_editor),
+          static_cast<QWidget*>(m_paperWindow), static_cast<QWidget*>(m_settingsWindow)}) {
+        if (window) {
+            window->hide();
+            window->deleteLater();
+        }
+    }
+    // Opened afresh in place: the windows going away still hold the bank until
+    // they are deleted, and the counts and settings are read anew.
+    try {
+        *m_bank =
+            openQuestionBank(m_settings.bankPath(),
+                             DatabaseKey::forPassword(m_settings.databasePassword()), m_state);
+    } catch (const BankOpenError& error) {
+        MessageBox::show(nullptr, error.message(), u"题库错误"_s, QMessageBox::Critical);
+        Q_EMIT finished();
+        return;
+    }
+    beginExamFlow();
+}
+
+} // namespace korv

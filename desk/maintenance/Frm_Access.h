@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+
+namespace korv {
+
+class QuestionBank;
+class UserNameCombo;
+
+// The maintainers' sign-in: a name from the list and its password. Each showing
+// lists the maintainers afresh, so those added or deleted meanwhile appear or go.
+class Frm_Access : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Frm_Access(QuestionBank& bank, const QString& pictureFolder, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    // Emitted before the window hides itself.
+    void signedIn(const QString& maintainerName, const QString& maintainerRole);
+    void backRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void loadBackground(const QString& pictureFolder);
+    void listMaintainers();
+    void signIn();
+    void showBankFailure(const QString& path, const QString& cause);
+
+    QuestionBank& m_bank;
+    QPixmap m_background;
+    UserNameCombo* m_names;
+    QLineEdit* m_password;
+    QPushButton* m_enter;
+};
+
+} // namespace korv

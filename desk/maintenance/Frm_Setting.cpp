@@ -1,0 +1,87 @@
+#include "desk/maintenance/Frm_Setting.h"
+
+#include "desk/maintenance/PasswordPage.h"
+#include "desk/maintenance/SearchPage.h"
+#include "desk/maintenance/UserPages.h"
+#include "ui/Fonts.h"
+#include "ui/WindowStyle.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+Frm_Setting::Frm_Setting(QuestionBank& bank, const QString& programFolder, QWidget* parent)
+    : QWidget(parent), m_users(new UserPages(bank, this)), m_password(new PasswordPage(bank, this)),
+      m_search(new SearchPage(this))
+{
+    setObjectName(u"Frm_Setting"_s);
+    setWindowTitle(u"高级用户设置"_s);
+    setWindowIcon(QIcon(QDir(programFolder).filePath(u"icon4.ico"_s)));
+    setFont(interfaceFont());
+    applyFixedWindowStyle(this);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + area.width() / 3, area.top() + area.height() / 3);
+    }
+    for (QWidget* page : {static_cast<QWidget*>(m_users), static_cast<QWidget*>(m_password),
+                          static_cast<QWidget*>(m_search)}) {
+        page->move(0, 0);
+        page->hide();
+    }
+    connect(m_users, &UserPages::done, this, &Frm_Setting::close);
+    connect(m_password, &PasswordPage::done, this, &Frm_Setting::close);
+    connect(m_search, &SearchPage::cancelRequested, this, &Frm_Setting::close);
+}
+
+void Frm_Setting::open(int settingsPage, int editorTab, const QString& maintainerName,
+                       bool replaceAllowed)
+{
+    switch (settingsPage) {
+    case 1:
+    case 2:
+    case 3:
+        setWindowTitle(u"高级用户设置"_s);
+        m_users->showTab(settingsPage - 1, maintainerName);
+        showPage(m_users);
+        break;
+    case 4:
+        setWindowTitle(u"密码修改"_s);
+        m_password->prepare(maintainerName);
+        showPage(m_password);
+        break;
+    case 5:
+        setWindowTitle(u"记录查询"_s);
+        m_search->prepare(editorTab);
+        m_search->setReplaceAllowed(replaceAllowed);
+        showPage(m_search);
+        break;
+    default:
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void Frm_Setting::showPage(QWidget* page)
+{
+    for (QWidget* other : {static_cast<QWidget*>(m_users), static_cast<QWidget*>(m_password),
+                           static_cast<QWidget*>(m_search)})
+        other->setVisible(other == page);
+    // The page fills the window: what the window once added to the page's size was
+    // its own border and title bar, which Qt keeps outside the size it sets.
+    setFixedSize(page->size());
+}
+
+void Frm_Setting::close()
+{
+    hide();
+    Q_EMIT closed();
+}
+
+} // namespace korv

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+namespace korv {
+
+class PasswordPage;
+class QuestionBank;
+class SearchPage;
+class UserPages;
+
+// The settings window of the question editor: the three user pages, the password
+// page and the search page, one of them shown at a time. Made once and only hidden
+// between uses, so what was typed into it stays.
+class Frm_Setting : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Frm_Setting(QuestionBank& bank, const QString& programFolder, QWidget* parent = nullptr);
+
+    // Shows the page `settingsPage` asks for: 1 to 3 the user pages, 4 the password
+    // page, 5 the search page with its scope on `editorTab`. Any other page changes
+    // nothing.
+    void open(int settingsPage, int editorTab, const QString& maintainerName, bool replaceAllowed);
+
+    SearchPage& searchPage() { return *m_search; }
+
+Q_SIGNALS:
+    // The window has been hidden; the editor is to be used again.
+    void closed();
+
+private:
+    void showPage(QWidget* page);
+    void close();
+
+    UserPages* m_users;
+    PasswordPage* m_password;
+    SearchPage* m_search;
+};
+
+} // namespace korv

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace korv {
+
+// The first maintainer of every bank: never deleted, its role never changed.
+QString guestName();
+// What the user pages show in place of a description while Guest is chosen.
+QString guestCannotBeDeletedText();
+QString guestRoleCannotChangeText();
+// The text the new-name box starts with; at 11 characters it is no acceptable name.
+QString newUserNamePrompt();
+
+// A maintainer's name has 1 to 10 characters.
+bool isAcceptableUserName(const QString& name);
+
+// The role the option buttons 一般用户, 操作员, 管理员 (in that order) choose. The
+// two pages test their buttons in opposite orders, and each falls back to the
+// role it tests last when no button is set.
+QString roleToAdd(const std::array<bool, 3>& checked);
+QString roleToChange(const std::array<bool, 3>& checked);
+
+// The description of the maintainer chosen on the delete page and on the role page;
+// Guest gets the text that says why the page's buttons are off.
+QString deleteDescription(const QString& name, const QString& role);
+QString roleDescription(const QString& name, const QString& role);
+
+QString addConfirmationText(const QString& name, const QString& role);
+// Never names the password itself, only whether there is one.
+QString userAddedText(const QString& name, const QString& role, bool emptyPassword);
+
+// The bank could not be read or written; `cause` is StoreError::cause().
+QString bankFailureText(const QString& path, const QString& cause);
+
+} // namespace korv

@@ -1,0 +1,318 @@
+#include "UserPages.h"
+
+#include "desk/maintenance/SelectAllFilter.h"
+#include "desk/maintenance/UserAdministration.h"
+#include "desk/maintenance/UserNameCombo.h"
+#include "desk/state/QuestionBank.h"
+#include "store/StoreError.h"
+#include "store/UserTable.h"
+#include "ui/CrText.h"
+#include "ui/Fonts.h"
+#include "ui/InputBox.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+const QStringList kRoles = {u"一般用户"_s, u"操作员"_s, u"管理员"_s};
+
+std::array<bool, 3> checkedOf(const std::array<QRadioButton*, 3>& buttons)
+{
+    return {buttons[0]->isChecked(), buttons[1]->isChecked(), buttons[2]->isChecked()};
+}
+
+std::array<QRadioButton*, 3> roleButtons(QWidget* page, const QString& name, int top)
+{
+    std::array<QRadioButton*, 3> buttons{};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = new QRadioButton(kRoles[i], page);
+        buttons[i]->setObjectName(name + u'_' + QString::number(i));
+        buttons[i]->setGeometry(twipsRect(300 + i * 1450, top, 1400, 300));
+    }
+    return buttons;
+}
+
+QLabel* descriptionLabel(QWidget* page, const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text, page);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+UserPages::UserPages(QuestionBank& bank, QWidget* parent) : QTabWidget(parent), m_bank(bank)
+{
+    setObjectName(u"SST2"_s);
+    setFont(interfaceFont(9));
+    setFixedSize(twipsSize(5000, 3600));
+    addTab(addPage(), u"增加用户"_s);
+    addTab(deletePage(), u"删除用户"_s);
+    addTab(rolePage(), u"修改用户权限"_s);
+    connect(this, &QTabWidget::currentChanged, this, &UserPages::refresh);
+}
+
+QWidget* UserPages::addPage()
+{
+    auto* page = new QWidget;
+    m_newName = new QLineEdit(newUserNamePrompt(), page);
+    m_newName->setObjectName(u"TxtName"_s);
+    m_newName->setGeometry(twipsRect(300, 300, 3600, 360));
+    auto* faculty = new QLabel(u"新增用户权限选择"_s, page);
+    faculty->setObjectName(u"LblFaculty"_s);
+    faculty->setGeometry(twipsRect(300, 900, 3600, 300));
+    m_addRoles = roleButtons(page, u"OptAdd"_s, 1300);
+    m_addRoles[0]->setChecked(true);
+    m_add = new QPushButton(u"确认"_s, page);
+    m_add->setObjectName(u"CmdAddUser"_s);
+    m_add->setAutoDefault(true);
+    m_add->setGeometry(twipsRect(900, 2250, 1200, 420));
+    QPushButton* back = backButton(page, 0);
+
+    SelectAllFilter::install(m_newName, QEvent::MouseButtonRelease);
+    connect(m_newName, &QLineEdit::returnPressed, m_add, qOverload<>(&QWidget::setFocus));
+    connect(m_add, &QPushButton::clicked, this, &UserPages::addMaintainer);
+    setTabOrder(m_newName, m_addRoles[0]);
+    setTabOrder(m_addRoles[0], m_add);
+    setTabOrder(m_add, back);
+    return page;
+}
+
+QWidget* UserPages::deletePage()
+{
+    auto* page = new QWidget;
+    m_deleteNames = new UserNameCombo(page);
+    m_deleteNames->setObjectName(u"CboName1"_s);
+    m_deleteNames->setEditText(guestName());
+    m_deleteNames->setGeometry(twipsRect(300, 300, 3600, 360));
+    m_deleteDescription = descriptionLabel(page, u"LblDes_0"_s, u"请选择要删除的用户名"_s);
+    m_deleteDescription->setGeometry(twipsRect(300, 900, 4300, 900));
+    m_delete = new QPushButton(u"确认"_s, page);
+    m_delete->setObjectName(u"CmdDelUser"_s);
+    m_delete->setAutoDefault(true);
+    m_delete->setGeometry(twipsRect(900, 2250, 1200, 420));
+    QPushButton* back = backButton(page, 1);
+
+    connect(m_deleteNames, &UserNameCombo::choiceChanged, this, &UserPages::describeDeleteChoice);
+    connect(m_delete, &QPushButton::clicked, this, &UserPages::deleteMaintainer);
+    setTabOrder(m_deleteNames, m_delete);
+    setTabOrder(m_delete, back);
+    return page;
+}
+
+QWidget* UserPages::rolePage()
+{
+    auto* page = new QWidget;
+    m_roleDescription = descriptionLabel(page, u"LblDes_1"_s, u"请选择要修改权限的用户"_s);
+    m_roleDescription->setGeometry(twipsRect(300, 150, 4300, 750));
+    m_roleNames = new UserNameCombo(page);
+    m_roleNames->setObjectName(u"CboName2"_s);
+    m_roleNames->setEditText(guestName());
+    m_roleNames->setGeometry(twipsRect(300, 1000, 3600, 360));
+    // Radio buttons start unchecked, so no role is preset here.
+    m_newRoles = roleButtons(page, u"OptFaculty"_s, 1600);
+    m_changeRole = new QPushButton(u"确认"_s, page);
+    m_changeRole->setObjectName(u"CmdFaculty"_s);
+    m_changeRole->setAutoDefault(true);
+    m_changeRole->setGeometry(twipsRect(900, 2250, 1200, 420));
+    QPushButton* back = backButton(page, 2);
+
+    connect(m_roleNames, &UserNameCombo::choiceChanged, this, &UserPages::describeRoleChoice);
+    connect(m_changeRole, &QPushButton::clicked, this, &UserPages::changeRole);
+    setTabOrder(m_roleNames, m_newRoles[0]);
+    setTabOrder(m_newRoles[0], m_changeRole);
+    setTabOrder(m_changeRole, back);
+    return page;
+}
+
+QPushButton* UserPages::backButton(QWidget* page, int index)
+{
+    auto* back = new QPushButton(u"返回"_s, page);
+    back->setObjectName(u"CmdUserCancel_"_s + QString::number(index));
+    back->setAutoDefault(true);
+    back->setGeometry(twipsRect(2700, 2250, 1200, 420));
+    connect(back, &QPushButton::clicked, this, &UserPages::done);
+    return back;
+}
+
+void UserPages::showTab(int tab, const QString& maintainerName)
+{
+    m_maintainerName = maintainerName;
+    {
+        // One refresh below, not a second one for the change of tab.
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(tab);
+    }
+    refresh();
+}
+
+void UserPages::refresh()
+{
+    QStringList names;
+    try {
+        for (const UserRecord& user : listUsers(m_bank.database()))
+            names.append(user.UserName);
+    } catch (const StoreError& error) {
+        showBankFailure(error.path(), error.cause());
+    }
+    m_deleteNames->refill(names);
+    m_roleNames->refill(names);
+    setCrText(m_deleteDescription, guestCannotBeDeletedText());
+    setCrText(m_roleDescription, guestRoleCannotChangeText());
+    m_newName->setText(newUserNamePrompt());
+    if (names.isEmpty()) {
+        m_delete->setEnabled(false);
+        m_changeRole->setEnabled(false);
+        for (QRadioButton* button : m_newRoles)
+            button->setEnabled(false);
+        return;
+    }
+    // Nothing is chosen after a refill, so both lists describe the first
+    // maintainer; that also switches off the buttons that must not act on Guest.
+    describeDeleteChoice();
+    describeRoleChoice();
+}
+
+std::optional<UserRecord> UserPages::chosenUser(const UserNameCombo* names)
+{
+    // With no entry chosen a list stands for the first maintainer.
+    const int position = names->chosenIndex() >= 0 ? names->chosenIndex() + 1 : 1;
+    try {
+        return userAt(m_bank.database(), position);
+    } catch (const StoreError& error) {
+        showBankFailure(error.path(), error.cause());
+        return std::nullopt;
+    }
+}
+
+void UserPages::describeDeleteChoice()
+{
+    const std::optional<UserRecord> user = chosenUser(m_deleteNames);
+    const QString name = user ? user->UserName : guestName();
+    setCrText(m_deleteDescription, deleteDescription(name, user ? user->Faculty : QString()));
+    m_delete->setEnabled(name != guestName());
+}
+
+void UserPages::describeRoleChoice()
+{
+    const std::optional<UserRecord> user = chosenUser(m_roleNames);
+    const QString name = user ? user->UserName : guestName();
+    setCrText(m_roleDescription, roleDescription(name, user ? user->Faculty : QString()));
+    const bool open = name != guestName();
+    m_changeRole->setEnabled(open);
+    for (QRadioButton* button : m_newRoles)
+        button->setEnabled(open);
+}
+
+void UserPages::addMaintainer()
+{
+    const QString name = m_newName->text();
+    if (!isAcceptableUserName(name)) {
+        MessageBox::show(this, u"用户名不得为空或是超过10位！"_s, u"增加用户错误"_s,
+                         QMessageBox::Critical);
+        return;
+    }
+    const QString role = roleToAdd(checkedOf(m_addRoles));
+    try {
+        if (findUser(m_bank.database(), name)) {
+            MessageBox::show(this, u"已经存在此用户"_s, u"增加用户错误"_s, QMessageBox::Critical);
+            m_newName->setFocus();
+            m_newName->selectAll();
+            return;
+        }
+    } catch (const StoreError& error) {
+        showBankFailure(error.path(), error.cause());
+        return;
+    }
+    if (MessageBox::show(this, addConfirmationText(name, role), u"增加用户提示"_s,
+                         QMessageBox::Warning,
+                         QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+
+    // A cancelled box counts as an empty entry.
+    const QString first =
+        InputBox::ask(this, u"请输入该用户的密码"_s, u"密码设置"_s, {}, true).value_or(QString());
+    const QString second =
+        InputBox::ask(this, u"请再次输入该用户的密码"_s, u"密码设置确认"_s, {}, true)
+            .value_or(QString());
+    const bool agree = first == second;
+    try {
+        addUser(m_bank.database(), name, agree ? first : QString(), role);
+    } catch (const StoreError& error) {
+        showBankFailure(error.path(), error.cause());
+        return;
+    }
+    if (!agree)
+        MessageBox::show(this,
+                         u"两次密码输入不同，系统默认设置为空密码，若要修改密码必须登录该用户帐号"
+                         "并选择“密码修改”菜单进行修改！"_s,
+                         u"密码错误提示"_s, QMessageBox::Warning);
+    else
+        MessageBox::show(this, userAddedText(name, role, first.isEmpty()), u"增加用户完毕"_s,
+                         QMessageBox::NoIcon);
+}
+
+void UserPages::deleteMaintainer()
+{
+    const int index = m_deleteNames->chosenIndex();
+    if (index < 0)
+        return;
+    if (m_deleteNames->currentText() == m_maintainerName) {
+        MessageBox::show(this, u"不能删除自己的帐号！"_s, u"删除失败提示"_s, QMessageBox::NoIcon);
+        return;
+    }
+    try {
+        const std::optional<UserRecord> user = userAt(m_bank.database(), index + 1);
+        if (!user || user->UserName == guestName())
+            return;
+        deleteUserAt(m_bank.database(), index + 1);
+    } catch (const StoreError& error) {
+        showBankFailure(error.path(), error.cause());
+        return;
+    }
+    MessageBox::show(this, u"成功删除用户！"_s, u"删除成功"_s, QMessageBox::NoIcon);
+    refresh();
+}
+
+void UserPages::changeRole()
+{
+    const QString role = roleToChange(checkedOf(m_newRoles));
+    const int index = m_roleNames->chosenIndex();
+    if (index < 0)
+        return;
+    if (m_roleNames->currentText() == m_maintainerName) {
+        MessageBox::show(this, u"不能修改自己帐号的权限！"_s, u"权限修改失败提示"_s,
+                         QMessageBox::NoIcon);
+        return;
+    }
+    try {
+        const std::optional<UserRecord> user = userAt(m_bank.database(), index + 1);
+        if (!user || user->UserName == guestName())
+            return;
+        setUserFaculty(m_bank.database(), user->UserName, role);
+    } catch (const StoreError& error) {
+        showBankFailure(error.path(), error.cause());
+        return;
+    }
+    MessageBox::show(this, u"成功修改用户权限！"_s, u"权限修改成功"_s, QMessageBox::NoIcon);
+    refresh();
+}
+
+void UserPages::showBankFailure(const QString& path, const QString& cause)
+{
+    MessageBox::show(this, bankFailureText(path, cause), u"题库错误"_s, QMessageBox::Critical);
+}
+
+} // namespace korv

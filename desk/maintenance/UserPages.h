@@ -1,0 +1,69 @@
+#pragma once
+
+#include "store/UserTable.h"
+
+#include <QTabWidget>
+
+#include <array>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace korv {
+
+class QuestionBank;
+class UserNameCombo;
+
+// The three user-administration pages: add a maintainer, delete one, change a
+// maintainer's role. The signed-in maintainer can neither delete nor demote
+// themself, and Guest is protected by switching the buttons off.
+class UserPages : public QTabWidget
+{
+    Q_OBJECT
+
+public:
+    UserPages(QuestionBank& bank, QWidget* parent = nullptr);
+
+    // Shows page `tab` (0 add, 1 delete, 2 role) with the lists read afresh.
+    void showTab(int tab, const QString& maintainerName);
+
+Q_SIGNALS:
+    // Any 返回.
+    void done();
+
+private:
+    QWidget* addPage();
+    QWidget* deletePage();
+    QWidget* rolePage();
+    QPushButton* backButton(QWidget* page, int index);
+
+    void refresh();
+    std::optional<UserRecord> chosenUser(const UserNameCombo* names);
+    void describeDeleteChoice();
+    void describeRoleChoice();
+    void addMaintainer();
+    void deleteMaintainer();
+    void changeRole();
+    void showBankFailure(const QString& path, const QString& cause);
+
+    QuestionBank& m_bank;
+    QString m_maintainerName;
+
+    QLineEdit* m_newName = nullptr;
+    std::array<QRadioButton*, 3> m_addRoles{};
+    QPushButton* m_add = nullptr;
+
+    UserNameCombo* m_deleteNames = nullptr;
+    QLabel* m_deleteDescription = nullptr;
+    QPushButton* m_delete = nullptr;
+
+    QLabel* m_roleDescription = nullptr;
+    UserNameCombo* m_roleNames = nullptr;
+    std::array<QRadioButton*, 3> m_newRoles{};
+    QPushButton* m_changeRole = nullptr;
+};
+
+} // namespace korv

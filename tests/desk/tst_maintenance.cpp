@@ -1,0 +1,251 @@
+#include "desk/desk.h"
+#include "desk/flow/PaperAssembly.h"
+#include "desk/maintenance/QuestionGrid.h"
+#include "desk/maintenance/UserNameCombo.h"
+#include "desk/state/QuestionBank.h"
+#include "store/PasswordHash.h"
+#include "store/SettingsRecord.h"
+#include "tests/support/BankFixture.h"
+#include "tests/support/DeskFixture.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/Windows.h"
+#include "ui/MessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+using namespace korv::test;
+
+class TestMaintenance : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void onlyTheStartOptionLeadsToTheSignIn();
+    void signInAgainWithAnotherRole();
+    void paperAssemblyAfterEditsUsesTheNewNumbering();
+    void paperSettingsReturnToTheEditor();
+    void settingsWindowPagesAndSearch();
+
+private:
+    void startMaintenance(bool examMode = true);
+    void signIn(int entry, const QString& password);
+    QAction* editorAction(const QString& name);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<Desk> m_desk;
+};
+
+void TestMaintenance::initTestCase()
+{
+    QCoreApplication::setApplicationName(u"korvane"_s);
+    MessageBox::setTestMode(true);
+}
+
+void TestMaintenance::init()
+{
+    MessageBox::clearShown();
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+}
+
+void TestMaintenance::cleanup()
+{
+    QCOMPARE(MessageBox::unansweredCount(), 0);
+    QCOMPARE(MessageBox::queuedAnswerCount(), 0);
+    m_desk.reset();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestMaintenance::startMaintenance(bool examMode)
+{
+    BankContent bank = deskBank(examMode, {10, 5, 5, 5}, {4, 2, 2, 2});
+    bank.users.append({2, u"teacher"_s, hashPassword(u"Lehrer7"_s), u"管理员"_s});
+    m_desk = test::startDesk(m_folder->path(), *m_clock, bank, DeskEntry::Maintenance);
+    QVERIFY(m_desk);
+}
+
+void TestMaintenance::signIn(int entry, const QString& password)
+{
+    QWidget* access = shown(u"Frm_Access"_s);
+    QVERIFY(access);
+    if (entry >= 0)
+        child<UserNameCombo>(access, u"CboName"_s)->choose(entry);
+    type(access, u"TxtPwd"_s, password);
+    click(access, u"CmdEnter"_s);
+}
+
+QAction* TestMaintenance::editorAction(const QString& name)
+{
+    QWidget* editor = shown(u"Frm_Edit"_s);
+    return editor ? editor->findChild<QAction*>(name) : nullptr;
+}
+
+void TestMaintenance::onlyTheStartOptionLeadsToTheSignIn()
+{
+    m_desk =
+        test::startDesk(m_folder->path(), *m_clock, deskBank(true, {10, 5, 5, 5}, {4, 2, 2, 2}));
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
+    m_desk.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_folder = std::make_unique<QTemporaryDir>();
+
+    startMaintenance();
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Access"_s});
+    // 返回 leads to the exam flow's first window, here the candidates' sign-in.
+    click(shown(u"Frm_Access"_s), u"CmdBack"_s);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
+}
+
+void TestMaintenance::signInAgainWithAnotherRole()
+{
+    startMaintenance();
+    signIn(1, u"Lehrer7"_s);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
+    QCOMPARE(m_desk->state().maintainerName, u"teacher"_s);
+    QVERIFY(editorAction(u"MnuAddUser"_s)->isEnabled());
+
+    editorAction(u"MnuLogin"_s)->trigger();
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Access"_s});
+    // Nothing chosen and an empty password: Guest, who may only browse.
+    signIn(-1, QString());
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
+    QCOMPARE(m_desk->state().maintainerName, u"Guest"_s);
+    QCOMPARE(m_desk->state().maintainerRole, u"一般用户"_s);
+    QVERIFY(!child<QPushButton>(shown(u"Frm_Edit"_s), u"CmdAdd"_s)->isEnabled());
+    QVERIFY(!editorAction(u"MnuAddUser"_s)->isEnabled());
+
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+    editorAction(u"MnuESC"_s)->trigger();
+    QCOMPARE(finished.size(), 1);
+}
+
+void TestMaintenance::paperAssemblyAfterEditsUsesTheNewNumbering()
+{
+    startMaintenance();
+    signIn(1, u"Lehrer7"_s);
+    QWidget* editor = shown(u"Frm_Edit"_s);
+    auto* grid = child<QuestionGrid>(editor, u"MFGList"_s);
+    // Single-choice rows 1 to 3 chosen whole, as dragging over their serials does.
+    grid->selectWholeRow(1);
+    for (int row = 1; row < 3; ++row)
+        grid->selectionModel()->select(grid->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid->setBlock(1, 3);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(editor, u"CmdDel"_s);
+    QCOMPARE(m_desk->state().bankCount[0], 7);
+
+    editorAction(u"MnuBack"_s)->trigger();
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
+    QWidget* start = shown(u"Frm_Start"_s);
+    type(start, u"Text1"_s, u"2026001"_s);
+    type(start, u"Text2"_s, u"李雷"_s);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(start, u"CmdStart"_s);
+    test::choosePaper(1); // fixed paper 2
+    QWidget* password = shown(u"Frm_mima"_s);
+    type(password, u"Text1"_s, u"ks2026"_s);
+    click(password, u"Command1"_s);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Exam"_s});
+
+    // The same paper drawn from the stored bank by a desk that never saw the edit.
+    DeskState fresh;
+    QuestionBank bank =
+        openQuestionBank(QDir(m_folder->path()).filePath(u"korvane.mdb"_s), suiteKey(), fresh);
+    QCOMPARE(fresh.bankCount, (std::array<int, 4>{7, 5, 5, 5}));
+    const CandidatePaper expected =
+        assembleFixedPaper(bank.database(), 2, fresh.bankCount, {4, 2, 2, 2});
+    QCOMPARE(m_desk->state().candidatePaper.slotLocator, expected.slotLocator);
+    QCOMPARE(m_desk->state().candidatePaper.slotKey, expected.slotKey);
+    // Multiple-choice question 1 is the bank's 8th row now, three earlier than before.
+    QCOMPARE(bank.questionAt(8).subjectid, u"20001"_s);
+}
+
+void TestMaintenance::paperSettingsReturnToTheEditor()
+{
+    startMaintenance();
+    signIn(1, u"Lehrer7"_s);
+    editorAction(u"MnuPaper"_s)->trigger();
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Paper"_s});
+    QWidget* paper = shown(u"Frm_Paper"_s);
+    type(paper, u"TxtSNo"_s, u"12"_s);
+    type(paper, u"TxtMNo"_s, u"5"_s);
+    type(paper, u"TxtJNo"_s, u"5"_s);
+    click(paper, u"CmdSNo"_s);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
+
+    DeskState fresh;
+    QuestionBank bank =
+        openQuestionBank(QDir(m_folder->path()).filePath(u"korvane.mdb"_s), suiteKey(), fresh);
+    QCOMPARE(fresh.paperSettings.SCNo, 12);
+    QCOMPARE(fresh.paperSettings.SMNo, 5);
+
+    editorAction(u"MnuPaper"_s)->trigger();
+    click(shown(u"Frm_Paper"_s), u"CmdBack"_s);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
+}
+
+void TestMaintenance::settingsWindowPagesAndSearch()
+{
+    startMaintenance();
+    signIn(1, u"Lehrer7"_s);
+    QWidget* editor = shown(u"Frm_Edit"_s);
+
+    editorAction(u"MnuPWDModify"_s)->trigger();
+    QWidget* settings = shown(u"Frm_Setting"_s);
+    QVERIFY(settings);
+    QCOMPARE(settings->windowTitle(), u"密码修改"_s);
+    QVERIFY(!editor->isEnabled());
+    QVERIFY(child<QWidget>(settings, u"Pic1"_s)->isVisible());
+    click(settings, u"CmdUserCancel_3"_s);
+    QVERIFY(!settings->isVisible());
+    QVERIFY(editor->isEnabled());
+
+    editorAction(u"MnuAddUser"_s)->trigger();
+    QCOMPARE(settings->windowTitle(), u"高级用户设置"_s);
+    QVERIFY(child<QWidget>(settings, u"SST2"_s)->isVisible());
+    QVERIFY(!child<QWidget>(settings, u"Pic1"_s)->isVisible());
+    click(settings, u"CmdUserCancel_0"_s);
+
+    // The search works on the editor, which stays usable meanwhile.
+    static_cast<QTabWidget*>(child<QWidget>(editor, u"SST1"_s))->setCurrentIndex(1);
+    editorAction(u"MnuQuery"_s)->trigger();
+    QCOMPARE(settings->windowTitle(), u"记录查询"_s);
+    QVERIFY(editor->isEnabled());
+    QVERIFY(child<QAbstractButton>(settings, u"OptS_1"_s)->isChecked());
+    auto* grid = child<QuestionGrid>(editor, u"MFGList"_s);
+    type(settings, u"TxtQuery"_s, u"第2类第4题"_s);
+    click(settings, u"CmdFind"_s);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(3, 1));
+
+    type(settings, u"TxtQuery"_s, u"不在题库里的话"_s);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(settings, u"CmdFind"_s);
+    QCOMPARE(MessageBox::shown().constLast().text, u"没找到相关内容！"_s);
+
+    click(settings, u"CmdBack"_s);
+    QVERIFY(!settings->isVisible());
+    QCOMPARE(static_cast<QTabWidget*>(child<QWidget>(editor, u"SST1"_s))->currentIndex(), 0);
+}
+
+QTEST_MAIN(TestMaintenance)
+#include "tst_maintenance.moc"
