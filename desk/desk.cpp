@@ -5,12 +5,16 @@
 #include "desk/answering/Scoring.h"
 #include "desk/flow/FlowTexts.h"
 #include "desk/flow/Frm_Index.h"
+#include "desk/flow/Frm_Paper.h"
 #include "desk/flow/Frm_Start.h"
 #include "desk/flow/Frm_mima.h"
 #include "desk/flow/PaperAssembly.h"
 #include "desk/flow/PracticalTask.h"
 #include "desk/flow/ResultFile.h"
 #include "desk/flow/TimeLimitText.h"
+#include "desk/maintenance/Frm_Access.h"
+#include "desk/maintenance/Frm_Edit.h"
+#include "desk/maintenance/Frm_Setting.h"
 #include "desk/state/BankOpenError.h"
 #include "store/DatabaseKey.h"
 #include "store/StoreError.h"
@@ -34,9 +38,14 @@ Desk::Desk(SuiteSettings settings, const Clock& clock, const QString& lockPath)
 
 Desk::~Desk()
 {
+    // Before the bank they work on goes.
     delete m_answerSheet;
     delete m_questions;
     delete m_window;
+    delete m_paperWindow;
+    delete m_settingsWindow;
+    delete m_editor;
+    delete m_signIn;
 }
 
 QString Desk::defaultLockPath()
