@@ -13,6 +13,7 @@
 #include "ui/Twips.h"
 #include "ui/WindowStyle.h"
 
+#include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,12 @@ void Frm_Access::loadBackground(const QString& pictureFolder)
         // Without its picture the window still signs maintainers in.
         m_background = QPixmap();
     }
+}
+
+void Frm_Access::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous())
+        event->ignore();
 }
 
 void Frm_Access::showEvent(QShowEvent* event)

@@ -12,6 +12,7 @@
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -290,6 +291,12 @@ bool Frm_Edit::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_grid && event->type() == QEvent::Resize)
         m_grid->setColumnWidths(columnWidths(currentTab(), m_grid->widthForColumns()));
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Frm_Edit::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    Q_EMIT quitRequested();
 }
 
 void Frm_Edit::showRow(int row)

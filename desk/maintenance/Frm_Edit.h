@@ -51,6 +51,9 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The close box ends the program as "退出" does, rather than leave the desk
+    // running with no window.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();

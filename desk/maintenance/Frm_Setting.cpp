@@ -6,6 +6,7 @@
 #include "ui/Fonts.h"
 #include "ui/WindowStyle.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
@@ -33,9 +34,9 @@ Frm_Setting::Frm_Setting(QuestionBank& bank, const QString& programFolder, QWidg
         page->move(0, 0);
         page->hide();
     }
-    connect(m_users, &UserPages::done, this, &Frm_Setting::close);
-    connect(m_password, &PasswordPage::done, this, &Frm_Setting::close);
-    connect(m_search, &SearchPage::cancelRequested, this, &Frm_Setting::close);
+    connect(m_users, &UserPages::done, this, &Frm_Setting::leave);
+    connect(m_password, &PasswordPage::done, this, &Frm_Setting::leave);
+    connect(m_search, &SearchPage::cancelRequested, this, &Frm_Setting::leave);
 }
 
 void Frm_Setting::open(int settingsPage, int editorTab, const QString& maintainerName,
@@ -78,7 +79,13 @@ void Frm_Setting::showPage(QWidget* page)
     setFixedSize(page->size());
 }
 
-void Frm_Setting::close()
+void Frm_Setting::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    leave();
+}
+
+void Frm_Setting::leave()
 {
     hide();
     Q_EMIT closed();

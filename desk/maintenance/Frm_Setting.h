@@ -30,9 +30,14 @@ Q_SIGNALS:
     // The window has been hidden; the editor is to be used again.
     void closed();
 
+protected:
+    // A close from the window system leaves like 返回, so the editor never stays
+    // disabled behind a window that is gone.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void showPage(QWidget* page);
-    void close();
+    void leave();
 
     UserPages* m_users;
     PasswordPage* m_password;

@@ -136,6 +136,8 @@ void TestMaintenance::signInAgainWithAnotherRole()
     QSignalSpy finished(m_desk.get(), &Desk::finished);
     editorAction(u"MnuESC"_s)->trigger();
     QCOMPARE(finished.size(), 1);
+    shown(u"Frm_Edit"_s)->close(); // the close box does the same
+    QCOMPARE(finished.size(), 2);
 }
 
 void TestMaintenance::paperAssemblyAfterEditsUsesTheNewNumbering()
@@ -224,7 +226,10 @@ void TestMaintenance::settingsWindowPagesAndSearch()
     QCOMPARE(settings->windowTitle(), u"高级用户设置"_s);
     QVERIFY(child<QWidget>(settings, u"SST2"_s)->isVisible());
     QVERIFY(!child<QWidget>(settings, u"Pic1"_s)->isVisible());
-    click(settings, u"CmdUserCancel_0"_s);
+    // Closed by the window system instead of 返回: the editor is usable again too.
+    settings->close();
+    QVERIFY(!settings->isVisible());
+    QVERIFY(editor->isEnabled());
 
     // The search works on the editor, which stays usable meanwhile.
     static_cast<QTabWidget*>(child<QWidget>(editor, u"SST1"_s))->setCurrentIndex(1);
