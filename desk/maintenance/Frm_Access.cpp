@@ -14,11 +14,13 @@
 #include "ui/WindowStyle.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,6 +42,8 @@ Frm_Access::Frm_Access(QuestionBank& bank, const QString& pictureFolder, QWidget
     setWindowIcon(QIcon());
     setFont(interfaceFont(9));
     setFixedSize(twipsSize(6300, 4500));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     // The background has no captions of its own, so the two boxes get theirs here.
     auto* nameLabel = new QLabel(u"登录名："_s, this);
