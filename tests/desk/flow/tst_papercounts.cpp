@@ -58,7 +58,7 @@ void TestPaperCounts::checkPaperCounts_data()
     QTest::addColumn<QString>("message");
 
     const QString total = u"所确认输入的题目总数要在20~100的范围之内！"_s;
-    const auto notWhole = [](const QString& label) {
+    const auto notWhole = [](const QString& label) -> QString {
         return label + u"要填0~32767之间的整数，请重新输入！"_s;
     };
     QTest::newRow("total 19") << QStringList{u"9"_s, u"5"_s, u"5"_s} << QList<int>{} << 0 << total;
