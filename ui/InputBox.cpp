@@ -19,11 +19,12 @@ AnswerQueue<std::optional<QString>, ShownInput>& answers()
 } // namespace
 
 std::optional<QString> InputBox::ask(QWidget* parent, const QString& prompt, const QString& title,
-                                     const QString& defaultText, bool masked)
+                                     const QString& defaultText, bool masked,
+                                     std::optional<QPoint> topLeft)
 {
     const QString shownTitle = title.isEmpty() ? QCoreApplication::applicationName() : title;
-    if (const auto answer =
-            answers().record({prompt, shownTitle, defaultText, masked}, defaultText, prompt))
+    if (const auto answer = answers().record({prompt, shownTitle, defaultText, masked, topLeft},
+                                             defaultText, prompt))
         return *answer;
 
     QInputDialog dialog(parent);
@@ -31,6 +32,8 @@ std::optional<QString> InputBox::ask(QWidget* parent, const QString& prompt, con
     dialog.setLabelText(crToLineBreaks(prompt));
     dialog.setTextValue(defaultText);
     dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    if (topLeft)
+        dialog.move(*topLeft);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

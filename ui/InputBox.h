@@ -3,6 +3,7 @@
 #include "ui/ShownInput.h"
 
 #include <QList>
+#include <QPoint>
 
 #include <optional>
 
@@ -16,7 +17,8 @@ class InputBox
 {
 public:
     static std::optional<QString> ask(QWidget* parent, const QString& prompt, const QString& title,
-                                      const QString& defaultText = {}, bool masked = false);
+                                      const QString& defaultText = {}, bool masked = false,
+                                      std::optional<QPoint> topLeft = std::nullopt);
 
     // The same test hooks as MessageBox; a box with nothing queued in test mode
     // takes its default text.

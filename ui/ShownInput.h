@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+
+#include <optional>
 
 namespace korv {
 
@@ -11,6 +14,7 @@ struct ShownInput
     QString title;
     QString defaultText;
     bool masked;
+    std::optional<QPoint> topLeft; // on the screen; none: placed by the toolkit
 };
 
 } // namespace korv

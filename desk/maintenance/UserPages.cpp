@@ -12,10 +12,12 @@
 #include "ui/MessageBox.h"
 #include "ui/Twips.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,6 +27,14 @@ namespace korv {
 namespace {
 
 const QStringList kRoles = {u"一般用户"_s, u"操作员"_s, u"管理员"_s};
+
+// 300 twips in from the left and top edges of the screen.
+QPoint passwordBoxCorner()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    return origin + QPoint(twips(300), twips(300));
+}
 
 std::array<bool, 3> checkedOf(const std::array<QRadioButton*, 3>& buttons)
 {
@@ -241,11 +251,14 @@ void UserPages::addMaintainer()
                          QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
 
-    // A cancelled box counts as an empty entry.
+    // A cancelled box counts as an empty entry. Both boxes stand near the screen's
+    // top left corner, away from the window they ask for.
+    const QPoint corner = passwordBoxCorner();
     const QString first =
-        InputBox::ask(this, u"请输入该用户的密码"_s, u"密码设置"_s, {}, true).value_or(QString());
+        InputBox::ask(this, u"请输入该用户的密码"_s, u"密码设置"_s, {}, true, corner)
+            .value_or(QString());
     const QString second =
-        InputBox::ask(this, u"请再次输入该用户的密码"_s, u"密码设置确认"_s, {}, true)
+        InputBox::ask(this, u"请再次输入该用户的密码"_s, u"密码设置确认"_s, {}, true, corner)
             .value_or(QString());
     const bool agree = first == second;
     try {

@@ -12,10 +12,14 @@
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -370,9 +374,11 @@ void TestUserAdmin::addAsksPasswordTwice()
     QCOMPARE(inputs[0].title, u"密码设置"_s);
     QCOMPARE(inputs[1].prompt, u"请再次输入该用户的密码"_s);
     QCOMPARE(inputs[1].title, u"密码设置确认"_s);
+    const QPoint corner = QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(20, 20);
     for (const ShownInput& input : inputs) {
         QVERIFY(input.masked);
         QVERIFY(input.defaultText.isEmpty());
+        QCOMPARE(input.topLeft, corner); // 300 twips from the screen's corner
     }
 
     QCOMPARE(roleOf(u"nina"_s), u"操作员"_s);
