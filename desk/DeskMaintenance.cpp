@@ -93,8 +93,7 @@ void Desk::showSettingsPage(int settingsPage)
 
 void Desk::findInEditor(const GridSearchOptions& options, int scopeTab)
 {
-    if (m_editor->currentTab() != scopeTab)
-        m_editor->showTab(scopeTab);
+    m_editor->showTab(scopeTab);
     const auto found =
         findInGrid(m_editor->gridModel(), options, cellOf(m_editor->grid().currentIndex()));
     if (found)
@@ -106,8 +105,7 @@ void Desk::findInEditor(const GridSearchOptions& options, int scopeTab)
 void Desk::replaceInEditor(const GridSearchOptions& options, int scopeTab,
                            const QString& replacement)
 {
-    if (m_editor->currentTab() != scopeTab)
-        m_editor->showTab(scopeTab);
+    m_editor->showTab(scopeTab);
     const ReplaceOutcome outcome = replaceAndFindNext(
         m_editor->gridModel(), options, cellOf(m_editor->grid().currentIndex()), replacement);
     if (outcome.notStored)
@@ -121,8 +119,7 @@ void Desk::replaceInEditor(const GridSearchOptions& options, int scopeTab,
 void Desk::replaceAllInEditor(const GridSearchOptions& options, int scopeTab,
                               const QString& replacement)
 {
-    if (m_editor->currentTab() != scopeTab)
-        m_editor->showTab(scopeTab);
+    m_editor->showTab(scopeTab);
     const ReplaceAllOutcome outcome = replaceAll(m_editor->gridModel(), options, replacement);
     if (outcome.notStored)
         m_settingsWindow->searchPage().reportNotStored(*outcome.notStored, outcome.replaced);

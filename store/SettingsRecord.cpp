@@ -85,21 +85,17 @@ void replaceSettingsRecord(Database& database, const SettingsRecord& record)
 void writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo, std::int16_t SJNo,
                       bool KeyDisp)
 {
-    Transaction transaction(database);
-    Statement first = database.prepare("SELECT min(rowid) FROM paper");
-    if (!first.step() || first.isNull(0))
-        throw StoreError(StoreError::Kind::WrongSchema, database.path(),
-                         QStringLiteral("table paper has no settings row"));
-    const std::int64_t rowid = first.integer(0);
-    Statement update = database.prepare(
-        "UPDATE paper SET SCNo = ?, SMNo = ?, SJNo = ?, KeyDisp = ? WHERE rowid = ?");
+    Statement update =
+        database.prepare("UPDATE paper SET SCNo = ?, SMNo = ?, SJNo = ?, KeyDisp = ? "
+                         "WHERE rowid = (SELECT min(rowid) FROM paper)");
     update.bind(1, std::int64_t{SCNo})
         .bind(2, std::int64_t{SMNo})
         .bind(3, std::int64_t{SJNo})
-        .bind(4, KeyDisp)
-        .bind(5, rowid);
+        .bind(4, KeyDisp);
     update.run();
-    transaction.commit();
+    if (database.changes() != 1)
+        throw StoreError(StoreError::Kind::WrongSchema, database.path(),
+                         QStringLiteral("table paper has no settings row"));
 }
 
 } // namespace korv

@@ -23,14 +23,10 @@ std::optional<UserRecord> firstUser(Statement& query)
     return userFrom(query);
 }
 
-std::optional<std::int64_t> firstRowNamed(Database& database, const QString& userName)
+// The first user of that name: the row a change by name acts on.
+std::string firstRowNamed()
 {
-    Statement query = database.prepare(
-        std::string("SELECT rowid FROM UserEdit WHERE UserName = ?") + kUserOrder + " LIMIT 1");
-    query.bind(1, userName);
-    if (!query.step())
-        return std::nullopt;
-    return query.integer(0);
+    return std::string("(SELECT rowid FROM UserEdit WHERE UserName = ?") + kUserOrder + " LIMIT 1)";
 }
 
 } // namespace
@@ -43,6 +39,15 @@ QList<UserRecord> listUsers(Database& database)
     while (query.step())
         users.append(userFrom(query));
     return users;
+}
+
+QStringList listUserNames(Database& database)
+{
+    Statement query = database.prepare(std::string("SELECT UserName FROM UserEdit") + kUserOrder);
+    QStringList names;
+    while (query.step())
+        names.append(query.text(0));
+    return names;
 }
 
 int countUsers(Database& database)
@@ -101,24 +106,20 @@ void addUser(Database& database, const QString& userName, const QString& passwor
 
 bool setUserPassword(Database& database, const QString& userName, const QString& password)
 {
-    const std::optional<std::int64_t> row = firstRowNamed(database, userName);
-    if (!row)
-        return false;
-    Statement update = database.prepare("UPDATE UserEdit SET userpassword = ? WHERE rowid = ?");
-    update.bind(1, storedPasswordFor(password)).bind(2, *row);
+    Statement update =
+        database.prepare("UPDATE UserEdit SET userpassword = ? WHERE rowid = " + firstRowNamed());
+    update.bind(1, storedPasswordFor(password)).bind(2, userName);
     update.run();
-    return true;
+    return database.changes() == 1;
 }
 
 bool setUserFaculty(Database& database, const QString& userName, const QString& faculty)
 {
-    const std::optional<std::int64_t> row = firstRowNamed(database, userName);
-    if (!row)
-        return false;
-    Statement update = database.prepare("UPDATE UserEdit SET Faculty = ? WHERE rowid = ?");
-    update.bind(1, faculty).bind(2, *row);
+    Statement update =
+        database.prepare("UPDATE UserEdit SET Faculty = ? WHERE rowid = " + firstRowNamed());
+    update.bind(1, faculty).bind(2, userName);
     update.run();
-    return true;
+    return database.changes() == 1;
 }
 
 bool deleteUserAt(Database& database, int position)
@@ -126,25 +127,20 @@ bool deleteUserAt(Database& database, int position)
     if (position < 1)
         return false;
     Transaction transaction(database);
-    Statement rows = database.prepare(std::string("SELECT rowid FROM UserEdit") + kUserOrder +
-                                      " LIMIT -1 OFFSET ?");
-    rows.bind(1, position - 1);
-    if (!rows.step())
-        return false;
-    const std::int64_t deleted = rows.integer(0);
-    QList<std::int64_t> following;
-    while (rows.step())
-        following.append(rows.integer(0));
-
-    Statement remove = database.prepare("DELETE FROM UserEdit WHERE rowid = ?");
-    remove.bind(1, deleted);
+    Statement remove = database.prepare(std::string("DELETE FROM UserEdit WHERE rowid = "
+                                                    "(SELECT rowid FROM UserEdit") +
+                                        kUserOrder + " LIMIT 1 OFFSET ?)");
+    remove.bind(1, position - 1);
     remove.run();
+    if (database.changes() != 1)
+        return false;
+    // The users after it now start at the same position.
     Statement renumber =
-        database.prepare("UPDATE UserEdit SET userid = userid - 1 WHERE rowid = ?");
-    for (const std::int64_t rowid : following) {
-        renumber.bind(1, rowid);
-        renumber.run();
-    }
+        database.prepare(std::string("UPDATE UserEdit SET userid = userid - 1 WHERE rowid IN "
+                                     "(SELECT rowid FROM UserEdit") +
+                         kUserOrder + " LIMIT -1 OFFSET ?)");
+    renumber.bind(1, position - 1);
+    renumber.run();
     transaction.commit();
     return true;
 }

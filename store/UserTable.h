@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,8 @@ struct UserRecord
 
 // In userid order, which is the order every list of users shows.
 QList<UserRecord> listUsers(Database& database);
+// Only the names, in the same order.
+QStringList listUserNames(Database& database);
 int countUsers(Database& database);
 void appendUser(Database& database, const UserRecord& user);
 

@@ -37,15 +37,6 @@ QuestionType typeOfTabCaption(const QString& caption)
     return QuestionType::TrueFalse;
 }
 
-int tabOfType(QuestionType type)
-{
-    for (int tab = 0; tab < int(editorTabs().size()); ++tab) {
-        if (editorTabs()[tab].type == type)
-            return tab;
-    }
-    return 0;
-}
-
 QList<int> columnWidths(int tab, int gridWidth)
 {
     QList<int> widths;
@@ -83,14 +74,6 @@ QString& textOfGridColumn(Question& question, int column)
 const QString& textOfGridColumn(const Question& question, int column)
 {
     return textOfGridColumn(const_cast<Question&>(question), column);
-}
-
-int bankOffset(const std::array<int, 4>& bankCount, QuestionType type)
-{
-    int offset = 0;
-    for (int index = 0; index < typeIndex(type); ++index)
-        offset += bankCount[index];
-    return offset;
 }
 
 } // namespace korv

@@ -36,7 +36,6 @@ const std::array<EditorTab, 3>& editorTabs();
 // The type a tab edits, told by its caption as the tab control shows it; any caption
 // but the first two is true/false.
 QuestionType typeOfTabCaption(const QString& caption);
-int tabOfType(QuestionType type);
 
 // Widths of the grid columns of `tab` for a grid `gridWidth` wide, each rounded.
 QList<int> columnWidths(int tab, int gridWidth);
@@ -49,8 +48,5 @@ std::optional<QuestionField> fieldOfGridColumn(int column);
 // The text grid column `column` (1 ... 8) shows.
 const QString& textOfGridColumn(const Question& question, int column);
 QString& textOfGridColumn(Question& question, int column);
-
-// Position in the bank listing of question 1 of `type` less one.
-int bankOffset(const std::array<int, 4>& bankCount, QuestionType type);
 
 } // namespace korv

@@ -121,8 +121,7 @@ void Frm_Access::listMaintainers()
 {
     QStringList names;
     try {
-        for (const UserRecord& user : listUsers(m_bank.database()))
-            names.append(user.UserName);
+        names = listUserNames(m_bank.database());
     } catch (const StoreError& error) {
         showBankFailure(error.path(), error.cause());
     }

@@ -36,6 +36,7 @@ public:
     void activate();
 
     int currentTab() const;
+    // Rebuilds the grid only when the tab changes.
     void showTab(int tab);
     QuestionGridModel& gridModel() { return *m_model; }
     QuestionGrid& grid() { return *m_grid; }

@@ -172,8 +172,7 @@ void UserPages::refresh()
 {
     QStringList names;
     try {
-        for (const UserRecord& user : listUsers(m_bank.database()))
-            names.append(user.UserName);
+        names = listUserNames(m_bank.database());
     } catch (const StoreError& error) {
         showBankFailure(error.path(), error.cause());
     }

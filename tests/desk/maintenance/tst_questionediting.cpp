@@ -102,9 +102,7 @@ void TestQuestionEditing::deletingABlockRenumbersTheRest()
     QCOMPARE(listing(*m_bank), expected);
     QCOMPARE(m_state.bankCount, (std::array<int, 4>{7, 2, 1, 1}));
     // Every later type now starts three positions earlier.
-    QCOMPARE(m_bank->questionAt(bankOffset(m_state.bankCount, QuestionType::MultipleChoice) + 1)
-                 .subjectid,
-             u"20001"_s);
+    QCOMPARE(m_bank->questionAt(m_state.bankCount[0] + 1).subjectid, u"20001"_s);
 }
 
 void TestQuestionEditing::deletionIsAllOrNothing()
@@ -197,7 +195,8 @@ void TestQuestionEditing::gridMapping()
     QFETCH(QString, caption);
     QFETCH(int, type);
     QFETCH(int, columns);
-    const int tab = tabOfType(typeOfTabCaption(caption));
+    // The tabs stand in the order of the type digits.
+    const int tab = typeDigit(typeOfTabCaption(caption)) - 1;
     QCOMPARE(typeDigit(editorTabs()[tab].type), type);
     QCOMPARE(editorTabs()[tab].headers.size(), columns);
     QCOMPARE(editorTabs()[tab].headers.first(), u"序号"_s);
