@@ -1,7 +1,6 @@
 #include "desk/desk.h"
 
 #include "desk/answering/Frm_Answer.h"
-#include "desk/answering/Frm_Basic.h"
 #include "desk/answering/Scoring.h"
 #include "desk/flow/FlowTexts.h"
 #include "desk/flow/Frm_Index.h"
@@ -29,11 +28,17 @@ namespace korv {
 
 Desk::Desk(SuiteSettings settings, const Clock& clock, const QString& lockPath)
     : m_settings(std::move(settings)), m_clock(clock), m_attemptClock(m_state, clock),
-      m_lock(lockPath)
+      m_lockPath(lockPath), m_lock(lockPath)
 {
     // A desk holds the lock for hours, so age must not make it stale; the lock of a
     // desk that crashed is still taken over, as its process is gone.
     m_lock.setStaleLockTime(0);
+    // The time used reaches the journal at least this often, answers or not.
+    m_journalTimer.setInterval(5000);
+    connect(&m_journalTimer, &QTimer::timeout, this, [this] {
+        writeJournal(
+            [this](AttemptJournal& journal) { journal.recordTimeUsed(m_attemptClock.usedMs()); });
+    });
 }
 
 Desk::~Desk()
@@ -66,6 +71,7 @@ bool Desk::start(DeskEntry entry)
     // Taken at start, told at the paper choice: a copy started while another runs
     // still lets its candidate sign in first.
     m_onlyCopy = m_lock.tryLock(0);
+    m_lockError = m_lock.error();
     if (entry == DeskEntry::Maintenance)
         showMaintainerSignIn();
     else
@@ -81,12 +87,12 @@ void Desk::beginExamFlow()
         showPaperChoice();
 }
 
-void Desk::replaceWindow(QWidget* next)
+void Desk::replaceWindow(QWidget* next, bool visible)
 {
     if (m_window)
         m_window->deleteLater();
     m_window = next;
-    if (next)
+    if (next && visible)
         next->show();
 }
 
@@ -94,25 +100,28 @@ void Desk::showStart()
 {
     m_state.candidateNumber.clear();
     m_state.candidateName.clear();
+    m_resume.reset();
     auto* window = new Frm_Start(m_state.paperSettings.Biaoti, m_settings.institutionName());
-    connect(window, &Frm_Start::signInConfirmed, this,
-            [this](const QString& number, const QString& name) {
-                m_state.candidateNumber = number;
-                m_state.candidateName = name;
-                showPaperChoice();
-            });
+    connect(window, &Frm_Start::signInConfirmed, this, &Desk::signIn);
     connect(window, &Frm_Start::quitRequested, this, &Desk::finished);
     replaceWindow(window);
 }
 
+bool Desk::refuseSecondCopy()
+{
+    if (m_onlyCopy)
+        return false;
+    MessageBox::show(m_window, lockFailureText(m_lockError, m_lockPath), QString(),
+                     m_lockError == QLockFile::LockFailedError ? QMessageBox::Warning
+                                                               : QMessageBox::Critical);
+    Q_EMIT finished();
+    return true;
+}
+
 void Desk::showPaperChoice()
 {
-    if (!m_onlyCopy) {
-        MessageBox::show(m_window, u"程序已经运行，不能再次装载，请用任务管理器退出。"_s, QString(),
-                         QMessageBox::Warning);
-        Q_EMIT finished();
+    if (refuseSecondCopy())
         return;
-    }
     const PaperSettings& settings = m_state.paperSettings;
     m_state.timeLimitText = timeLimitText(settings.JSsj);
     auto* window = new Frm_Index(settings.Biaoti, introductionText(settings, m_state.candidateName),
@@ -142,7 +151,12 @@ void Desk::showPassword()
         new Frm_mima(passwordConfirmationText(m_state.candidateNumber, m_state.candidateName,
                                               m_state.chosenPaper, m_state.paperSettings.ZNo),
                      m_state.paperSettings.mima);
-    connect(window, &Frm_mima::passwordAccepted, this, &Desk::showControl);
+    connect(window, &Frm_mima::passwordAccepted, this, [this] {
+        if (m_resume)
+            resumeAttempt();
+        else
+            showControl();
+    });
     connect(window, &Frm_mima::signInAgain, this, &Desk::showStart);
     replaceWindow(window);
 }
@@ -161,25 +175,39 @@ void Desk::showControl()
         showPaperChoice();
         return;
     }
+    m_paperName = paperDesignation(m_state.chosenPaper, m_state.paperSettings.ZNo);
+    replaceWindow(createControl());
+}
+
+Frm_Exam* Desk::createControl()
+{
     auto* window =
         new Frm_Exam(m_state.paperSettings, m_settings.institutionName(), m_attemptClock);
     m_control = window;
     connect(window, &Frm_Exam::enterQuestions, this, &Desk::enterQuestions);
     connect(window, &Frm_Exam::endAttempt, this, &Desk::endAttempt);
     connect(window, &Frm_Exam::practicalTaskRequested, this, &Desk::startPracticalTask);
-    replaceWindow(window);
+    return window;
 }
 
 void Desk::enterQuestions()
 {
     // Made at the first entry and kept: answers, marks and the current question
     // live on through every trip to the answer sheet and the control window.
-    if (!m_questions) {
-        m_questions = new Frm_Basic(m_state, *m_bank, m_attemptClock);
-        connect(m_questions, &Frm_Basic::answerSheetRequested, this, &Desk::showAnswerSheet);
-    }
+    if (!m_questions)
+        createQuestionWindow(Frm_Basic::Opening::NewAttempt);
+    if (m_state.paperSettings.LxKs && !m_journal)
+        beginJournal();
     m_questions->show();
     m_control->hide();
+}
+
+void Desk::createQuestionWindow(Frm_Basic::Opening opening)
+{
+    m_questions = new Frm_Basic(m_state, *m_bank, m_attemptClock, opening);
+    connect(m_questions, &Frm_Basic::answerSheetRequested, this, &Desk::showAnswerSheet);
+    connect(m_questions, &Frm_Basic::answerGiven, this, &Desk::recordAnswer);
+    connect(m_questions, &Frm_Basic::questionChanged, this, &Desk::recordQuestion);
 }
 
 void Desk::showAnswerSheet()
@@ -241,19 +269,15 @@ void Desk::endAttempt()
 
     const PaperSettings& settings = m_state.paperSettings;
     const PaperScore score = scorePaper(m_state.candidatePaper, settings);
-    const ResultRecord record{m_state.candidateNumber,
-                              m_state.candidateName,
-                              score.total,
-                              score.points[0],
-                              score.points[1],
-                              score.points[2],
-                              score.points[3],
-                              paperDesignation(m_state.chosenPaper, settings.ZNo),
-                              submissionTime(m_clock.now())};
-    const QString folder = m_settings.resultFolder();
+    const ResultRecord record{
+        m_state.candidateNumber, m_state.candidateName, score.total,
+        score.points[0],         score.points[1],       score.points[2],
+        score.points[3],         m_paperName,           submissionTime(m_clock.now())};
+    const QString folder = resultFolder();
     try {
         const StoredResult stored =
             storeResult(folder, record, DatabaseKey::forPassword(m_settings.databasePassword()));
+        finishJournal();
         if (stored.existing)
             MessageBox::show(
                 m_control,

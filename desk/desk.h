@@ -1,15 +1,19 @@
 #pragma once
 
+#include "desk/answering/Frm_Basic.h"
 #include "desk/flow/AttemptClock.h"
 #include "desk/flow/Frm_Exam.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
+#include "store/AttemptJournal.h"
 #include "store/SuiteSettings.h"
 
 #include <QLockFile>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace korv {
@@ -17,7 +21,6 @@ namespace korv {
 class Clock;
 class Frm_Access;
 class Frm_Answer;
-class Frm_Basic;
 class Frm_Edit;
 class Frm_Paper;
 class Frm_Setting;
@@ -38,6 +41,9 @@ enum class DeskEntry
 //   examination: Frm_Start → Frm_Index → Frm_mima → Frm_Exam (重新登录: a fresh Frm_Start)
 //   practice:    Frm_Index → Frm_Exam
 //   then:        Frm_Exam ⇄ Frm_Basic ⇄ Frm_Answer (退出 back to Frm_Exam)
+//   resume:      Frm_Start → 继续考试? → Frm_mima → Frm_Basic on the journalled question
+//                (declined: the journal is set aside, on to Frm_Index)
+// In examination mode every answer is kept in the attempt's journal as it is given.
 //   maintenance: Frm_Access → Frm_Edit (重新登录 back to Frm_Access; Frm_Paper and the
 //                settings window opened from it; 返回主界面 on to the exam flow)
 class Desk : public QObject
@@ -64,15 +70,34 @@ Q_SIGNALS:
 private:
     void beginExamFlow();
     void showStart();
+    void signIn(const QString& number, const QString& name);
+    // Tells why this copy may not run an attempt and ends it; false when it may.
+    bool refuseSecondCopy();
     void showPaperChoice();
     void showPassword();
     void showControl();
     void choosePaper(int chosenPaper);
+    Frm_Exam* createControl();
     void enterQuestions();
+    void createQuestionWindow(Frm_Basic::Opening opening);
     void showAnswerSheet();
     void closeAnswerSheet();
     void startPracticalTask(PracticalTaskKind kind);
     void endAttempt();
+
+    // The attempt journal (DeskAttempt.cpp).
+    QString resultFolder() const;
+    QString journalPath() const;
+    void offerResume(const QString& path);
+    // `why` empty: the candidate declined to continue; otherwise told to the candidate.
+    void setJournalAsideAndStartAnew(const QString& path, const QString& why);
+    void resumeAttempt();
+    void beginJournal();
+    void recordAnswer(int questionNumber, const GivenAnswer& given);
+    void recordQuestion(int questionNumber);
+    void writeJournal(const std::function<void(AttemptJournal&)>& change);
+    void warnJournalFailed(const QString& cause);
+    void finishJournal();
 
     void showMaintainerSignIn();
     void showEditor();
@@ -88,20 +113,28 @@ private:
     QString pictureFolder() const;
     // The window on screen now is replaced by `next`; the old one goes once its
     // own signal handler has returned.
-    void replaceWindow(QWidget* next);
+    void replaceWindow(QWidget* next, bool visible = true);
 
     SuiteSettings m_settings;
     const Clock& m_clock;
     DeskState m_state;
     AttemptClock m_attemptClock;
+    QString m_lockPath;
     QLockFile m_lock;
     bool m_onlyCopy = false;
+    QLockFile::LockError m_lockError = QLockFile::NoError;
     std::optional<QuestionBank> m_bank;
     QPointer<QWidget> m_window;
     QPointer<Frm_Exam> m_control;
     QPointer<Frm_Basic> m_questions;
     QPointer<Frm_Answer> m_answerSheet;
     PracticalTask* m_task = nullptr;
+    QString m_paperName; // as the result row names the paper
+    std::optional<AttemptJournal> m_journal;
+    std::optional<AttemptRecord> m_resume; // chosen to continue, waiting for the password
+    QString m_resumePath;
+    QTimer m_journalTimer;
+    bool m_journalWarned = false;
     QPointer<Frm_Access> m_signIn;
     QPointer<Frm_Edit> m_editor;
     QPointer<Frm_Paper> m_paperWindow;

@@ -52,14 +52,6 @@ Database openOrCreateSummary(const QString& path)
 
 } // namespace
 
-QString resultFolderPath(const QString& jgml)
-{
-    QString folder = jgml;
-    while (folder.size() > 1 && (folder.endsWith(u'\\') || folder.endsWith(u'/')))
-        folder.chop(1);
-    return folder;
-}
-
 QStringList resultFileNames(const QString& folder)
 {
     if (folder.isEmpty())
@@ -70,11 +62,6 @@ QStringList resultFileNames(const QString& folder)
     QStringList names = dir.entryList(QDir::Files, QDir::Unsorted);
     std::sort(names.begin(), names.end(), codeUnitsBefore);
     return names;
-}
-
-bool isResultFileName(const QString& name)
-{
-    return name.endsWith(u".mdb"_s, Qt::CaseSensitive);
 }
 
 Collection collectResults(const QString& folder, const QStringList& sortedNames,

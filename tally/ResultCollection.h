@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ResultFolder.h"
 #include "store/ResultTable.h"
 
 #include <QList>
@@ -27,16 +28,10 @@ struct Collection
     QList<SkippedFile> skipped;
 };
 
-// The result folder named by jgml, which may end in "\" or "/" or not.
-QString resultFolderPath(const QString& jgml);
-
 // The names of the ordinary files in `folder` (no folders, no hidden or system
 // files), ordered by UTF-16 code units: "B" before "a", "10" before "9", Latin
 // before Chinese. Empty when the folder is missing.
 QStringList resultFileNames(const QString& folder);
-
-// Only this exact ending is taken; "x.MDB" is not a result file.
-bool isResultFileName(const QString& name);
 
 // Creates the summary at `summaryPath` or empties the one there, then copies the
 // first row of every result file among `sortedNames`, in that order. The summary

@@ -1,5 +1,6 @@
 #include "WindowStyle.h"
 
+#include <QCloseEvent>
 #include <QWidget>
 
 namespace korv {
@@ -25,6 +26,12 @@ bool applyFixedWindowStyle(QWidget* window)
     if (wasVisible)
         window->show();
     return true;
+}
+
+void ignoreWindowSystemClose(QCloseEvent* event)
+{
+    if (event->spontaneous())
+        event->ignore();
 }
 
 } // namespace korv

@@ -137,4 +137,9 @@ void Frm_Answer::tick()
     setWindowTitle(m_clock.tick(ClockWindow::AnswerSheet, m_overtimeNotice));
 }
 
+void Frm_Answer::closeEvent(QCloseEvent* event)
+{
+    ignoreWindowSystemClose(event);
+}
+
 } // namespace korv

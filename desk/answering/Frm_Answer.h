@@ -24,6 +24,9 @@ Q_SIGNALS:
     void questionChosen(int questionNumber, bool showKey);
     void backToControl(bool showKey);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void chooseRow();
     void tick();

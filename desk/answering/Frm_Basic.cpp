@@ -63,7 +63,8 @@ void uncheckAll(QButtonGroup* group)
 
 } // namespace
 
-Frm_Basic::Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock, QWidget* parent)
+Frm_Basic::Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock, Opening opening,
+                     QWidget* parent)
     : QWidget(parent), m_state(state), m_bank(bank), m_clock(clock),
       m_singleGroup(new QButtonGroup(this)), m_trueFalseGroup(new QButtonGroup(this))
 {
@@ -72,8 +73,10 @@ Frm_Basic::Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock, 
     buildControls();
     applyFixedWindowStyle(this);
 
-    m_state.currentQuestion = 1;
-    m_state.candidatePaper.slotMark.fill(markText(false));
+    if (opening == Opening::NewAttempt) {
+        m_state.currentQuestion = 1;
+        m_state.candidatePaper.slotMark.fill(markText(false));
+    }
     setCrText(m_paperSummary, paperSummaryText(m_state.paperSettings));
     setCrText(m_hint, hintText(QuestionType::SingleChoice));
     m_key->hide();
@@ -82,7 +85,14 @@ Frm_Basic::Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock, 
         box->hide();
     for (QRadioButton* button : m_trueFalse)
         button->hide();
-    showQuestion(QuestionType::SingleChoice);
+    if (opening == Opening::NewAttempt) {
+        showQuestion(QuestionType::SingleChoice);
+    } else {
+        const QuestionType type = currentType();
+        showQuestion(type);
+        applyLayout(type);
+        restoreMark();
+    }
 
     m_timer.setObjectName(u"Tmr2"_s);
     m_timer.setInterval(1000);
@@ -91,6 +101,17 @@ Frm_Basic::Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock, 
     connect(m_next, &QPushButton::clicked, this, &Frm_Basic::next);
     connect(m_previous, &QPushButton::clicked, this, &Frm_Basic::previous);
     connect(m_over, &QPushButton::clicked, this, &Frm_Basic::over);
+
+    connect(m_singleGroup, &QButtonGroup::idClicked, this, &Frm_Basic::tellAnswer);
+    connect(m_trueFalseGroup, &QButtonGroup::idClicked, this, &Frm_Basic::tellAnswer);
+    for (QCheckBox* box : m_multiple)
+        connect(box, &QCheckBox::clicked, this, &Frm_Basic::tellAnswer);
+    connect(m_mark, &QCheckBox::clicked, this, &Frm_Basic::tellAnswer);
+    m_typingPause.setSingleShot(true);
+    m_typingPause.setInterval(1000);
+    connect(m_fillIn, &QLineEdit::textEdited, &m_typingPause, qOverload<>(&QTimer::start));
+    connect(&m_typingPause, &QTimer::timeout, this, &Frm_Basic::tellAnswer);
+    connect(m_fillIn, &QLineEdit::editingFinished, this, &Frm_Basic::tellTypedAnswer);
 }
 
 void Frm_Basic::buildControls()
@@ -229,10 +250,11 @@ void Frm_Basic::applyLayout(QuestionType type)
     setCrText(m_hint, hintText(type));
 }
 
-void Frm_Basic::captureAnswer(QuestionType type)
+GivenAnswer Frm_Basic::answerOnScreen(QuestionType type) const
 {
     const int slot = current() - 1;
-    CandidatePaper& paper = m_state.candidatePaper;
+    const CandidatePaper& paper = m_state.candidatePaper;
+    GivenAnswer given{paper.slotAnswer[slot], paper.slotText[slot], markText(m_mark->isChecked())};
     switch (type) {
     case QuestionType::SingleChoice:
     case QuestionType::TrueFalse: {
@@ -240,7 +262,7 @@ void Frm_Basic::captureAnswer(QuestionType type)
         const int chosen =
             (type == QuestionType::SingleChoice ? m_singleGroup : m_trueFalseGroup)->checkedId();
         if (chosen >= 0)
-            paper.slotAnswer[slot] = static_cast<std::uint8_t>(1 << chosen);
+            given.code = static_cast<std::uint8_t>(1 << chosen);
         break;
     }
     case QuestionType::MultipleChoice: {
@@ -248,13 +270,35 @@ void Frm_Basic::captureAnswer(QuestionType type)
         for (int k = 0; k < 5; ++k)
             if (m_multiple[k]->isChecked())
                 code += 1 << k;
-        paper.slotAnswer[slot] = static_cast<std::uint8_t>(code);
+        given.code = static_cast<std::uint8_t>(code);
         break;
     }
     case QuestionType::FillIn:
-        paper.slotText[slot] = m_fillIn->text();
+        given.text = m_fillIn->text();
         break;
     }
+    return given;
+}
+
+void Frm_Basic::captureAnswer(QuestionType type)
+{
+    const GivenAnswer given = answerOnScreen(type);
+    CandidatePaper& paper = m_state.candidatePaper;
+    paper.slotAnswer[current() - 1] = given.code;
+    paper.slotText[current() - 1] = given.text;
+}
+
+void Frm_Basic::tellAnswer()
+{
+    m_typingPause.stop();
+    Q_EMIT answerGiven(current(), answerOnScreen(currentType()));
+}
+
+void Frm_Basic::tellTypedAnswer()
+{
+    // Typing not yet told: leaving the box, or moving on, tells it at once.
+    if (m_typingPause.isActive())
+        tellAnswer();
 }
 
 void Frm_Basic::saveMark()
@@ -283,6 +327,7 @@ void Frm_Basic::next()
         m_previous->setFocus();
         return;
     }
+    tellTypedAnswer();
     saveMark();
     const QuestionType leaving = currentType();
     captureAnswer(leaving);
@@ -293,6 +338,7 @@ void Frm_Basic::next()
         applyLayout(arriving);
     restoreMark();
     m_next->setFocus();
+    Q_EMIT questionChanged(current());
 }
 
 void Frm_Basic::previous()
@@ -304,6 +350,7 @@ void Frm_Basic::previous()
         m_next->setFocus();
         return;
     }
+    tellTypedAnswer();
     saveMark();
     const QuestionType leaving = currentType();
     captureAnswer(leaving);
@@ -316,12 +363,14 @@ void Frm_Basic::previous()
         applyLayout(arriving);
     restoreMark();
     m_previous->setFocus();
+    Q_EMIT questionChanged(current());
 }
 
 void Frm_Basic::over()
 {
     m_next->setEnabled(true);
     m_previous->setEnabled(true);
+    tellTypedAnswer();
     saveMark();
     captureAnswer(currentType());
     Q_EMIT answerSheetRequested();
@@ -350,11 +399,17 @@ void Frm_Basic::returnToQuestion(int questionNumber, bool showKey)
     showQuestion(type, true);
     applyLayout(type);
     m_over->setText(u"查看"_s);
+    Q_EMIT questionChanged(current());
 }
 
 void Frm_Basic::setKeyVisible(bool visible)
 {
     m_key->setVisible(visible);
+}
+
+void Frm_Basic::closeEvent(QCloseEvent* event)
+{
+    ignoreWindowSystemClose(event);
 }
 
 void Frm_Basic::tick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/state/CandidatePaper.h"
 #include "store/QuestionType.h"
 
 #include <QTimer>
@@ -28,7 +29,14 @@ class Frm_Basic : public QWidget
     Q_OBJECT
 
 public:
-    Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock, QWidget* parent = nullptr);
+    enum class Opening
+    {
+        NewAttempt, // question 1, nothing marked
+        Resumed     // the current question and the marks that the state holds
+    };
+
+    Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock,
+              Opening opening = Opening::NewAttempt, QWidget* parent = nullptr);
 
     // Back from the answer sheet to question `questionNumber`, with the correct
     // answer shown or not.
@@ -37,12 +45,23 @@ public:
 
 Q_SIGNALS:
     void answerSheetRequested();
+    // Each click on an answer or the mark, and typed text once the typing pauses or
+    // leaves the box, so nothing given is only on screen when the desk goes down.
+    void answerGiven(int questionNumber, const korv::GivenAnswer& given);
+    // The candidate is now on another question.
+    void questionChanged(int questionNumber);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
     void showQuestion(QuestionType type, bool fromAnswerSheet = false);
     void applyLayout(QuestionType type);
+    GivenAnswer answerOnScreen(QuestionType type) const;
     void captureAnswer(QuestionType type);
+    void tellAnswer();
+    void tellTypedAnswer();
     void saveMark();
     void restoreMark();
     void resetAnswerControls();
@@ -60,6 +79,7 @@ private:
     QuestionBank& m_bank;
     AttemptClock& m_clock;
     QTimer m_timer;
+    QTimer m_typingPause;
     QString m_overtimeNotice;
 
     QLabel* m_subject;

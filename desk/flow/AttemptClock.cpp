@@ -18,6 +18,18 @@ void AttemptClock::start()
     m_state.attemptStarted = true;
 }
 
+void AttemptClock::resume(std::int64_t usedMs)
+{
+    m_state.lastTick = m_clock.now();
+    m_state.attemptStart = m_state.lastTick.addMSecs(-usedMs);
+    m_state.attemptStarted = true;
+}
+
+std::int64_t AttemptClock::usedMs() const
+{
+    return m_state.attemptStarted ? m_state.attemptStart.msecsTo(m_clock.now()) : 0;
+}
+
 QString AttemptClock::tick(ClockWindow window, QString& overtimeNotice)
 {
     const PaperSettings& settings = m_state.paperSettings;

@@ -2,6 +2,8 @@
 
 #include "desk/flow/ClockCaption.h"
 
+#include <cstdint>
+
 namespace korv {
 
 class Clock;
@@ -18,6 +20,11 @@ public:
     bool started() const;
     // The first entry into the questions: the attempt's time starts now.
     void start();
+    // A journalled attempt goes on: `usedMs` count as used, the rest of the time
+    // since the attempt was cut off does not.
+    void resume(std::int64_t usedMs);
+    // The time used since the start, in milliseconds; 0 before it.
+    std::int64_t usedMs() const;
     // One tick of a window's clock: its caption; the window's own notice is updated.
     QString tick(ClockWindow window, QString& overtimeNotice);
 

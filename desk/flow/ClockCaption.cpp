@@ -19,16 +19,6 @@ qint64 secondsOfTimeText(const QString& text)
     return seconds;
 }
 
-// "hh:mm:ss"; hours stay whole past 99 rather than wrap into a misleading time of day.
-QString spanText(qint64 seconds)
-{
-    seconds = std::max<qint64>(seconds, 0);
-    const QLatin1Char zero('0');
-    return u"%1:%2:%3"_s.arg(seconds / 3600, 2, 10, zero)
-        .arg(seconds / 60 % 60, 2, 10, zero)
-        .arg(seconds % 60, 2, 10, zero);
-}
-
 QString noticeText(ClockWindow window, bool countUp, bool examMode)
 {
     switch (window) {
@@ -46,6 +36,15 @@ QString noticeText(ClockWindow window, bool countUp, bool examMode)
 }
 
 } // namespace
+
+QString spanText(qint64 seconds)
+{
+    seconds = std::max<qint64>(seconds, 0);
+    const QLatin1Char zero('0');
+    return u"%1:%2:%3"_s.arg(seconds / 3600, 2, 10, zero)
+        .arg(seconds / 60 % 60, 2, 10, zero)
+        .arg(seconds % 60, 2, 10, zero);
+}
 
 QString clockCaption(ClockWindow window, const ClockInputs& inputs, QString& overtimeNotice)
 {

@@ -3,6 +3,8 @@
 #include "desk/state/OuterBlanks.h"
 #include "desk/state/PaperSettings.h"
 
+#include <QDir>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
@@ -82,6 +84,22 @@ bool passwordMatches(const QString& mima, const QString& typed)
 {
     // Blanks typed around the password do not count; the stored one is taken as it is.
     return mima == withoutOuterBlanks(typed);
+}
+
+QString lockFailureText(QLockFile::LockError error, const QString& lockPath)
+{
+    switch (error) {
+    case QLockFile::LockFailedError:
+        return u"程序已经运行，不能再次装载，请用任务管理器退出。"_s;
+    case QLockFile::PermissionError:
+        return u"无法建立运行标记文件“%1”：没有写入该文件夹的权限。\r请与监考老师联系。"_s.arg(
+            QDir::toNativeSeparators(lockPath));
+    case QLockFile::NoError:
+    case QLockFile::UnknownError:
+        break;
+    }
+    return u"无法建立运行标记文件“%1”（可能磁盘已满或文件夹无法写入）。\r请与监考老师联系。"_s.arg(
+        QDir::toNativeSeparators(lockPath));
 }
 
 } // namespace korv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 
@@ -23,5 +24,9 @@ QString passwordConfirmationText(const QString& candidateNumber, const QString& 
                                  int chosenPaper, int fixedPapers);
 // The typed password counts without the blanks around it; case matters.
 bool passwordMatches(const QString& mima, const QString& typed);
+
+// Why the desk could not take its single-copy lock at `lockPath`. Only a lock held by
+// another running desk means a second copy; every other cause is named as itself.
+QString lockFailureText(QLockFile::LockError error, const QString& lockPath);
 
 } // namespace korv

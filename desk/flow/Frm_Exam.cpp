@@ -80,23 +80,36 @@ Frm_Exam::Frm_Exam(const PaperSettings& settings, const QString& institution, At
             [this] { Q_EMIT practicalTaskRequested(PracticalTaskKind::Excel); });
 
     applyFixedWindowStyle(this);
+    // A resumed attempt arrives with its clock already running.
+    if (m_clock.started())
+        showAttemptRunning();
 }
 
 void Frm_Exam::enter()
 {
     if (!m_clock.started()) {
         m_clock.start();
-        m_timer.start();
-        m_enter->setText(m_examMode ? u"继续考试"_s : u"继续练习"_s);
-        m_hint->clear();
+        showAttemptRunning();
     }
     Q_EMIT enterQuestions();
+}
+
+void Frm_Exam::showAttemptRunning()
+{
+    m_timer.start();
+    m_enter->setText(m_examMode ? u"继续考试"_s : u"继续练习"_s);
+    m_hint->clear();
 }
 
 void Frm_Exam::tick()
 {
     applyFixedWindowStyle(this);
     setWindowTitle(m_clock.tick(ClockWindow::Control, m_overtimeNotice));
+}
+
+void Frm_Exam::closeEvent(QCloseEvent* event)
+{
+    ignoreWindowSystemClose(event);
 }
 
 } // namespace korv

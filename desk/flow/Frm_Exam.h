@@ -32,8 +32,12 @@ Q_SIGNALS:
     void endAttempt();
     void practicalTaskRequested(PracticalTaskKind kind);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void enter();
+    void showAttemptRunning();
     void tick();
 
     AttemptClock& m_clock;

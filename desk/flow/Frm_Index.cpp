@@ -90,4 +90,9 @@ void Frm_Index::confirm()
     Q_EMIT paperChosen(m_papers->findText(text, Qt::MatchExactly) + 1);
 }
 
+void Frm_Index::closeEvent(QCloseEvent* event)
+{
+    ignoreWindowSystemClose(event);
+}
+
 } // namespace korv

@@ -19,6 +19,9 @@ Q_SIGNALS:
     // 1-based entry; 0 when the typed text names no entry.
     void paperChosen(int chosenPaper);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void confirm();
 

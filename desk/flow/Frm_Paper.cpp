@@ -10,7 +10,6 @@
 #include "ui/WindowStyle.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -146,8 +145,7 @@ void Frm_Paper::confirm()
 void Frm_Paper::closeEvent(QCloseEvent* event)
 {
     // Like its missing close box: the window is left only through 确认 or 返回.
-    if (event->spontaneous())
-        event->ignore();
+    ignoreWindowSystemClose(event);
 }
 
 void Frm_Paper::toggleList()

@@ -103,4 +103,9 @@ void Frm_Start::signIn()
     Q_EMIT signInConfirmed(m_number->text(), m_name->text());
 }
 
+void Frm_Start::closeEvent(QCloseEvent* event)
+{
+    ignoreWindowSystemClose(event);
+}
+
 } // namespace korv

@@ -19,6 +19,9 @@ Q_SIGNALS:
     void signInConfirmed(const QString& number, const QString& name);
     void quitRequested();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void signIn();
 

@@ -3,6 +3,7 @@
 #include "desk/flow/FlowTexts.h"
 #include "ui/CrText.h"
 #include "ui/MessageBox.h"
+#include "ui/WindowStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,6 +70,11 @@ void Frm_mima::startExamination()
         return;
     }
     Q_EMIT passwordAccepted();
+}
+
+void Frm_mima::closeEvent(QCloseEvent* event)
+{
+    ignoreWindowSystemClose(event);
 }
 
 } // namespace korv

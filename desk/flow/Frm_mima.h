@@ -19,6 +19,9 @@ Q_SIGNALS:
     void passwordAccepted();
     void signInAgain();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void startExamination();
 

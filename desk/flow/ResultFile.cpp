@@ -1,6 +1,7 @@
 #include "ResultFile.h"
 
 #include "store/Database.h"
+#include "store/ResultFolder.h"
 #include "store/StoreError.h"
 
 #include <QDir>
@@ -68,6 +69,23 @@ QString submissionTime(const QDateTime& now)
     return now.toString(u"yyyy/MM/dd HH:mm:ss"_s);
 }
 
+std::optional<QString> resultFolderProblem(const QString& folder)
+{
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!QDir(folder).mkpath(u"."_s))
+        return u"考试结果文件夹“%1”不存在，也无法建立。\r\r这样考试结果将无法保存，请先告诉监考老师。"_s
+            .arg(shown);
+    QFile probe(QDir(folder).filePath(u".korvane-"_s + QUuid::createUuid().toString(QUuid::Id128)));
+    const bool written = probe.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                         probe.write("probe", 5) == 5 && probe.flush();
+    probe.close();
+    const bool removed = probe.remove();
+    if (!written || !removed)
+        return u"无法在考试结果文件夹“%1”中写入文件（%2）。\r\r这样考试结果将无法保存，请先告诉监考老师。"_s
+            .arg(shown, probe.errorString());
+    return std::nullopt;
+}
+
 StoredResult storeResult(const QString& folder, const ResultRecord& record, const DatabaseKey& key)
 {
     const QDir dir(folder);
@@ -84,7 +102,7 @@ StoredResult storeResult(const QString& folder, const ResultRecord& record, cons
         throw;
     }
 
-    StoredResult stored{dir.filePath(base + u".mdb"_s), std::nullopt};
+    StoredResult stored{dir.filePath(resultFileName(record.学号, record.姓名)), std::nullopt};
     // rename never replaces an existing file, so an earlier result stays as it is.
     for (int attempt = 2; !QFile::rename(partial, stored.path); ++attempt) {
         if (!QFile::exists(stored.path) || attempt > 999) {
@@ -94,7 +112,7 @@ StoredResult storeResult(const QString& folder, const ResultRecord& record, cons
         }
         if (!stored.existing)
             stored.existing = stored.path;
-        stored.path = dir.filePath(base + u".mdb."_s + QString::number(attempt));
+        stored.path = dir.filePath(laterAttemptFileName(record.学号, record.姓名, attempt));
     }
     return stored;
 }

@@ -21,6 +21,11 @@ QString paperDesignation(int chosenPaper, int fixedPapers);
 // The moment of writing as the result row keeps it: "yyyy/mm/dd hh:mm:ss".
 QString submissionTime(const QDateTime& now);
 
+// Why the desk cannot keep results and journals in `folder`, which it creates when
+// missing, in words for the candidate; nothing when a file can be written and removed
+// there. Asked at sign-in, so a bad folder is found before the exam, not after it.
+std::optional<QString> resultFolderProblem(const QString& folder);
+
 struct StoredResult
 {
     QString path;                    // where the result is now

@@ -13,7 +13,6 @@
 #include "ui/Twips.h"
 #include "ui/WindowStyle.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -96,8 +95,7 @@ void Frm_Access::loadBackground(const QString& pictureFolder)
 
 void Frm_Access::closeEvent(QCloseEvent* event)
 {
-    if (event->spontaneous())
-        event->ignore();
+    ignoreWindowSystemClose(event);
 }
 
 void Frm_Access::showEvent(QShowEvent* event)

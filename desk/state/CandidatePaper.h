@@ -22,6 +22,17 @@ struct CandidatePaper
     qsizetype size() const { return slotLocator.size(); }
 };
 
+// What the candidate has given for one question, as the question window shows it
+// before it is captured into the paper.
+struct GivenAnswer
+{
+    std::uint8_t code = 0; // as slotAnswer
+    QString text;          // as slotText
+    QString mark;          // as slotMark
+
+    bool operator==(const GivenAnswer&) const = default;
+};
+
 // The review mark of a slot: "  *" when marked, three blanks when not.
 inline QString markText(bool marked)
 {

@@ -23,6 +23,7 @@ struct DeskState
     QString timeLimitText; // "hh:mm:00"
     std::int32_t chosenPaper = 0;
     PaperSettings paperSettings;
+    QString jgml; // the result folder of the settings row, as stored; may be empty
     CandidatePaper candidatePaper;
     std::int32_t currentQuestion = 0; // 1-based
     bool attemptStarted = false;

@@ -41,6 +41,7 @@ QuestionBank openQuestionBank(const QString& path, const DatabaseKey& key, DeskS
         state.userCount = userCount;
         state.bankCount = bankCount;
         state.paperSettings = settings;
+        state.jgml = record->jgml.value_or(QString());
         return QuestionBank(std::move(database));
     } catch (const StoreError& error) {
         throw BankOpenError(path, error.cause());

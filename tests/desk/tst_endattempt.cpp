@@ -151,7 +151,7 @@ void TestEndAttempt::examinationIsScoredAndStored()
     QCOMPARE(lastMessage().icon, QMessageBox::Warning);
     QCOMPARE(lastMessage().buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(finished.size(), 0);
-    QVERIFY(!QDir(resultFolder()).exists());
+    QCOMPARE(QDir(resultFolder()).entryList(QDir::Files), QStringList{u"2026001张三.attempt"_s});
 
     MessageBox::queueAnswer(QMessageBox::Yes);
     click(control, u"CmdEsc"_s);
@@ -159,6 +159,9 @@ void TestEndAttempt::examinationIsScoredAndStored()
     const ResultRecord expected{
         u"2026001"_s, u"张三"_s, 5, 1, 2, 0, 2, u"第1套试卷"_s, u"2024/03/05 09:05:03"_s};
     QCOMPARE(readResult(u"2026001张三.mdb"_s), expected);
+    // The finished attempt leaves only its result.
+    QCOMPARE(QDir(resultFolder()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"2026001张三.mdb"_s});
 }
 
 void TestEndAttempt::secondAttemptKeepsBothResults()
@@ -192,13 +195,15 @@ void TestEndAttempt::secondAttemptKeepsBothResults()
 
 void TestEndAttempt::unwritableFolderKeepsTheAttemptOpen()
 {
-    QFile blocker(m_folder->filePath(u"blocker"_s));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    setResultFolder(m_folder->filePath(u"blocker/results"_s));
     m_desk = startDesk(m_folder->path(), *m_clock, scoredBank(true));
     QWidget* control = answerTheExample();
     QSignalSpy finished(m_desk.get(), &Desk::finished);
+    // The folder goes away during the exam and a file takes its name.
+    const QString moved = m_folder->filePath(u"moved"_s);
+    QVERIFY(QDir().rename(resultFolder(), moved));
+    QFile blocker(resultFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
 
     MessageBox::queueAnswer(QMessageBox::Yes);
     MessageBox::queueAnswer(QMessageBox::Ok);
@@ -208,12 +213,13 @@ void TestEndAttempt::unwritableFolderKeepsTheAttemptOpen()
     QVERIFY(lastMessage().text.contains(u"你的答案都还在"_s));
     QCOMPARE(shownWindows(), QStringList{u"Frm_Exam"_s});
 
-    // Once the folder can be made, the same attempt is handed in.
-    QFile::remove(m_folder->filePath(u"blocker"_s));
+    // Once the folder is back, the same attempt is handed in.
+    QVERIFY(blocker.remove());
+    QVERIFY(QDir().rename(moved, resultFolder()));
     MessageBox::queueAnswer(QMessageBox::Yes);
     click(control, u"CmdEsc"_s);
     QCOMPARE(finished.size(), 1);
-    QVERIFY(QFile::exists(m_folder->filePath(u"blocker/results/2026001张三.mdb"_s)));
+    QCOMPARE(readResult(u"2026001张三.mdb"_s).总分, 5);
 }
 
 void TestEndAttempt::practiceWritesNothing()

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QSettings>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,6 +24,9 @@ BankContent deskBank(bool examMode, std::array<int, 4> bank, std::array<int, 4> 
     content.settings.SJNo = perPaper[2];
     content.settings.STNo = perPaper[3];
     content.settings.JSsj = 60;
+    // No folder of its own: the desk then uses korv.ini's, which startDesk points
+    // into the test's folder.
+    content.settings.jgml = QString();
     return content;
 }
 
@@ -30,6 +34,10 @@ std::unique_ptr<Desk> startDesk(const QString& folder, const Clock& clock, const
                                 DeskEntry entry)
 {
     writeBank(folder, bank);
+    QSettings ini(QDir(folder).filePath(u"korv.ini"_s), QSettings::IniFormat);
+    if (!ini.contains(u"desk/resultFolder"_s))
+        ini.setValue(u"desk/resultFolder"_s, QDir(folder).filePath(u"results"_s));
+    ini.sync();
     auto desk = std::make_unique<Desk>(SuiteSettings(folder), clock,
                                        QDir(folder).filePath(u"korvane.lock"_s));
     return desk->start(entry) ? std::move(desk) : nullptr;

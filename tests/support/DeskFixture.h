@@ -16,10 +16,11 @@ enum class DeskEntry;
 namespace korv::test {
 
 // A bank of `bank` questions per type whose settings ask for `perPaper` per paper,
-// three fixed papers, 60 minutes and the exam password "ks2026".
+// three fixed papers, 60 minutes, the exam password "ks2026" and no result folder.
 BankContent deskBank(bool examMode, std::array<int, 4> bank, std::array<int, 4> perPaper);
 
 // Writes the bank into `folder` and starts a desk on it; null if it did not start.
+// Unless korv.ini there names a result folder, it names folder/results.
 std::unique_ptr<Desk> startDesk(const QString& folder, const Clock& clock, const BankContent& bank,
                                 DeskEntry entry);
 std::unique_ptr<Desk> startDesk(const QString& folder, const Clock& clock, const BankContent& bank);

@@ -1,0 +1,175 @@
+// The attempt journal: every answer on disk as it is given, and an attempt cut off
+// by a crash or a power cut continued where it stopped. Split from desk.cpp only to
+// keep each file readable.
+#include "desk/answering/AttemptResume.h"
+#include "desk/desk.h"
+#include "desk/flow/Frm_Exam.h"
+#include "desk/flow/ResultFile.h"
+#include "store/DatabaseKey.h"
+#include "store/ResultFolder.h"
+#include "store/StoreError.h"
+#include "ui/MessageBox.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+const DatabaseKey& suiteKey(const SuiteSettings& settings)
+{
+    return DatabaseKey::forPassword(settings.databasePassword());
+}
+
+} // namespace
+
+QString Desk::resultFolder() const
+{
+    return resultFolderFor(m_state.jgml, m_settings.resultFolder());
+}
+
+QString Desk::journalPath() const
+{
+    return QDir(resultFolder())
+        .filePath(journalFileName(m_state.candidateNumber, m_state.candidateName));
+}
+
+void Desk::signIn(const QString& number, const QString& name)
+{
+    if (const std::optional<QString> problem = resultFolderProblem(resultFolder())) {
+        MessageBox::show(m_window, *problem, u"考试结果文件夹"_s, QMessageBox::Critical);
+        return;
+    }
+    m_state.candidateNumber = number;
+    m_state.candidateName = name;
+    const QString journal = journalPath();
+    if (QFileInfo::exists(journal))
+        offerResume(journal);
+    else
+        showPaperChoice();
+}
+
+void Desk::offerResume(const QString& path)
+{
+    if (refuseSecondCopy())
+        return;
+    AttemptRecord record;
+    std::optional<QString> problem;
+    try {
+        record = AttemptJournal::open(path, suiteKey(m_settings)).read();
+        problem = resumeProblem(record, m_state.candidateNumber, m_state.candidateName,
+                                m_state.bankCount);
+    } catch (const StoreError& error) {
+        problem = error.cause();
+    }
+    if (problem)
+        return setJournalAsideAndStartAnew(path, *problem);
+    if (MessageBox::show(m_window, resumeQuestionText(record), resumeTitle(), QMessageBox::Question,
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+        return setJournalAsideAndStartAnew(path, QString());
+    // Continuing asks the examination password like a new attempt does.
+    m_state.chosenPaper = record.chosenPaper;
+    m_resume = std::move(record);
+    m_resumePath = path;
+    showPassword();
+}
+
+void Desk::setJournalAsideAndStartAnew(const QString& path, const QString& why)
+{
+    QString aside;
+    try {
+        aside = setJournalAside(path);
+    } catch (const StoreError&) {
+        MessageBox::show(m_window, journalStuckText(path), u"答题记录"_s, QMessageBox::Critical);
+        return;
+    }
+    if (!why.isEmpty())
+        MessageBox::show(m_window, journalSetAsideText(path, why, aside), u"答题记录"_s,
+                         QMessageBox::Warning);
+    showPaperChoice();
+}
+
+void Desk::resumeAttempt()
+{
+    const AttemptRecord record = std::move(*m_resume);
+    m_resume.reset();
+    try {
+        restoreAttempt(record, *m_bank, m_state);
+        m_journal = AttemptJournal::open(m_resumePath, suiteKey(m_settings));
+    } catch (const StoreError& error) {
+        MessageBox::show(m_window, u"无法继续考试：%1。\r请告诉监考老师。"_s.arg(error.cause()),
+                         resumeTitle(), QMessageBox::Critical);
+        showStart();
+        return;
+    }
+    m_paperName = record.paper;
+    // The time from the interruption until now is not the candidate's.
+    m_attemptClock.resume(record.usedMs);
+    replaceWindow(createControl(), false);
+    createQuestionWindow(Frm_Basic::Opening::Resumed);
+    m_questions->show();
+    m_journalTimer.start();
+}
+
+void Desk::beginJournal()
+{
+    try {
+        m_journal = AttemptJournal::create(journalPath(), suiteKey(m_settings),
+                                           attemptRecordFor(m_state, m_paperName));
+        m_journalTimer.start();
+    } catch (const StoreError& error) {
+        warnJournalFailed(error.cause());
+    }
+}
+
+void Desk::recordAnswer(int questionNumber, const GivenAnswer& given)
+{
+    writeJournal([&](AttemptJournal& journal) {
+        journal.recordAnswer(questionNumber - 1, given.code, given.text, given.mark,
+                             m_attemptClock.usedMs());
+    });
+}
+
+void Desk::recordQuestion(int questionNumber)
+{
+    writeJournal([&](AttemptJournal& journal) {
+        journal.recordQuestion(questionNumber, m_attemptClock.usedMs());
+    });
+}
+
+void Desk::writeJournal(const std::function<void(AttemptJournal&)>& change)
+{
+    if (!m_journal)
+        return;
+    try {
+        change(*m_journal);
+        m_journalWarned = false;
+    } catch (const StoreError& error) {
+        warnJournalFailed(error.cause());
+    }
+}
+
+void Desk::warnJournalFailed(const QString& cause)
+{
+    // Once until a write succeeds again: a box on every click would stop the exam.
+    if (m_journalWarned)
+        return;
+    m_journalWarned = true;
+    MessageBox::show(m_questions && m_questions->isVisible() ? m_questions.data() : m_window.data(),
+                     journalFailedText(resultFolder(), cause), u"答题记录"_s, QMessageBox::Warning);
+}
+
+void Desk::finishJournal()
+{
+    m_journalTimer.stop();
+    if (!m_journal)
+        return;
+    const QString path = m_journal->path();
+    m_journal.reset();
+    removeJournal(path);
+}
+
+} // namespace korv

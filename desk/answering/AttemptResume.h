@@ -1,0 +1,45 @@
+#pragma once
+
+#include "store/AttemptJournal.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace korv {
+
+class QuestionBank;
+struct DeskState;
+
+// The journal's record of the attempt that starts now: the composed paper of
+// `state`, nothing answered, the first question, no time used.
+AttemptRecord attemptRecordFor(const DeskState& state, const QString& paper);
+
+// Why the journalled attempt cannot go on for this candidate on this bank, in words
+// for the candidate; nothing when it can. Every question of the journal must exist in
+// the bank as a question of the type its place on the paper asks for.
+std::optional<QString> resumeProblem(const AttemptRecord& record, const QString& number,
+                                     const QString& name, const std::array<int, 4>& bankCount);
+
+// Puts the journalled attempt into `state` as the exam flow would have built it:
+// the paper's counts, its questions with their keys read from the bank, the answers,
+// marks and current question, the chosen paper and the time-limit text. Call only
+// when resumeProblem allows it. Throws StoreError when the bank cannot be read.
+void restoreAttempt(const AttemptRecord& record, QuestionBank& bank, DeskState& state);
+
+// The questions of the record that hold an answer.
+int answeredCount(const AttemptRecord& record);
+
+// The question that offers to continue, under the title resumeTitle().
+QString resumeQuestionText(const AttemptRecord& record);
+QString resumeTitle();
+
+// The journal at `path` cannot go on because of `why`; it is kept as `asidePath`.
+QString journalSetAsideText(const QString& path, const QString& why, const QString& asidePath);
+// The journal at `path` could not be renamed, so no new attempt can start.
+QString journalStuckText(const QString& path);
+// Writing the journal in `folder` failed; the exam goes on.
+QString journalFailedText(const QString& folder, const QString& cause);
+
+} // namespace korv

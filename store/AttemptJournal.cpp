@@ -1,0 +1,227 @@
+#include "AttemptJournal.h"
+
+#include "store/ResultFolder.h"
+#include "store/StoreError.h"
+#include "store/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+// Tells our journals from any other database keyed the same way.
+constexpr std::int64_t kApplicationId = 0x4b4a524e; // "KJRN"
+// A paper holds at most 101 questions; a fill-in answer is one line of text.
+constexpr int kMostSlots = 101;
+constexpr qsizetype kLongestText = 4000;
+constexpr qsizetype kLongestField = 64;
+
+const QString kRollbackEnding = u"-journal"_s;
+
+[[noreturn]] void throwNotAJournal(const QString& path, const QString& detail)
+{
+    throw StoreError(StoreError::Kind::WrongSchema, path, u"not an attempt journal: "_s + detail);
+}
+
+void createTables(Database& database)
+{
+    database.execute("PRAGMA application_id = " + std::to_string(kApplicationId));
+    database.execute("CREATE TABLE attempt(number TEXT, name TEXT, chosenPaper INTEGER, "
+                     "paper TEXT, singleCount INTEGER, multipleCount INTEGER, "
+                     "trueFalseCount INTEGER, fillInCount INTEGER, currentQuestion INTEGER, "
+                     "usedMs INTEGER)");
+    database.execute("CREATE TABLE slots(slot INTEGER PRIMARY KEY, subjectid TEXT, "
+                     "answer INTEGER, text TEXT, mark TEXT)");
+}
+
+void writeRecord(Database& database, const AttemptRecord& record)
+{
+    Transaction change(database);
+    createTables(database);
+    Statement attempt =
+        database.prepare("INSERT INTO attempt VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    attempt.bind(1, record.number).bind(2, record.name).bind(3, record.chosenPaper);
+    attempt.bind(4, record.paper);
+    for (int t = 0; t < 4; ++t)
+        attempt.bind(5 + t, record.perType[t]);
+    attempt.bind(9, record.currentQuestion).bind(10, record.usedMs);
+    attempt.run();
+    Statement slot = database.prepare("INSERT INTO slots VALUES (?, ?, ?, ?, ?)");
+    for (int i = 0; i < record.slots.size(); ++i) {
+        const JournalSlot& s = record.slots[i];
+        slot.bind(1, i).bind(2, s.subjectid).bind(3, int{s.answer}).bind(4, s.text).bind(5, s.mark);
+        slot.run();
+        slot.reset();
+    }
+    change.commit();
+}
+
+std::int64_t boundedInteger(const Statement& row, int column, std::int64_t low, std::int64_t high,
+                            const QString& path)
+{
+    if (row.isNull(column))
+        throwNotAJournal(path, u"missing value"_s);
+    const std::int64_t value = row.integer(column);
+    if (value < low || value > high)
+        throwNotAJournal(path, u"value out of range"_s);
+    return value;
+}
+
+QString boundedText(const Statement& row, int column, qsizetype longest, const QString& path)
+{
+    const QString text = row.text(column);
+    if (text.size() > longest)
+        throwNotAJournal(path, u"text too long"_s);
+    return text;
+}
+
+} // namespace
+
+AttemptJournal AttemptJournal::create(const QString& path, const DatabaseKey& key,
+                                      const AttemptRecord& record)
+{
+    const QFileInfo target(path);
+    if (target.exists())
+        throw StoreError(StoreError::Kind::AlreadyExists, path, u"file exists"_s);
+    // Not ending in ".attempt" until it is whole.
+    const QString partial =
+        target.dir().filePath(u"."_s + target.fileName() + u"-"_s +
+                              QUuid::createUuid().toString(QUuid::Id128) + u".part"_s);
+    try {
+        Database database = Database::createEncrypted(partial, key);
+        writeRecord(database, record);
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+    // rename never replaces an existing file.
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw StoreError(QFileInfo::exists(path) ? StoreError::Kind::AlreadyExists
+                                                 : StoreError::Kind::Io,
+                         path, u"cannot move the journal into place"_s);
+    }
+    return open(path, key);
+}
+
+AttemptJournal AttemptJournal::open(const QString& path, const DatabaseKey& key)
+{
+    AttemptJournal journal(Database::openEncrypted(path, key));
+    journal.requireJournal();
+    return journal;
+}
+
+void AttemptJournal::requireJournal()
+{
+    Statement id = m_database.prepare("PRAGMA application_id");
+    if (!id.step() || id.integer(0) != kApplicationId || !m_database.hasTable("attempt") ||
+        !m_database.hasTable("slots"))
+        throwNotAJournal(path(), u"no journal tables"_s);
+}
+
+AttemptRecord AttemptJournal::read()
+{
+    const QString file = path();
+    AttemptRecord record;
+    Statement attempt = m_database.prepare(
+        "SELECT number, name, chosenPaper, paper, singleCount, multipleCount, trueFalseCount, "
+        "fillInCount, currentQuestion, usedMs FROM attempt LIMIT 2");
+    if (!attempt.step())
+        throwNotAJournal(file, u"no attempt row"_s);
+    record.number = boundedText(attempt, 0, kLongestField, file);
+    record.name = boundedText(attempt, 1, kLongestField, file);
+    record.chosenPaper = static_cast<int>(boundedInteger(attempt, 2, 0, 32768, file));
+    record.paper = boundedText(attempt, 3, kLongestField, file);
+    int total = 0;
+    for (int t = 0; t < 4; ++t) {
+        record.perType[t] = static_cast<int>(boundedInteger(attempt, 4 + t, 0, kMostSlots, file));
+        total += record.perType[t];
+    }
+    if (total < 1 || total > kMostSlots)
+        throwNotAJournal(file, u"paper size out of range"_s);
+    record.currentQuestion = static_cast<int>(boundedInteger(attempt, 8, 1, total, file));
+    // A day is far beyond any exam; more is a forged or broken file.
+    record.usedMs = boundedInteger(attempt, 9, 0, 24LL * 3600 * 1000, file);
+    if (attempt.step())
+        throwNotAJournal(file, u"more than one attempt row"_s);
+
+    Statement slots = m_database.prepare(
+        "SELECT slot, subjectid, answer, text, mark FROM slots ORDER BY slot LIMIT ?");
+    slots.bind(1, total + 1);
+    while (slots.step()) {
+        if (boundedInteger(slots, 0, 0, total - 1, file) != record.slots.size())
+            throwNotAJournal(file, u"slots out of order"_s);
+        JournalSlot slot;
+        slot.subjectid = boundedText(slots, 1, kLongestField, file);
+        slot.answer = static_cast<std::uint8_t>(boundedInteger(slots, 2, 0, 31, file));
+        slot.text = boundedText(slots, 3, kLongestText, file);
+        slot.mark = boundedText(slots, 4, 3, file);
+        if (slot.mark != u"  *"_s && slot.mark != u"   "_s)
+            throwNotAJournal(file, u"unknown mark"_s);
+        record.slots.append(std::move(slot));
+    }
+    if (record.slots.size() != total)
+        throwNotAJournal(file, u"slot count differs from the paper"_s);
+    return record;
+}
+
+void AttemptJournal::recordAnswer(int slot, std::uint8_t answer, const QString& text,
+                                  const QString& mark, std::int64_t usedMs)
+{
+    Transaction change(m_database);
+    Statement update =
+        m_database.prepare("UPDATE slots SET answer = ?, text = ?, mark = ? WHERE slot = ?");
+    update.bind(1, int{answer}).bind(2, text).bind(3, mark).bind(4, slot);
+    update.run();
+    if (m_database.changes() != 1)
+        throwNotAJournal(path(), u"no such slot"_s);
+    Statement used = m_database.prepare("UPDATE attempt SET usedMs = ?");
+    used.bind(1, usedMs).run();
+    change.commit();
+}
+
+void AttemptJournal::recordQuestion(int currentQuestion, std::int64_t usedMs)
+{
+    Statement update = m_database.prepare("UPDATE attempt SET currentQuestion = ?, usedMs = ?");
+    update.bind(1, currentQuestion).bind(2, usedMs).run();
+}
+
+void AttemptJournal::recordTimeUsed(std::int64_t usedMs)
+{
+    Statement update = m_database.prepare("UPDATE attempt SET usedMs = ?");
+    update.bind(1, usedMs).run();
+}
+
+QString setJournalAside(const QString& path)
+{
+    const QFileInfo info(path);
+    const QDir dir = info.dir();
+    for (int n = 1; n < 1000; ++n) {
+        const QString aside = dir.filePath(setAsideJournalFileName(info.fileName(), n));
+        if (QFileInfo::exists(aside) || QFileInfo::exists(aside + kRollbackEnding))
+            continue;
+        // The rollback file first: a journal cut off mid-change needs it to be whole,
+        // and must never meet another file's.
+        const QString rollback = path + kRollbackEnding;
+        if (QFileInfo::exists(rollback) && !QFile::rename(rollback, aside + kRollbackEnding))
+            break;
+        if (QFile::rename(path, aside))
+            return aside;
+        break;
+    }
+    throw StoreError(StoreError::Kind::Io, path, u"cannot set the journal aside"_s);
+}
+
+bool removeJournal(const QString& path)
+{
+    QFile::remove(path + kRollbackEnding);
+    return QFile::remove(path) || !QFileInfo::exists(path);
+}
+
+} // namespace korv

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "store/Database.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace korv {
+
+class DatabaseKey;
+
+// One question of a journalled paper and what the candidate has given for it.
+struct JournalSlot
+{
+    QString subjectid;       // the bank's question, e.g. "10005"
+    std::uint8_t answer = 0; // answer code: option k has the bit 2^k
+    QString text;            // fill-in text as typed
+    QString mark;            // review mark, three characters
+
+    bool operator==(const JournalSlot&) const = default;
+};
+
+// A running attempt as its journal keeps it.
+struct AttemptRecord
+{
+    QString number;
+    QString name;
+    int chosenPaper = 0;
+    QString paper;                // as the result row names it: "第1套试卷", "随机组卷"
+    std::array<int, 4> perType{}; // questions of each type, single choice first
+    int currentQuestion = 1;      // 1-based
+    std::int64_t usedMs = 0;      // time the candidate has used so far
+    QList<JournalSlot> slots;     // slot order: single, multiple, true/false, fill-in
+
+    bool operator==(const AttemptRecord&) const = default;
+};
+
+// The journal of one attempt: an encrypted file in the result folder that holds the
+// paper and every answer as it is given. Each change is one small transaction, so a
+// kill at any moment leaves the journal at the last change made.
+class AttemptJournal
+{
+public:
+    // Writes a new journal at `path`; it appears whole or not at all, and an existing
+    // file is never replaced (StoreError Kind::AlreadyExists).
+    static AttemptJournal create(const QString& path, const DatabaseKey& key,
+                                 const AttemptRecord& record);
+    // Opens an existing journal. Throws StoreError when the file is no journal of ours.
+    static AttemptJournal open(const QString& path, const DatabaseKey& key);
+
+    QString path() const { return m_database.path(); }
+
+    // The whole attempt. The file may come from anywhere, so everything is checked
+    // against the bounds of a paper; Kind::WrongSchema when something is outside them.
+    AttemptRecord read();
+
+    void recordAnswer(int slot, std::uint8_t answer, const QString& text, const QString& mark,
+                      std::int64_t usedMs);
+    void recordQuestion(int currentQuestion, std::int64_t usedMs);
+    void recordTimeUsed(std::int64_t usedMs);
+
+private:
+    explicit AttemptJournal(Database database) : m_database(std::move(database)) {}
+    void requireJournal();
+
+    Database m_database;
+};
+
+// Renames the journal at `path` (with the engine's rollback file beside it, if any)
+// to the first free "….attempt.N" and returns the new path; never deletes it.
+// Throws StoreError when it cannot be renamed.
+QString setJournalAside(const QString& path);
+
+// Deletes a finished attempt's journal. False when it is still there.
+bool removeJournal(const QString& path);
+
+} // namespace korv
