@@ -1,0 +1,399 @@
+#include "desk/desk.h"
+#include "store/AttemptJournal.h"
+#include "store/Database.h"
+#include "store/ResultTable.h"
+#include "tests/support/BankFixture.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/DeskFixture.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/Windows.h"
+#include "ui/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+using namespace korv::test;
+
+namespace {
+
+const QString kJournalName = u"2026001张三.attempt"_s;
+
+ShownMessage lastMessage()
+{
+    const QList<ShownMessage> all = MessageBox::shown();
+    return all.isEmpty() ? ShownMessage{} : all.last();
+}
+
+// A close as the window system sends it (Alt+F4, the close box, the taskbar); true
+// when the window accepted it.
+bool closeFromWindowSystem(QWidget* window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::instance()->notify(window, &close);
+    return close.isAccepted();
+}
+
+bool isChecked(QWidget* window, const QString& name)
+{
+    auto* button = child<QAbstractButton>(window, name);
+    return button && button->isChecked();
+}
+
+} // namespace
+
+class TestResume : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void answersReachTheJournalAsGiven();
+    void resumedAttemptGoesOnWhereItStopped();
+    void declinedJournalIsSetAside();
+    void journalThatCannotGoOn_data();
+    void journalThatCannotGoOn();
+    void windowSystemCannotCloseAnExamWindow();
+    void resultFolderIsCheckedAtSignIn();
+    void resultFolderComesFromTheBank_data();
+    void resultFolderComesFromTheBank();
+    void lockThatCannotBeTakenIsNamed();
+
+private:
+    QString results() const { return m_folder->filePath(u"results"_s); }
+    QString journalPath() const { return QDir(results()).filePath(kJournalName); }
+    void startDesk(const QString& jgml = QString());
+    // Ends the running desk as a crash would: nothing is handed in or cleaned up.
+    void crash();
+    // `afterwards`: the answers to the boxes that follow the confirmation.
+    void signIn(const QList<QMessageBox::StandardButton>& afterwards = {});
+    // Signs in, takes paper 1, passes the password and enters the questions.
+    QWidget* beginAttempt();
+    AttemptRecord journal() const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<Desk> m_desk;
+};
+
+void TestResume::initTestCase()
+{
+    QCoreApplication::setApplicationName(u"korvane"_s);
+    MessageBox::setTestMode(true);
+}
+
+void TestResume::init()
+{
+    MessageBox::clearShown();
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+}
+
+void TestResume::cleanup()
+{
+    QCOMPARE(MessageBox::unansweredCount(), 0);
+    QCOMPARE(MessageBox::queuedAnswerCount(), 0);
+    m_desk.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestResume::startDesk(const QString& jgml)
+{
+    BankContent bank = deskBank(true, {20, 10, 10, 10}, {2, 1, 1, 1});
+    bank.settings.jgml = jgml;
+    QFile::remove(m_folder->filePath(u"korvane.mdb"_s));
+    m_desk = test::startDesk(m_folder->path(), *m_clock, bank);
+    QVERIFY(m_desk);
+}
+
+void TestResume::crash()
+{
+    m_desk.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestResume::signIn(const QList<QMessageBox::StandardButton>& afterwards)
+{
+    QWidget* start = shown(u"Frm_Start"_s);
+    QVERIFY(start);
+    type(start, u"Text1"_s, u"2026001"_s);
+    type(start, u"Text2"_s, u"张三"_s);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    for (const QMessageBox::StandardButton answer : afterwards)
+        MessageBox::queueAnswer(answer);
+    click(start, u"CmdStart"_s);
+}
+
+QWidget* TestResume::beginAttempt()
+{
+    signIn();
+    choosePaper(0);
+    type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
+    click(shown(u"Frm_mima"_s), u"Command1"_s);
+    click(shown(u"Frm_Exam"_s), u"CmdBasic"_s);
+    return shown(u"Frm_Basic"_s);
+}
+
+AttemptRecord TestResume::journal() const
+{
+    return AttemptJournal::open(journalPath(), suiteKey()).read();
+}
+
+void TestResume::answersReachTheJournalAsGiven()
+{
+    startDesk();
+    QWidget* questions = beginAttempt();
+    QVERIFY(questions);
+    AttemptRecord record = journal();
+    QCOMPARE(record.number, u"2026001"_s);
+    QCOMPARE(record.paper, u"第1套试卷"_s);
+    QCOMPARE(record.perType, (std::array<int, 4>{2, 1, 1, 1}));
+    QCOMPARE(record.slots.first().subjectid, u"10001"_s);
+
+    // A click is on disk before the candidate moves on.
+    m_clock->advance(65);
+    click(questions, u"OptA_1"_s);
+    click(questions, u"ChkMark"_s);
+    record = journal();
+    QCOMPARE(record.slots[0].answer, 2);
+    QCOMPARE(record.slots[0].mark, u"  *"_s);
+    QCOMPARE(record.usedMs, 65000);
+    QCOMPARE(record.currentQuestion, 1);
+
+    click(questions, u"CmdNext"_s);
+    click(questions, u"CmdNext"_s);
+    QCOMPARE(journal().currentQuestion, 3);
+    click(questions, u"ChkA_0"_s);
+    click(questions, u"ChkA_3"_s);
+    QCOMPARE(journal().slots[2].answer, 1 + 8);
+    click(questions, u"ChkA_0"_s);
+    QCOMPARE(journal().slots[2].answer, 8);
+
+    // Typed text once the typing pauses, without leaving the box.
+    click(questions, u"CmdNext"_s);
+    click(questions, u"CmdNext"_s);
+    type(questions, u"TCtext"_s, u"巴黎"_s);
+    QCOMPARE(journal().slots[4].text, QString());
+    QTRY_COMPARE(journal().slots[4].text, u"巴黎"_s);
+    // Leaving the box tells it at once.
+    type(questions, u"TCtext"_s, u"巴黎 Paris"_s);
+    QTest::keyClick(child<QLineEdit>(questions, u"TCtext"_s), Qt::Key_Return);
+    QCOMPARE(journal().slots[4].text, u"巴黎 Paris"_s);
+}
+
+void TestResume::resumedAttemptGoesOnWhereItStopped()
+{
+    startDesk();
+    QWidget* questions = beginAttempt();
+    click(questions, u"OptA_1"_s);
+    click(questions, u"CmdNext"_s);
+    click(questions, u"OptA_3"_s);
+    click(questions, u"ChkMark"_s);
+    m_clock->advance(65);
+    click(questions, u"CmdNext"_s);
+    crash();
+
+    // The power comes back half an hour later.
+    m_clock->advance(1800);
+    startDesk();
+    MessageBox::clearShown();
+    signIn({QMessageBox::Yes});
+    const ShownMessage question = MessageBox::shown().value(1);
+    QCOMPARE(question.title, u"继续考试"_s);
+    QCOMPARE(question.icon, QMessageBox::Question);
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    for (const QString& part : {u"2026001"_s, u"张三"_s, u"第1套试卷"_s, u"已答：2 题（共 5 题）"_s,
+                                u"已用时间：00:01:05"_s})
+        QVERIFY2(question.text.contains(part), qPrintable(question.text));
+
+    // The password is asked again; then the question the candidate was on.
+    QWidget* password = shown(u"Frm_mima"_s);
+    QVERIFY(password);
+    type(password, u"Text1"_s, u"ks2026"_s);
+    click(password, u"Command1"_s);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Basic"_s});
+    questions = shown(u"Frm_Basic"_s);
+    QCOMPARE(m_desk->state().currentQuestion, 3);
+    QVERIFY(child<QWidget>(questions, u"ChkA_0"_s)->isVisible());
+
+    // The clock goes on from the time used; the half hour does not count.
+    QCOMPARE(m_desk->state().attemptStart, m_clock->now().addSecs(-65));
+    QTRY_VERIFY2(questions->windowTitle().contains(u"现在还剩时：00:58:55"_s),
+                 qPrintable(questions->windowTitle()));
+
+    click(questions, u"CmdPrevious"_s);
+    QVERIFY(isChecked(questions, u"OptA_3"_s));
+    QVERIFY(isChecked(questions, u"ChkMark"_s));
+
+    // Handed in: the answers from before the crash are scored, the journal is gone.
+    click(questions, u"CmdOver"_s);
+    click(shown(u"Frm_Answer"_s), u"CmdEsc"_s);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(shown(u"Frm_Exam"_s), u"CmdEsc"_s);
+    Database file =
+        Database::openEncrypted(QDir(results()).filePath(u"2026001张三.mdb"_s), suiteKey());
+    const std::optional<ResultRecord> result = readFirstResult(file);
+    QVERIFY(result);
+    QCOMPARE(result->试卷号, u"第1套试卷"_s);
+    QVERIFY(!QFile::exists(journalPath()));
+}
+
+void TestResume::declinedJournalIsSetAside()
+{
+    startDesk();
+    click(beginAttempt(), u"OptA_2"_s);
+    crash();
+    const QByteArray kept = fileBytes(journalPath());
+
+    startDesk();
+    signIn({QMessageBox::No});
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Index"_s});
+    QVERIFY(!QFile::exists(journalPath()));
+    QCOMPARE(fileBytes(journalPath() + u".1"_s), kept);
+
+    // The new attempt has a journal of its own, with nothing answered.
+    choosePaper(1);
+    type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
+    click(shown(u"Frm_mima"_s), u"Command1"_s);
+    click(shown(u"Frm_Exam"_s), u"CmdBasic"_s);
+    QCOMPARE(journal().paper, u"第2套试卷"_s);
+    QCOMPARE(journal().slots[0].answer, 0);
+}
+
+void TestResume::journalThatCannotGoOn_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("noise") << u"noise"_s << u"已损坏"_s;
+    QTest::newRow("cut short") << u"truncated"_s << u"不是本系统的数据库文件"_s;
+    QTest::newRow("another bank") << u"foreign"_s << u"不是在这个题库上做的"_s;
+    QTest::newRow("another candidate") << u"someone else"_s << u"与登录的考生不符"_s;
+}
+
+void TestResume::journalThatCannotGoOn()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, told);
+    startDesk();
+    QVERIFY(QDir().mkpath(results()));
+    AttemptRecord record{u"2026001"_s, u"张三"_s, 1, u"第1套试卷"_s, {2, 1, 1, 1}, 1, 0, {}};
+    for (const QString& id : {u"10001"_s, u"10002"_s, u"20001"_s, u"30001"_s, u"40001"_s})
+        record.slots.append({id, 0, QString(), u"   "_s});
+    if (damage == u"foreign"_s)
+        record.slots[2].subjectid = u"20011"_s; // the bank holds 10 of the type
+    if (damage == u"someone else"_s)
+        record.number = u"2026002"_s;
+    {
+        AttemptJournal::create(journalPath(), suiteKey(), record);
+    }
+    if (damage == u"noise"_s)
+        writeFile(journalPath(), QByteArray(4096, 'x'));
+    if (damage == u"truncated"_s)
+        writeFile(journalPath(), fileBytes(journalPath()).left(100));
+    const QByteArray kept = fileBytes(journalPath());
+
+    signIn({QMessageBox::Ok});
+    QCOMPARE(lastMessage().icon, QMessageBox::Warning);
+    QVERIFY2(lastMessage().text.contains(told), qPrintable(lastMessage().text));
+    QVERIFY(lastMessage().text.contains(QDir::toNativeSeparators(journalPath() + u".1"_s)));
+    // Kept for the teacher, untouched; the candidate starts afresh.
+    QCOMPARE(fileBytes(journalPath() + u".1"_s), kept);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Index"_s});
+}
+
+void TestResume::windowSystemCannotCloseAnExamWindow()
+{
+    startDesk();
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+    const auto staysOpen = [](const QString& name) {
+        QWidget* window = shown(name);
+        return window && !closeFromWindowSystem(window) && shown(name) == window;
+    };
+    QVERIFY(staysOpen(u"Frm_Start"_s));
+    signIn();
+    QVERIFY(staysOpen(u"Frm_Index"_s));
+    choosePaper(0);
+    QVERIFY(staysOpen(u"Frm_mima"_s));
+    type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
+    click(shown(u"Frm_mima"_s), u"Command1"_s);
+    QVERIFY(staysOpen(u"Frm_Exam"_s));
+    click(shown(u"Frm_Exam"_s), u"CmdBasic"_s);
+    click(shown(u"Frm_Basic"_s), u"OptA_0"_s);
+    QVERIFY(staysOpen(u"Frm_Basic"_s));
+    click(shown(u"Frm_Basic"_s), u"CmdOver"_s);
+    QVERIFY(staysOpen(u"Frm_Answer"_s));
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(MessageBox::shown().size(), 2); // sign-in and paper confirmation only
+    QCOMPARE(journal().slots[0].answer, 1);
+    // The desk's own closing at its end still goes through.
+    QVERIFY(shown(u"Frm_Answer"_s)->close());
+}
+
+void TestResume::resultFolderIsCheckedAtSignIn()
+{
+    writeFile(m_folder->filePath(u"blocker"_s), "not a folder");
+    const QString folder = m_folder->filePath(u"blocker/results"_s);
+    startDesk(folder + u"/"_s);
+    signIn({QMessageBox::Ok});
+    QCOMPARE(lastMessage().title, u"考试结果文件夹"_s);
+    QCOMPARE(lastMessage().icon, QMessageBox::Critical);
+    QVERIFY2(lastMessage().text.contains(QDir::toNativeSeparators(folder)),
+             qPrintable(lastMessage().text));
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
+    QVERIFY(m_desk->state().candidateNumber.isEmpty());
+}
+
+void TestResume::resultFolderComesFromTheBank_data()
+{
+    QTest::addColumn<QString>("jgml");
+    QTest::addColumn<QString>("used"); // relative to the test's folder
+    QTest::newRow("jgml with separator") << u"teacher/"_s << u"teacher"_s;
+    QTest::newRow("jgml without") << u"teacher"_s << u"teacher"_s;
+    QTest::newRow("no jgml: korv.ini") << QString() << u"results"_s;
+    QTest::newRow("blank jgml: korv.ini") << u"  "_s << u"results"_s;
+}
+
+void TestResume::resultFolderComesFromTheBank()
+{
+    QFETCH(QString, jgml);
+    QFETCH(QString, used);
+    startDesk(jgml.trimmed().isEmpty() ? jgml : m_folder->filePath(jgml));
+    QVERIFY(beginAttempt());
+    QVERIFY(QFile::exists(QDir(m_folder->filePath(used)).filePath(kJournalName)));
+}
+
+void TestResume::lockThatCannotBeTakenIsNamed()
+{
+    writeFile(m_folder->filePath(u"blocker"_s), "not a folder");
+    test::writeBank(m_folder->path(), deskBank(true, {20, 10, 10, 10}, {2, 1, 1, 1}));
+    QSettings(m_folder->filePath(u"korv.ini"_s), QSettings::IniFormat)
+        .setValue(u"desk/resultFolder"_s, results());
+    const QString lockPath = m_folder->filePath(u"blocker/korvane.lock"_s);
+    Desk desk(SuiteSettings(m_folder->path()), *m_clock, lockPath);
+    QSignalSpy finished(&desk, &Desk::finished);
+    QVERIFY(desk.start());
+    signIn({QMessageBox::Ok});
+    QCOMPARE(finished.size(), 1);
+    QVERIFY2(lastMessage().text.contains(QDir::toNativeSeparators(lockPath)),
+             qPrintable(lastMessage().text));
+    QVERIFY(!lastMessage().text.contains(u"程序已经运行"_s));
+}
+
+QTEST_MAIN(TestResume)
+#include "tst_resume.moc"
