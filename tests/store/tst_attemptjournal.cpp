@@ -1,0 +1,207 @@
+#include "store/AttemptJournal.h"
+#include "store/Database.h"
+#include "store/DatabaseKey.h"
+#include "store/ResultFolder.h"
+#include "store/StoreError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+
+namespace {
+
+const DatabaseKey& key()
+{
+    return DatabaseKey::forPassword(u"618370"_s);
+}
+
+AttemptRecord sampleRecord()
+{
+    AttemptRecord record{u"2026001"_s, u"张三"_s, 4, u"随机组卷"_s, {2, 1, 1, 1}, 1, 0, {}};
+    for (const QString& id : {u"10007"_s, u"10002"_s, u"20005"_s, u"30001"_s, u"40003"_s})
+        record.slots.append({id, 0, QString(), u"   "_s});
+    return record;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestAttemptJournal : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void keepsEveryChange();
+    void neverReplacesAJournal();
+    void refusesWhatNoPaperHolds_data();
+    void refusesWhatNoPaperHolds();
+    void setAsideNeverDeletes();
+    void namesInTheResultFolder_data();
+    void namesInTheResultFolder();
+
+private:
+    QString path() const { return QDir(m_folder->path()).filePath(u"2026001张三.attempt"_s); }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void TestAttemptJournal::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+}
+
+void TestAttemptJournal::keepsEveryChange()
+{
+    AttemptRecord expected = sampleRecord();
+    {
+        AttemptJournal journal = AttemptJournal::create(path(), key(), expected);
+        journal.recordAnswer(2, 5, QString(), u"  *"_s, 1500);
+        journal.recordAnswer(4, 0, u"巴黎 "_s, u"   "_s, 2500);
+        journal.recordQuestion(5, 3000);
+        journal.recordTimeUsed(8000);
+        QVERIFY_THROWS_EXCEPTION(StoreError, journal.recordAnswer(5, 1, QString(), u"   "_s, 0));
+    }
+    expected.slots[2].answer = 5;
+    expected.slots[2].mark = u"  *"_s;
+    expected.slots[4].text = u"巴黎 "_s;
+    expected.currentQuestion = 5;
+    expected.usedMs = 8000;
+    // As a desk that starts afresh reads it.
+    QCOMPARE(AttemptJournal::open(path(), key()).read(), expected);
+    // Only the journal is left: nothing half-written beside it.
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"2026001张三.attempt"_s});
+}
+
+void TestAttemptJournal::neverReplacesAJournal()
+{
+    {
+        AttemptJournal::create(path(), key(), sampleRecord());
+    }
+    const QByteArray before = bytesOf(path());
+    AttemptRecord other = sampleRecord();
+    other.chosenPaper = 1;
+    try {
+        AttemptJournal::create(path(), key(), other);
+        QFAIL("a second journal replaced the first");
+    } catch (const StoreError& error) {
+        QCOMPARE(error.kind(), StoreError::Kind::AlreadyExists);
+    }
+    QCOMPARE(bytesOf(path()), before);
+}
+
+void TestAttemptJournal::refusesWhatNoPaperHolds_data()
+{
+    // Each change makes a journal that no desk wrote: a forged or broken file.
+    QTest::addColumn<QString>("change");
+    QTest::newRow("too many questions") << u"UPDATE attempt SET singleCount = 500"_s;
+    QTest::newRow("no question") << u"UPDATE attempt SET singleCount = 0, multipleCount = 0, "
+                                    "trueFalseCount = 0, fillInCount = 0"_s;
+    QTest::newRow("negative count") << u"UPDATE attempt SET multipleCount = -1"_s;
+    QTest::newRow("question 0") << u"UPDATE attempt SET currentQuestion = 0"_s;
+    QTest::newRow("question past the end") << u"UPDATE attempt SET currentQuestion = 6"_s;
+    QTest::newRow("time before the start") << u"UPDATE attempt SET usedMs = -1"_s;
+    QTest::newRow("no time") << u"UPDATE attempt SET usedMs = NULL"_s;
+    QTest::newRow("two attempts") << u"INSERT INTO attempt SELECT * FROM attempt"_s;
+    QTest::newRow("no attempt") << u"DELETE FROM attempt"_s;
+    QTest::newRow("answer code too large") << u"UPDATE slots SET answer = 256 WHERE slot = 0"_s;
+    QTest::newRow("unknown mark") << u"UPDATE slots SET mark = ' * ' WHERE slot = 1"_s;
+    QTest::newRow("slot missing") << u"DELETE FROM slots WHERE slot = 3"_s;
+    QTest::newRow("slot too many") << u"INSERT INTO slots VALUES (5, '40004', 0, '', '   ')"_s;
+    QTest::newRow("slots renumbered") << u"UPDATE slots SET slot = slot + 1000"_s;
+    QTest::newRow("huge text") << u"UPDATE slots SET text = hex(zeroblob(100000)) WHERE slot = 4"_s;
+    QTest::newRow("not our journal") << u"PRAGMA application_id = 0"_s;
+    QTest::newRow("no slots table") << u"DROP TABLE slots"_s;
+}
+
+void TestAttemptJournal::refusesWhatNoPaperHolds()
+{
+    QFETCH(QString, change);
+    {
+        AttemptJournal::create(path(), key(), sampleRecord());
+    }
+    {
+        Database raw = Database::openEncrypted(path(), key());
+        raw.execute(change.toStdString());
+    }
+    try {
+        AttemptJournal::open(path(), key()).read();
+        QFAIL("a journal no desk could write was read");
+    } catch (const StoreError& error) {
+        QCOMPARE(error.kind(), StoreError::Kind::WrongSchema);
+    }
+}
+
+void TestAttemptJournal::setAsideNeverDeletes()
+{
+    {
+        AttemptJournal::create(path(), key(), sampleRecord());
+    }
+    const QByteArray journal = bytesOf(path());
+    // A journal cut off mid-change comes with the engine's rollback file.
+    QFile rollback(path() + u"-journal"_s);
+    QVERIFY(rollback.open(QIODevice::WriteOnly));
+    rollback.write("rollback");
+    rollback.close();
+
+    const QString first = setJournalAside(path());
+    QCOMPARE(first, path() + u".1"_s);
+    QCOMPARE(bytesOf(first), journal);
+    QCOMPARE(bytesOf(first + u"-journal"_s), QByteArray("rollback"));
+    QVERIFY(!QFile::exists(path()) && !QFile::exists(path() + u"-journal"_s));
+
+    // The next one set aside takes the next free number.
+    {
+        AttemptJournal::create(path(), key(), sampleRecord());
+    }
+    QCOMPARE(setJournalAside(path()), path() + u".2"_s);
+    QCOMPARE(bytesOf(first), journal);
+
+    QVERIFY_THROWS_EXCEPTION(StoreError, setJournalAside(path()));
+}
+
+void TestAttemptJournal::namesInTheResultFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("laterAttempt");
+    QTest::addColumn<bool>("journal");
+    QTest::addColumn<bool>("setAside");
+    QTest::newRow("result") << u"2026001张三.mdb"_s << true << false << false << false;
+    QTest::newRow("second attempt") << u"2026001张三.mdb.2"_s << false << true << false << false;
+    QTest::newRow("tenth attempt") << u"2026001张三.mdb.10"_s << false << true << false << false;
+    QTest::newRow("not numbered") << u"2026001张三.mdb.x"_s << false << false << false << false;
+    QTest::newRow("zero") << u"2026001张三.mdb.0"_s << false << false << false << false;
+    QTest::newRow("journal") << u"2026001张三.attempt"_s << false << false << true << false;
+    QTest::newRow("set aside") << u"2026001张三.attempt.1"_s << false << false << false << true;
+    QTest::newRow("engine's file")
+        << u"2026001张三.attempt-journal"_s << false << false << false << false;
+    QTest::newRow("upper case") << u"2026001张三.MDB"_s << false << false << false << false;
+}
+
+void TestAttemptJournal::namesInTheResultFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, result);
+    QFETCH(bool, laterAttempt);
+    QFETCH(bool, journal);
+    QFETCH(bool, setAside);
+    QCOMPARE(isResultFileName(name), result);
+    QCOMPARE(isLaterAttemptFileName(name), laterAttempt);
+    QCOMPARE(isJournalFileName(name), journal);
+    QCOMPARE(isSetAsideJournalFileName(name), setAside);
+}
+
+QTEST_GUILESS_MAIN(TestAttemptJournal)
+#include "tst_attemptjournal.moc"
