@@ -96,21 +96,25 @@ void tally::Form1::tally()
     }
 
     switch (exportSummary(programFolder.filePath(u"成绩汇总.xls"_s), collection.records)) {
-    case ExportOutcome::NothingToExport:
+    case ExportOutcome::NothingToExport: {
         MessageBox::show(this, nothingToExportText(), nothingToExportTitle(), QMessageBox::Critical,
                          QMessageBox::Ok);
-        if (!collection.skipped.isEmpty())
-            return end(skippedFilesText(collection.skipped), QMessageBox::Warning);
+        // A folder of later or unfinished attempts alone still has files to name.
+        const QString notCollected = skippedFilesText(collection.skipped, collection.uncollected);
+        if (!notCollected.isEmpty())
+            return end(notCollected, QMessageBox::Warning);
         Q_EMIT finished();
         return;
+    }
     case ExportOutcome::CannotReplace:
-        return end(cannotReplaceText(collection.skipped), QMessageBox::Critical);
+        return end(cannotReplaceText(collection.skipped, collection.uncollected),
+                   QMessageBox::Critical);
     case ExportOutcome::TooLarge:
-        return end(tooLargeText(), QMessageBox::Critical);
+        return end(tooLargeText(collection.uncollected), QMessageBox::Critical);
     case ExportOutcome::Written:
         break;
     }
-    end(finishedText(collection.skipped), QMessageBox::NoIcon);
+    end(finishedText(collection.skipped, collection.uncollected), QMessageBox::NoIcon);
 }
 
 } // namespace korv

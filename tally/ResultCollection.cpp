@@ -64,6 +64,20 @@ QStringList resultFileNames(const QString& folder)
     return names;
 }
 
+UncollectedFiles uncollectedFiles(const QStringList& names)
+{
+    UncollectedFiles files;
+    for (const QString& name : names) {
+        if (isLaterAttemptFileName(name))
+            files.laterAttempts.append(name);
+        else if (isJournalFileName(name))
+            files.unfinished.append(name);
+        else if (isSetAsideJournalFileName(name))
+            files.setAside.append(name);
+    }
+    return files;
+}
+
 Collection collectResults(const QString& folder, const QStringList& sortedNames,
                           const QString& summaryPath, const DatabaseKey& key,
                           const std::function<void(qsizetype, qsizetype)>& progress)
@@ -91,6 +105,7 @@ Collection collectResults(const QString& folder, const QStringList& sortedNames,
             progress(i + 1, sortedNames.size());
     }
     change.commit();
+    collection.uncollected = uncollectedFiles(sortedNames);
     return collection;
 }
 

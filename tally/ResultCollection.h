@@ -22,11 +22,29 @@ struct SkippedFile
     bool operator==(const SkippedFile&) const = default;
 };
 
+// The files the desks keep in the result folder that are never collected. The teacher
+// hears of each by name, so a second or an unfinished attempt is never silently missing
+// from the summary.
+struct UncollectedFiles
+{
+    QStringList laterAttempts; // "….mdb.2", …: the candidate's result file holds the first
+    QStringList unfinished;    // "….attempt": an attempt still running or cut off
+    QStringList setAside;      // "….attempt.1", …: a journal the desk put aside
+
+    bool operator==(const UncollectedFiles&) const = default;
+};
+
 struct Collection
 {
     QList<ResultRecord> records; // in the order they were copied into the summary
     QList<SkippedFile> skipped;
+    UncollectedFiles uncollected;
 };
+
+// Sorts those files out of `names`, each group in the order given. Every other name is
+// left out: result files are collected, and the rest (the database engine's "-journal"
+// files, the teacher's notes) belong to no attempt.
+UncollectedFiles uncollectedFiles(const QStringList& names);
 
 // The names of the ordinary files in `folder` (no folders, no hidden or system
 // files), ordered by UTF-16 code units: "B" before "a", "10" before "9", Latin
@@ -36,8 +54,9 @@ QStringList resultFileNames(const QString& folder);
 // Creates the summary at `summaryPath` or empties the one there, then copies the
 // first row of every result file among `sortedNames`, in that order. The summary
 // changes in one transaction. A result file that cannot be read, or holds no row,
-// is skipped and named. Throws StoreError when the summary itself fails; it is
-// then left as it was. `progress` hears (names done, names in all).
+// is skipped and named; the files of other attempts are named in `uncollected`.
+// Throws StoreError when the summary itself fails; it is then left as it was.
+// `progress` hears (names done, names in all).
 Collection collectResults(const QString& folder, const QStringList& sortedNames,
                           const QString& summaryPath, const DatabaseKey& key,
                           const std::function<void(qsizetype, qsizetype)>& progress = {});

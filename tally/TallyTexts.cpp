@@ -19,6 +19,30 @@ QString skippedList(const QList<SkippedFile>& skipped)
     return text;
 }
 
+// One heading and one name a line; nothing when the group is empty.
+QString fileGroup(const QString& heading, const QStringList& names)
+{
+    if (names.isEmpty())
+        return {};
+    QString text = u"\r\r"_s + heading.arg(names.size());
+    for (const QString& name : names)
+        text += u"\r"_s + name;
+    return text;
+}
+
+// Empty when every file was either collected or no candidate's, so it can follow any
+// closing text.
+QString uncollectedList(const UncollectedFiles& files)
+{
+    return fileGroup(u"以下 %1 个文件是考生再次考试的成绩，已保留，未汇总："_s,
+                     files.laterAttempts) +
+           fileGroup(u"以下 %1 个文件是未完成的考试（仍在进行或中途中断），未汇总："_s,
+                     files.unfinished) +
+           fileGroup(u"以下 %1 个文件是已搁置的考试记录（考生未继续作答、无法读取或属于其他题库），"
+                     "未汇总："_s,
+                     files.setAside);
+}
+
 } // namespace
 
 QString introductionText(const QString& jgml)
@@ -55,27 +79,29 @@ QString nothingToExportTitle()
     return u"错误提示"_s;
 }
 
-QString finishedText(const QList<SkippedFile>& skipped)
+QString finishedText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected)
 {
     return u"成绩汇总已经完成，请打开当前目录下的\r'成绩汇总.XLS'的文件查看学生成绩。"_s +
-           skippedList(skipped);
+           skippedList(skipped) + uncollectedList(uncollected);
 }
 
-QString skippedFilesText(const QList<SkippedFile>& skipped)
+QString skippedFilesText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected)
 {
-    return skippedList(skipped).mid(2);
+    const QString lists = skippedList(skipped) + uncollectedList(uncollected);
+    return lists.mid(2);
 }
 
-QString cannotReplaceText(const QList<SkippedFile>& skipped)
+QString cannotReplaceText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected)
 {
     return u"无法替换当前目录下的'成绩汇总.XLS'，它可能正被其他程序打开。\r"_s +
-           u"请关闭它后再运行本程序。成绩已经全部汇总到'成绩汇总.mdb'中。"_s + skippedList(skipped);
+           u"请关闭它后再运行本程序。成绩已经全部汇总到'成绩汇总.mdb'中。"_s +
+           skippedList(skipped) + uncollectedList(uncollected);
 }
 
-QString tooLargeText()
+QString tooLargeText(const UncollectedFiles& uncollected)
 {
     return u"成绩记录超过 65535 条，Excel 97-2003 的工作表放不下，没有写出'成绩汇总.XLS'。\r"_s +
-           u"成绩已经全部汇总到'成绩汇总.mdb'中。"_s;
+           u"成绩已经全部汇总到'成绩汇总.mdb'中。"_s + uncollectedList(uncollected);
 }
 
 } // namespace korv

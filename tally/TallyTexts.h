@@ -14,10 +14,12 @@ QString noResultFolderText();
 QString summaryFailedText(const QString& path, const QString& cause);
 QString nothingToExportText();
 QString nothingToExportTitle();
-// The closing message; names every skipped file and why.
-QString finishedText(const QList<SkippedFile>& skipped);
-QString skippedFilesText(const QList<SkippedFile>& skipped);
-QString cannotReplaceText(const QList<SkippedFile>& skipped);
-QString tooLargeText();
+// The closing messages. Each names every skipped file and why, then every file of
+// another attempt that was kept but not collected, group by group.
+QString finishedText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected);
+// What follows "nothing to export": the same lists alone; empty when there are none.
+QString skippedFilesText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected);
+QString cannotReplaceText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected);
+QString tooLargeText(const UncollectedFiles& uncollected);
 
 } // namespace korv

@@ -52,11 +52,47 @@ void report(const QString& line)
 
 // ---- the desk side --------------------------------------------------------------
 
-bool answered(const DeskState& state, int questionNumber)
+// The code and text a correct answer stores, read from the key independently of
+// the desk's own rules.
+PaperSettings countsOf(const AttemptRecord& record)
+{
+    PaperSettings counts;
+    counts.SCNo = static_cast<std::int16_t>(record.perType[0]);
+    counts.SMNo = static_cast<std::int16_t>(record.perType[1]);
+    counts.SJNo = static_cast<std::int16_t>(record.perType[2]);
+    counts.STNo = static_cast<std::int16_t>(record.perType[3]);
+    return counts;
+}
+
+JournalSlot correctAnswer(QuestionType type, const QString& key)
+{
+    JournalSlot slot;
+    const QString letters = key.trimmed().toUpper();
+    switch (type) {
+    case QuestionType::SingleChoice:
+    case QuestionType::MultipleChoice:
+        for (const QChar letter : letters)
+            slot.answer |= static_cast<std::uint8_t>(1 << (letter.unicode() - u'A'));
+        break;
+    case QuestionType::TrueFalse:
+        slot.answer = letters == u"Y"_s ? 1 : 2;
+        break;
+    case QuestionType::FillIn:
+        slot.text = key;
+        break;
+    }
+    return slot;
+}
+
+// A kill between two ticks of a multiple choice leaves it half given; it is then
+// completed, not taken as answered.
+bool answeredCorrectly(const DeskState& state, int questionNumber)
 {
     const CandidatePaper& paper = state.candidatePaper;
-    return paper.slotAnswer[questionNumber - 1] != 0 ||
-           !paper.slotText[questionNumber - 1].isEmpty();
+    const JournalSlot correct = correctAnswer(questionTypeOf(questionNumber, state.paperSettings),
+                                              paper.slotKey[questionNumber - 1]);
+    return paper.slotAnswer[questionNumber - 1] == correct.answer &&
+           paper.slotText[questionNumber - 1] == correct.text;
 }
 
 // Gives the correct answer of the current question, as a candidate would by mouse
@@ -72,8 +108,11 @@ void answerCorrectly(QWidget* questions, const DeskState& state)
         click(questions, u"OptA_%1"_s.arg(key.front().unicode() - u'A'));
         break;
     case QuestionType::MultipleChoice:
-        for (const QChar letter : key)
-            click(questions, u"ChkA_%1"_s.arg(letter.unicode() - u'A'));
+        for (const QChar letter : key) {
+            const QString box = u"ChkA_%1"_s.arg(letter.unicode() - u'A');
+            if (!child<QCheckBox>(questions, box)->isChecked())
+                click(questions, box);
+        }
         break;
     case QuestionType::TrueFalse:
         click(questions, key == u"Y"_s ? u"OptJA_0"_s : u"OptJA_1"_s);
@@ -124,7 +163,7 @@ int runDesk(const QStringList& args)
     const int total = s.SCNo + s.SMNo + s.SJNo + s.STNo;
     for (int given = 0; given != toGive;) {
         const int n = state.currentQuestion;
-        if (!answered(state, n)) {
+        if (!answeredCorrectly(state, n)) {
             answerCorrectly(questions, state);
             report(u"given %1"_s.arg(n));
             if (++given == toGive)
@@ -146,38 +185,6 @@ int runDesk(const QStringList& args)
 }
 
 // ---- the test side --------------------------------------------------------------
-
-// The code and text a correct answer stores, read from the key independently of
-// the desk's own rules.
-PaperSettings countsOf(const AttemptRecord& record)
-{
-    PaperSettings counts;
-    counts.SCNo = static_cast<std::int16_t>(record.perType[0]);
-    counts.SMNo = static_cast<std::int16_t>(record.perType[1]);
-    counts.SJNo = static_cast<std::int16_t>(record.perType[2]);
-    counts.STNo = static_cast<std::int16_t>(record.perType[3]);
-    return counts;
-}
-
-JournalSlot correctAnswer(QuestionType type, const QString& key)
-{
-    JournalSlot slot;
-    const QString letters = key.trimmed().toUpper();
-    switch (type) {
-    case QuestionType::SingleChoice:
-    case QuestionType::MultipleChoice:
-        for (const QChar letter : letters)
-            slot.answer |= static_cast<std::uint8_t>(1 << (letter.unicode() - u'A'));
-        break;
-    case QuestionType::TrueFalse:
-        slot.answer = letters == u"Y"_s ? 1 : 2;
-        break;
-    case QuestionType::FillIn:
-        slot.text = key;
-        break;
-    }
-    return slot;
-}
 
 class Child
 {
@@ -334,10 +341,13 @@ TestKillResume::JournalCheck TestKillResume::verifyJournal(const QSet<int>& repo
     int unreported = 0;
     for (int n = 1; n <= record.slots.size(); ++n) {
         const JournalSlot& slot = record.slots[n - 1];
-        const JournalSlot correct =
-            correctAnswer(questionTypeOf(n, counts), m_bank.at(slot.subjectid).SubjectKey);
+        const QuestionType type = questionTypeOf(n, counts);
+        const JournalSlot correct = correctAnswer(type, m_bank.at(slot.subjectid).SubjectKey);
         const bool hasAnswer = slot.answer != 0 || !slot.text.isEmpty();
         const bool isCorrect = slot.answer == correct.answer && slot.text == correct.text;
+        // The ticks given so far of a multiple choice the kill cut short.
+        const bool halfGiven = type == QuestionType::MultipleChoice && hasAnswer && !isCorrect &&
+                               (slot.answer & ~correct.answer) == 0 && !reported.contains(n);
         if (reported.contains(n)) {
             if (!isCorrect)
                 check.problems << u"question %1 lost its answer"_s.arg(n);
@@ -346,7 +356,7 @@ TestKillResume::JournalCheck TestKillResume::verifyJournal(const QSet<int>& repo
         } else if (hasAnswer) {
             ++unreported;
         }
-        if (hasAnswer && !isCorrect)
+        if (hasAnswer && !isCorrect && !halfGiven)
             check.problems << u"question %1 holds an answer nobody gave"_s.arg(n);
         if (hasAnswer && isCorrect)
             check.held.insert(n);

@@ -1,4 +1,5 @@
 #include "desk/flow/ResultFile.h"
+#include "store/AttemptJournal.h"
 #include "store/Database.h"
 #include "store/DatabaseKey.h"
 #include "store/StoreError.h"
@@ -94,6 +95,9 @@ private Q_SLOTS:
     void folderWithOrWithoutSeparator_data();
     void folderWithOrWithoutSeparator();
     void collectsWhatTheDeskWrote();
+    void sortsOutFilesOfOtherAttempts_data();
+    void sortsOutFilesOfOtherAttempts();
+    void namesWhatTheDeskKeptButDidNotCollect();
 };
 
 void TestCollection::collectsInCodeUnitOrder_data()
@@ -241,6 +245,87 @@ void TestCollection::collectsWhatTheDeskWrote()
     const Collection collection = run.collect();
     QCOMPARE(collection.records, (QList{written[1], written[0]}));
     QCOMPARE(collection.skipped, QList<SkippedFile>{});
+}
+
+void TestCollection::sortsOutFilesOfOtherAttempts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("group"); // "later", "unfinished", "set aside" or "none"
+    const auto row = [](const QString& name, const QString& group) {
+        QTest::newRow(qPrintable(name)) << name << group;
+    };
+    row(u"2026001张三.mdb.2"_s, u"later"_s);
+    row(u"x.mdb.3"_s, u"later"_s);
+    row(u"x.mdb.10"_s, u"later"_s);
+    row(u"2026001张三.attempt"_s, u"unfinished"_s);
+    row(u"x.mdb.attempt"_s, u"unfinished"_s);
+    row(u"x.attempt.1"_s, u"set aside"_s);
+    row(u"x.attempt.12"_s, u"set aside"_s);
+    // The database engine's rollback files sit beside results and journals.
+    row(u"x.mdb-journal"_s, u"none"_s);
+    row(u"x.attempt-journal"_s, u"none"_s);
+    row(u"x.mdb.2-journal"_s, u"none"_s);
+    row(u"x.attempt.1-journal"_s, u"none"_s);
+    // Collected, not kept aside.
+    row(u"x.mdb"_s, u"none"_s);
+    row(u"x.attempt.mdb"_s, u"none"_s);
+    row(u"x.mdb.0"_s, u"none"_s);
+    row(u"x.mdb.02"_s, u"none"_s);
+    row(u"x.mdb."_s, u"none"_s);
+    row(u"x.mdb.a"_s, u"none"_s);
+    row(u"x.mdb.2.bak"_s, u"none"_s);
+    row(u"x.MDB.2"_s, u"none"_s);
+    row(u"x.ATTEMPT"_s, u"none"_s);
+    row(u"x.attempt.0"_s, u"none"_s);
+    row(u"x.attempt."_s, u"none"_s);
+    row(u"notes.txt"_s, u"none"_s);
+}
+
+void TestCollection::sortsOutFilesOfOtherAttempts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, group);
+    const UncollectedFiles files = uncollectedFiles({u"a.mdb"_s, name, u"notes.txt"_s});
+
+    const QStringList one{name};
+    QCOMPARE(files.laterAttempts, group == u"later"_s ? one : QStringList{});
+    QCOMPARE(files.unfinished, group == u"unfinished"_s ? one : QStringList{});
+    QCOMPARE(files.setAside, group == u"set aside"_s ? one : QStringList{});
+    QCOMPARE(files == UncollectedFiles{}, group == u"none"_s);
+}
+
+void TestCollection::namesWhatTheDeskKeptButDidNotCollect()
+{
+    Run run;
+    const QDir folder(run.results.path());
+    // Three results of one candidate: the first is collected, the others kept beside it.
+    ResultRecord first{
+        u"2026001"_s, u"张三"_s, 95, 40, 25, 20, 10, u"第2套试卷"_s, u"2026/12/13 09:59:59"_s};
+    ResultRecord again = first;
+    again.总分 = 12;
+    storeResult(run.results.path(), first, test::suiteKey());
+    storeResult(run.results.path(), again, test::suiteKey());
+    storeResult(run.results.path(), again, test::suiteKey());
+    // One attempt still running, and one the candidate declined to resume.
+    AttemptRecord attempt{u"2026002"_s, u"李四"_s, 1, u"第1套试卷"_s,
+                          {1, 0, 0, 0}, 1,         0, {{u"10001"_s, 0, {}, u"   "_s}}};
+    AttemptJournal::create(folder.filePath(journalFileName(u"2026002"_s, u"李四"_s)),
+                           test::suiteKey(), attempt);
+    attempt.number = u"2026003"_s;
+    const QString declined = folder.filePath(journalFileName(u"2026003"_s, u"王五"_s));
+    AttemptJournal::create(declined, test::suiteKey(), attempt);
+    setJournalAside(declined);
+    writeBytes(folder.filePath(u"2026002李四.attempt-journal"_s), "rollback");
+    writeBytes(folder.filePath(u"2026001张三.mdb-journal"_s), "rollback");
+
+    const Collection collection = run.collect();
+    QCOMPARE(collection.records, QList{first});
+    QCOMPARE(summaryRows(run.summaryPath()), QList{first});
+    QCOMPARE(collection.skipped, QList<SkippedFile>{});
+    QCOMPARE(collection.uncollected.laterAttempts,
+             (QStringList{u"2026001张三.mdb.2"_s, u"2026001张三.mdb.3"_s}));
+    QCOMPARE(collection.uncollected.unfinished, QStringList{u"2026002李四.attempt"_s});
+    QCOMPARE(collection.uncollected.setAside, QStringList{u"2026003王五.attempt.1"_s});
 }
 
 QTEST_GUILESS_MAIN(TestCollection)

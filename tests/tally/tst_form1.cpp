@@ -27,6 +27,14 @@ namespace {
 
 const QString kFinished =
     u"成绩汇总已经完成，请打开当前目录下的\r'成绩汇总.XLS'的文件查看学生成绩。"_s;
+const QString kLaterAttempt = u"以下 1 个文件是考生再次考试的成绩，已保留，未汇总：\r1.mdb.2"_s;
+const QString kUnfinished =
+    u"以下 1 个文件是未完成的考试（仍在进行或中途中断），未汇总：\r2.attempt"_s;
+const QString kSetAside = u"以下 1 个文件是已搁置的考试记录（考生未继续作答、无法读取或属于其他"
+                          "题库），未汇总：\r3.attempt.1"_s;
+// The files of other attempts, as every closing message ends with them.
+const QString kNotCollected =
+    u"\r\r"_s + kLaterAttempt + u"\r\r"_s + kUnfinished + u"\r\r"_s + kSetAside;
 
 void writeResult(const QString& path, const QString& number)
 {
@@ -56,6 +64,8 @@ private Q_SLOTS:
     void showsWhatItWillDo();
     void endsWithTheRightMessage_data();
     void endsWithTheRightMessage();
+    void closingTextsEndWithTheFilesNotCollected_data();
+    void closingTextsEndWithTheFilesNotCollected();
 };
 
 void TestForm1::init()
@@ -103,41 +113,74 @@ void TestForm1::endsWithTheRightMessage_data()
     QTest::addColumn<QStringList>("texts"); // "<jgml>" stands for the folder setting
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QList<QMessageBox::Icon>>("icons");
-    QTest::addColumn<int>("rows"); // in the spreadsheet; -1: none written
+    QTest::addColumn<int>("rows");            // in the spreadsheet; -1: none written
+    QTest::addColumn<QStringList>("summary"); // numbers in the summary database
 
     using Icons = QList<QMessageBox::Icon>;
     const QString tally = u"korvtally"_s;
     QTest::newRow("collected") << QStringList{u"2.mdb"_s, u"1.mdb"_s} << u"/"_s << false
                                << QStringList{kFinished} << QStringList{tally}
-                               << Icons{QMessageBox::NoIcon} << 2;
+                               << Icons{QMessageBox::NoIcon} << 2 << QStringList{u"1"_s, u"2"_s};
     QTest::newRow("folder without separator")
         << QStringList{u"1.mdb"_s} << QString() << false << QStringList{kFinished}
-        << QStringList{tally} << Icons{QMessageBox::NoIcon} << 1;
+        << QStringList{tally} << Icons{QMessageBox::NoIcon} << 1 << QStringList{u"1"_s};
     QTest::newRow("one unreadable file named")
         << QStringList{u"1.mdb"_s, u"bad.mdb"_s} << u"\\"_s << false
         << QStringList{kFinished + u"\r\r以下 1 个文件未能汇总，请检查：\rbad.mdb："_s +
                        u"数据库密码不正确，或者文件已损坏"_s}
-        << QStringList{tally} << Icons{QMessageBox::NoIcon} << 1;
+        << QStringList{tally} << Icons{QMessageBox::NoIcon} << 1 << QStringList{u"1"_s};
     QTest::newRow("only other files")
         << QStringList{u"notes.txt"_s} << u"/"_s << false << QStringList{u"没有数据导出"_s}
-        << QStringList{u"错误提示"_s} << Icons{QMessageBox::Critical} << -1;
+        << QStringList{u"错误提示"_s} << Icons{QMessageBox::Critical} << -1 << QStringList{};
     QTest::newRow("only unreadable files")
         << QStringList{u"bad.mdb"_s} << u"/"_s << false
         << QStringList{u"没有数据导出"_s,
                        u"以下 1 个文件未能汇总，请检查：\rbad.mdb：数据库密码不正确，或者文件已损坏"_s}
         << QStringList{u"错误提示"_s, tally} << Icons{QMessageBox::Critical, QMessageBox::Warning}
-        << -1;
+        << -1 << QStringList{};
     QTest::newRow("spreadsheet held open")
-        << QStringList{u"1.mdb"_s} << u"/"_s << true << QStringList{cannotReplaceText({})}
-        << QStringList{tally} << Icons{QMessageBox::Critical} << -1;
+        << QStringList{u"1.mdb"_s} << u"/"_s << true << QStringList{cannotReplaceText({}, {})}
+        << QStringList{tally} << Icons{QMessageBox::Critical} << -1 << QStringList{u"1"_s};
     QTest::newRow("empty folder")
         << QStringList{} << u"/"_s << false
         << QStringList{u"不存在'<jgml>'这个文件夹,或者虽然有这个文件夹，\r但该文件夹下没有学生的"
                        "'成绩'文件，请退出后检查。"_s}
-        << QStringList{tally} << Icons{QMessageBox::NoIcon} << -1;
+        << QStringList{tally} << Icons{QMessageBox::NoIcon} << -1 << QStringList{};
+    QTest::newRow("missing folder")
+        << QStringList{} << u"/缺考/"_s << false
+        << QStringList{u"不存在'<jgml>'这个文件夹,或者虽然有这个文件夹，\r但该文件夹下没有学生的"
+                       "'成绩'文件，请退出后检查。"_s}
+        << QStringList{tally} << Icons{QMessageBox::NoIcon} << -1 << QStringList{};
     QTest::newRow("no result folder set")
         << QStringList{} << u"UNSET"_s << false << QStringList{noResultFolderText()}
-        << QStringList{tally} << Icons{QMessageBox::Warning} << -1;
+        << QStringList{tally} << Icons{QMessageBox::Warning} << -1 << QStringList{};
+
+    // Later, unfinished and set-aside attempts are kept, never collected, and always named.
+    const QStringList attempts{u"1.mdb"_s,       u"1.mdb.2"_s,
+                               u"2.attempt"_s,   u"2.attempt-journal"_s,
+                               u"3.attempt.1"_s, u"1.mdb-journal"_s};
+    QTest::newRow("other attempts named")
+        << attempts << u"/"_s << false << QStringList{kFinished + kNotCollected}
+        << QStringList{tally} << Icons{QMessageBox::NoIcon} << 1 << QStringList{u"1"_s};
+    QTest::newRow("other attempts named, spreadsheet held open")
+        << attempts << u"/"_s << true << QStringList{cannotReplaceText({}, {}) + kNotCollected}
+        << QStringList{tally} << Icons{QMessageBox::Critical} << -1 << QStringList{u"1"_s};
+    QTest::newRow("only other attempts")
+        << QStringList{u"1.mdb.2"_s, u"2.attempt"_s, u"3.attempt.1"_s} << u"/"_s << false
+        << QStringList{u"没有数据导出"_s, kNotCollected.mid(2)} << QStringList{u"错误提示"_s, tally}
+        << Icons{QMessageBox::Critical, QMessageBox::Warning} << -1 << QStringList{};
+    QTest::newRow("unreadable file and unfinished attempt")
+        << QStringList{u"bad.mdb"_s, u"2.attempt"_s} << u"/"_s << false
+        << QStringList{u"没有数据导出"_s,
+                       u"以下 1 个文件未能汇总，请检查：\rbad.mdb：数据库密码不正确，或者文件已损坏"
+                       "\r\r"_s +
+                           kUnfinished}
+        << QStringList{u"错误提示"_s, tally} << Icons{QMessageBox::Critical, QMessageBox::Warning}
+        << -1 << QStringList{};
+    QTest::newRow("only the engine's rollback files")
+        << QStringList{u"1.mdb-journal"_s, u"2.attempt-journal"_s} << u"/"_s << false
+        << QStringList{u"没有数据导出"_s} << QStringList{u"错误提示"_s}
+        << Icons{QMessageBox::Critical} << -1 << QStringList{};
 }
 
 void TestForm1::endsWithTheRightMessage()
@@ -149,15 +192,18 @@ void TestForm1::endsWithTheRightMessage()
     QFETCH(QStringList, titles);
     QFETCH(QList<QMessageBox::Icon>, icons);
     QFETCH(int, rows);
+    QFETCH(QStringList, summary);
 
     QTemporaryDir program;
     QTemporaryDir results;
     for (const QString& name : files) {
         const QString path = QDir(results.path()).filePath(name);
+        // A later attempt holds a readable result too, numbered apart ("1.2"), so
+        // collecting it would show in the summary.
         if (name.startsWith(u"bad"_s))
             writeBytes(path, test::randomBytes(4096));
-        else if (name.endsWith(u".mdb"_s))
-            writeResult(path, name.section(u'.', 0, 0));
+        else if (name.endsWith(u".mdb"_s) || name.contains(u".mdb."_s))
+            writeResult(path, QString(name).remove(u".mdb"_s));
         else
             writeBytes(path, "notes");
     }
@@ -179,17 +225,23 @@ void TestForm1::endsWithTheRightMessage()
     QCOMPARE(shown.size(), texts.size());
     for (qsizetype i = 0; i < shown.size(); ++i) {
         QCOMPARE(shown[i].text, QString(texts[i]).replace(u"<jgml>"_s, jgml));
+        // Whatever jgml ends with, the teacher reads the folder that was looked in.
+        if (texts[i].contains(u"<jgml>"_s))
+            QVERIFY(shown[i].text.contains(u"'"_s + resultFolderPath(jgml)));
         QCOMPARE(shown[i].title, titles[i]);
         QCOMPARE(shown[i].icon, icons[i]);
         QCOMPARE(shown[i].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
-    const QString summary = QDir(program.path()).filePath(u"成绩汇总.mdb"_s);
+    const QString summaryPath = QDir(program.path()).filePath(u"成绩汇总.mdb"_s);
     // The summary is complete even when the spreadsheet cannot be written.
-    QCOMPARE(QFileInfo::exists(summary), !files.isEmpty());
-    if (spreadsheetHeldOpen) {
-        Database database = Database::openPlain(summary);
-        QCOMPARE(listResults(database).size(), files.size());
+    QCOMPARE(QFileInfo::exists(summaryPath), !files.isEmpty());
+    if (!files.isEmpty()) {
+        Database database = Database::openPlain(summaryPath);
+        QStringList numbers;
+        for (const ResultRecord& record : listResults(database))
+            numbers.append(record.学号);
+        QCOMPARE(numbers, summary);
     }
     QCOMPARE(QFileInfo(spreadsheet).isFile(), rows >= 0);
     if (rows >= 0) {
@@ -200,6 +252,46 @@ void TestForm1::endsWithTheRightMessage()
         QCOMPARE(cells.size(), rows + 1);
         QCOMPARE(test::child<QProgressBar>(&window, u"ProgressBar1"_s)->value(), files.size());
     }
+}
+
+void TestForm1::closingTextsEndWithTheFilesNotCollected_data()
+{
+    QTest::addColumn<QString>("closing");
+    QTest::addColumn<QString>("before"); // the text when every file was collected
+
+    QTest::newRow("finished") << u"finished"_s << kFinished;
+    QTest::newRow("cannot replace")
+        << u"cannot replace"_s
+        << u"无法替换当前目录下的'成绩汇总.XLS'，它可能正被其他程序打开。\r请关闭它后再运行本"
+           "程序。成绩已经全部汇总到'成绩汇总.mdb'中。"_s;
+    QTest::newRow("too large")
+        << u"too large"_s
+        << u"成绩记录超过 65535 条，Excel 97-2003 的工作表放不下，没有写出'成绩汇总.XLS'。\r成绩"
+           "已经全部汇总到'成绩汇总.mdb'中。"_s;
+    QTest::newRow("nothing exported") << u"nothing exported"_s << QString();
+}
+
+void TestForm1::closingTextsEndWithTheFilesNotCollected()
+{
+    QFETCH(QString, closing);
+    QFETCH(QString, before);
+    const auto text = [&closing](const UncollectedFiles& files) {
+        if (closing == u"finished"_s)
+            return finishedText({}, files);
+        if (closing == u"cannot replace"_s)
+            return cannotReplaceText({}, files);
+        if (closing == u"too large"_s)
+            return tooLargeText(files);
+        return skippedFilesText({}, files);
+    };
+
+    QCOMPARE(text({}), before);
+    const QString later =
+        u"以下 2 个文件是考生再次考试的成绩，已保留，未汇总：\ra.mdb.2\ra.mdb.3"_s;
+    const QString listed = before.isEmpty() ? later : before + u"\r\r"_s + later;
+    QCOMPARE(text({{u"a.mdb.2"_s, u"a.mdb.3"_s}, {}, {}}), listed);
+    QCOMPARE(text({{u"1.mdb.2"_s}, {u"2.attempt"_s}, {u"3.attempt.1"_s}}),
+             before.isEmpty() ? kNotCollected.mid(2) : before + kNotCollected);
 }
 
 QTEST_MAIN(TestForm1)
