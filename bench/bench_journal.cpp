@@ -1,0 +1,193 @@
+#include "bench/SyntheticBank.h"
+#include "desk/answering/AttemptResume.h"
+#include "desk/state/DeskState.h"
+#include "desk/state/QuestionBank.h"
+#include "store/AttemptJournal.h"
+#include "store/DatabaseKey.h"
+#include "store/ResultFolder.h"
+#include "store/StoreError.h"
+#include "store/SuiteSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numeric>
+#include <random>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The paper the other benchmarks compose: 40 + 30 + 15 + 15 questions.
+constexpr std::array<int, 4> kPerType{40, 30, 15, 15};
+const QString kNumber = u"2026001"_s;
+const QString kName = u"考生"_s;
+
+const korv::DatabaseKey& suiteKey()
+{
+    return korv::DatabaseKey::forPassword(korv::SuiteSettings::defaultDatabasePassword());
+}
+
+// What a candidate gives for slot `slot` of type digit `digit` on the `round`th visit,
+// so the stored values keep changing as they would in an exam.
+korv::JournalSlot answerFor(int digit, int slot, int round)
+{
+    korv::JournalSlot given;
+    switch (digit) {
+    case 1:
+        given.answer = static_cast<std::uint8_t>(1u << ((slot + round) % 4));
+        break;
+    case 2:
+        given.answer = static_cast<std::uint8_t>(1 + (slot + round) % 15);
+        break;
+    case 3:
+        given.answer = static_cast<std::uint8_t>(1 + (slot + round) % 2);
+        break;
+    default:
+        given.text = u"第%1次填写的答案：光合作用"_s.arg(round + 1);
+        break;
+    }
+    given.mark = (slot + round) % 5 == 0 ? u"  *"_s : u"   "_s;
+    return given;
+}
+
+int digitOfSlot(int slot)
+{
+    int end = 0;
+    for (int t = 0; t < 4; ++t) {
+        end += kPerType[t];
+        if (slot < end)
+            return t + 1;
+    }
+    return 4;
+}
+
+// A 100-question attempt on the synthetic bank's 4 × 9999 questions, every slot
+// answered when `answered`, as a journal holds it some way into the exam.
+korv::AttemptRecord hundredQuestionAttempt(bool answered)
+{
+    korv::AttemptRecord record{kNumber, kName, 7, u"随机组卷"_s, kPerType, 1, 0, {}};
+    std::mt19937 random(20261213);
+    for (int t = 0; t < 4; ++t) {
+        std::vector<int> serials(9999);
+        std::iota(serials.begin(), serials.end(), 1);
+        std::shuffle(serials.begin(), serials.end(), random);
+        for (int i = 0; i < kPerType[t]; ++i) {
+            const int slot = static_cast<int>(record.slots.size());
+            korv::JournalSlot entry =
+                answered ? answerFor(t + 1, slot, 0) : korv::JournalSlot{{}, 0, {}, u"   "_s};
+            entry.subjectid = u"%1%2"_s.arg(t + 1).arg(serials[i], 4, 10, QChar(u'0'));
+            record.slots.append(entry);
+        }
+    }
+    if (answered) {
+        record.currentQuestion = 87;
+        record.usedMs = 41LL * 60 * 1000;
+    }
+    return record;
+}
+
+// The nearest-rank percentile of sorted samples.
+double percentile(const std::vector<double>& sorted, double fraction)
+{
+    const auto rank = static_cast<std::size_t>(std::ceil(fraction * sorted.size()));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// One answer as the desk stores it the moment it is given: one committed transaction
+// in the journal of a 100-question attempt. The journal lives in the system's temporary
+// folder, which must be a real disk for the figure to mean anything (a RAM disk skips
+// the sync every commit pays); the label names its file system. The budget is on the
+// slow tail, so every call is timed and median and p99 are reported beside the mean.
+void BM_recordAnswer(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(korv::journalFileName(kNumber, kName));
+    korv::AttemptJournal journal =
+        korv::AttemptJournal::create(path, suiteKey(), hundredQuestionAttempt(false));
+    const int slots = static_cast<int>(kPerType[0] + kPerType[1] + kPerType[2] + kPerType[3]);
+
+    std::vector<double> millis;
+    millis.reserve(static_cast<std::size_t>(state.max_iterations));
+    std::int64_t call = 0;
+    for (auto _ : state) {
+        const int slot = static_cast<int>(call % slots);
+        const korv::JournalSlot given =
+            answerFor(digitOfSlot(slot), slot, static_cast<int>(call / slots));
+        const std::int64_t usedMs = 5000 + call * 1700;
+        const auto start = std::chrono::steady_clock::now();
+        journal.recordAnswer(slot, given.answer, given.text, given.mark, usedMs);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        millis.push_back(took.count() * 1e3);
+        ++call;
+    }
+
+    // The last answer given must be the one the journal reads back.
+    const int lastSlot = static_cast<int>((call - 1) % slots);
+    const korv::JournalSlot expected =
+        answerFor(digitOfSlot(lastSlot), lastSlot, static_cast<int>((call - 1) / slots));
+    const korv::JournalSlot stored = journal.read().slots.at(lastSlot);
+    if (stored.answer != expected.answer || stored.text != expected.text ||
+        stored.mark != expected.mark)
+        state.SkipWithError("the journal does not hold the last answer given");
+
+    std::sort(millis.begin(), millis.end());
+    state.counters["median_ms"] = percentile(millis, 0.50);
+    state.counters["p99_ms"] = percentile(millis, 0.99);
+    state.counters["max_ms"] = millis.back();
+    state.SetLabel(
+        u"journal on %1"_s.arg(QString::fromUtf8(QStorageInfo(folder.path()).fileSystemType()))
+            .toStdString());
+}
+BENCHMARK(BM_recordAnswer)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+// Resume after a crash, from the sign-in on: open the journal, read it, check it
+// against the bank and rebuild the desk's state with the questions' keys. The bank is
+// already open, as the desk opened it at start-up (measured in bench_startup).
+void BM_resumeAttempt(benchmark::State& state)
+{
+    korv::DeskState signedIn;
+    korv::QuestionBank bank =
+        korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), signedIn);
+    signedIn.candidateNumber = kNumber;
+    signedIn.candidateName = kName;
+
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(korv::journalFileName(kNumber, kName));
+    const korv::AttemptRecord written = hundredQuestionAttempt(true);
+    korv::AttemptJournal::create(path, suiteKey(), written);
+
+    korv::DeskState resumed;
+    for (auto _ : state) {
+        resumed = signedIn;
+        const korv::AttemptRecord record = korv::AttemptJournal::open(path, suiteKey()).read();
+        if (const auto problem = korv::resumeProblem(record, kNumber, kName, resumed.bankCount)) {
+            state.SkipWithError(problem->toStdString().c_str());
+            break;
+        }
+        korv::restoreAttempt(record, bank, resumed);
+        benchmark::DoNotOptimize(resumed.candidatePaper);
+    }
+
+    const korv::CandidatePaper& paper = resumed.candidatePaper;
+    const bool whole = paper.size() == written.slots.size() &&
+                       paper.slotKey.size() == paper.size() &&
+                       std::none_of(paper.slotKey.begin(), paper.slotKey.end(),
+                                    [](const QString& key) { return key.isEmpty(); }) &&
+                       resumed.currentQuestion == written.currentQuestion;
+    if (!state.error_occurred() && !whole)
+        state.SkipWithError("the resumed paper is not the journalled one");
+}
+BENCHMARK(BM_resumeAttempt)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
