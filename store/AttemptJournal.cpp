@@ -1,5 +1,6 @@
 #include "AttemptJournal.h"
 
+#include "store/MoveWithoutReplacing.h"
 #include "store/ResultFolder.h"
 #include "store/StoreError.h"
 #include "store/Transaction.h"
@@ -100,11 +101,11 @@ AttemptJournal AttemptJournal::create(const QString& path, const DatabaseKey& ke
         QFile::remove(partial);
         throw;
     }
-    // rename never replaces an existing file.
-    if (!QFile::rename(partial, path)) {
+    const MoveOutcome moved = moveWithoutReplacing(partial, path);
+    if (moved != MoveOutcome::Moved) {
         QFile::remove(partial);
-        throw StoreError(QFileInfo::exists(path) ? StoreError::Kind::AlreadyExists
-                                                 : StoreError::Kind::Io,
+        throw StoreError(moved == MoveOutcome::TargetExists ? StoreError::Kind::AlreadyExists
+                                                            : StoreError::Kind::Io,
                          path, u"cannot move the journal into place"_s);
     }
     return open(path, key);
@@ -202,18 +203,21 @@ QString setJournalAside(const QString& path)
 {
     const QFileInfo info(path);
     const QDir dir = info.dir();
+    const QString rollback = path + kRollbackEnding;
     for (int n = 1; n < 1000; ++n) {
         const QString aside = dir.filePath(setAsideJournalFileName(info.fileName(), n));
-        if (QFileInfo::exists(aside) || QFileInfo::exists(aside + kRollbackEnding))
+        if (QFileInfo::exists(aside + kRollbackEnding))
             continue;
-        // The rollback file first: a journal cut off mid-change needs it to be whole,
-        // and must never meet another file's.
-        const QString rollback = path + kRollbackEnding;
-        if (QFileInfo::exists(rollback) && !QFile::rename(rollback, aside + kRollbackEnding))
+        const MoveOutcome moved = moveWithoutReplacing(path, aside);
+        if (moved == MoveOutcome::TargetExists)
+            continue;
+        if (moved == MoveOutcome::Failed)
             break;
-        if (QFile::rename(path, aside))
-            return aside;
-        break;
+        // A journal cut off mid-change is whole only with its rollback file.
+        if (QFileInfo::exists(rollback) &&
+            moveWithoutReplacing(rollback, aside + kRollbackEnding) != MoveOutcome::Moved)
+            break;
+        return aside;
     }
     throw StoreError(StoreError::Kind::Io, path, u"cannot set the journal aside"_s);
 }

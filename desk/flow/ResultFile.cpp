@@ -1,6 +1,7 @@
 #include "ResultFile.h"
 
 #include "store/Database.h"
+#include "store/MoveWithoutReplacing.h"
 #include "store/ResultFolder.h"
 #include "store/StoreError.h"
 
@@ -103,9 +104,12 @@ StoredResult storeResult(const QString& folder, const ResultRecord& record, cons
     }
 
     StoredResult stored{dir.filePath(resultFileName(record.学号, record.姓名)), std::nullopt};
-    // rename never replaces an existing file, so an earlier result stays as it is.
-    for (int attempt = 2; !QFile::rename(partial, stored.path); ++attempt) {
-        if (!QFile::exists(stored.path) || attempt > 999) {
+    // An earlier result stays as it is, even one handed in on another PC this moment.
+    for (int attempt = 2;; ++attempt) {
+        const MoveOutcome moved = moveWithoutReplacing(partial, stored.path);
+        if (moved == MoveOutcome::Moved)
+            return stored;
+        if (moved == MoveOutcome::Failed || attempt > 999) {
             QFile::remove(partial);
             throw StoreError(StoreError::Kind::Io, stored.path,
                              u"cannot move the result into place"_s);
@@ -114,7 +118,6 @@ StoredResult storeResult(const QString& folder, const ResultRecord& record, cons
             stored.existing = stored.path;
         stored.path = dir.filePath(laterAttemptFileName(record.学号, record.姓名, attempt));
     }
-    return stored;
 }
 
 } // namespace korv
