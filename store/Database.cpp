@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <utility>
 
@@ -31,12 +32,42 @@ StoreError::Kind unreadableKind(const QString& path, bool encrypted)
     return StoreError::Kind::WrongPassword;
 }
 
+// The path as a URI that opens the file read-only and immutable: the engine then
+// takes no lock and never looks for a rollback journal or WAL beside it.
+QByteArray untrustedUri(const QString& path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() +
+           "?mode=ro&immutable=1";
+}
+
+// A result file holds one small row; nothing in a genuine one comes near these.
+void tightenLimits(sqlite3* handle)
+{
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 100'000);
+    sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, 100'000);
+    sqlite3_limit(handle, SQLITE_LIMIT_COLUMN, 100);
+    sqlite3_limit(handle, SQLITE_LIMIT_EXPR_DEPTH, 50);
+    sqlite3_limit(handle, SQLITE_LIMIT_COMPOUND_SELECT, 4);
+    sqlite3_limit(handle, SQLITE_LIMIT_VDBE_OP, 50'000);
+    sqlite3_limit(handle, SQLITE_LIMIT_FUNCTION_ARG, 8);
+    sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_limit(handle, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 50);
+    sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, 20);
+    sqlite3_limit(handle, SQLITE_LIMIT_TRIGGER_DEPTH, 1);
+}
+
+int pastDeadline(void* deadline)
+{
+    return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
+}
+
 } // namespace
 
 Database::Database(sqlite3* handle, QString path) : m_handle(handle), m_path(std::move(path)) {}
 
 Database::Database(Database&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, nullptr)), m_path(std::move(other.m_path))
+    : m_handle(std::exchange(other.m_handle, nullptr)), m_path(std::move(other.m_path)),
+      m_deadline(std::move(other.m_deadline))
 {
 }
 
@@ -46,6 +77,7 @@ Database& Database::operator=(Database&& other) noexcept
         sqlite3_close_v2(m_handle);
         m_handle = std::exchange(other.m_handle, nullptr);
         m_path = std::move(other.m_path);
+        m_deadline = std::move(other.m_deadline);
     }
     return *this;
 }
@@ -76,12 +108,17 @@ Database Database::createPlain(const QString& path)
     return open(path, nullptr, Existing::Refused);
 }
 
+Database Database::openUntrusted(const QString& path, const DatabaseKey& key)
+{
+    return open(path, &key, Existing::Untrusted);
+}
+
 Database Database::open(const QString& path, const DatabaseKey* key, Existing existing)
 {
     using Kind = StoreError::Kind;
     const QFileInfo info(path);
     bool created = false;
-    if (existing == Existing::Required) {
+    if (existing != Existing::Refused) {
         if (!info.isFile())
             throw StoreError(Kind::Missing, path, QStringLiteral("no such file"));
         // The engine would take an empty file for a new, empty database.
@@ -99,14 +136,19 @@ Database Database::open(const QString& path, const DatabaseKey* key, Existing ex
     }
 
     sqlite3* handle = nullptr;
-    const QByteArray nativePath = path.toUtf8();
-    const int code =
-        sqlite3_open_v2(nativePath.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    const bool untrusted = existing == Existing::Untrusted;
+    const QByteArray nativePath = untrusted ? untrustedUri(path) : path.toUtf8();
+    const int code = sqlite3_open_v2(
+        nativePath.constData(), &handle,
+        untrusted ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE, nullptr);
     Database database(handle, path);
     try {
         if (code != SQLITE_OK)
             throwEngineFailure(handle, code, path);
-        sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+        if (untrusted)
+            tightenLimits(handle);
+        else
+            sqlite3_busy_timeout(handle, kBusyTimeoutMs);
         if (key) {
             const QByteArray literal = key->pragmaLiteral();
             const int keyed =
@@ -143,6 +185,12 @@ int Database::changes() const
     return sqlite3_changes(m_handle);
 }
 
+void Database::limitTime(int ms)
+{
+    m_deadline = std::make_unique<QDeadlineTimer>(ms);
+    sqlite3_progress_handler(m_handle, 1000, pastDeadline, m_deadline.get());
+}
+
 void Database::execute(std::string_view sql)
 {
     prepare(sql).run();
@@ -161,6 +209,14 @@ Statement Database::prepare(std::string_view sql)
 bool Database::hasTable(std::string_view name)
 {
     Statement query = prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query.bind(1, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    return query.step();
+}
+
+bool Database::hasOrdinaryTable(std::string_view name)
+{
+    Statement query = prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
+                              "AND rootpage > 0 AND sql LIKE 'CREATE TABLE %'");
     query.bind(1, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     return query.step();
 }

@@ -2,8 +2,10 @@
 
 #include "store/Statement.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 
+#include <memory>
 #include <string_view>
 
 struct sqlite3;
@@ -26,6 +28,11 @@ public:
     // Creates a new, empty file; refuses with Kind::AlreadyExists when one is there.
     static Database createEncrypted(const QString& path, const DatabaseKey& key);
     static Database createPlain(const QString& path);
+    // A file from a source that is not trusted (anyone may write into the shared
+    // result folder): read-only and immutable, so no rollback journal, WAL or lock
+    // file beside it is read, made or removed, with the engine's limits tightened.
+    // Open it only where a crash of the engine costs nothing but this file.
+    static Database openUntrusted(const QString& path, const DatabaseKey& key);
 
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;
@@ -40,15 +47,21 @@ public:
     // Parameters are bound, never pasted into the text.
     Statement prepare(std::string_view sql);
     bool hasTable(std::string_view name);
+    // A table with rows of its own: not a view, a virtual table or a schema entry
+    // that only claims to be a table.
+    bool hasOrdinaryTable(std::string_view name);
     bool inTransaction() const;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
+    // Every statement from now on is interrupted (a StoreError) once `ms` have passed.
+    void limitTime(int ms);
 
 private:
     enum class Existing
     {
         Required,
-        Refused
+        Refused,
+        Untrusted // required, and opened as openUntrusted says
     };
     Database(sqlite3* handle, QString path);
     static Database open(const QString& path, const DatabaseKey* key, Existing existing);
@@ -56,6 +69,8 @@ private:
 
     sqlite3* m_handle = nullptr;
     QString m_path;
+    // Behind a pointer: the engine keeps its address while the Database moves.
+    std::unique_ptr<QDeadlineTimer> m_deadline;
 };
 
 } // namespace korv

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <stdexcept>
 
@@ -52,6 +54,22 @@ QByteArray DatabaseKey::pragmaLiteral() const
         QByteArray::fromRawData(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size())
             .toHex();
     return "x'" + hex + "'";
+}
+
+std::optional<DatabaseKey> DatabaseKey::fromPragmaLiteral(const QByteArray& literal)
+{
+    DatabaseKey key;
+    const qsizetype digits = 2 * static_cast<qsizetype>(key.m_bytes.size());
+    if (literal.size() != digits + 3 || !literal.startsWith("x'") || !literal.endsWith('\''))
+        return std::nullopt;
+    const QByteArray hex = literal.mid(2, digits);
+    for (const char c : hex) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return std::nullopt;
+    }
+    const QByteArray bytes = QByteArray::fromHex(hex);
+    std::copy(bytes.begin(), bytes.end(), key.m_bytes.begin());
+    return key;
 }
 
 } // namespace korv

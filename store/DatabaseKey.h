@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace korv {
 
@@ -22,6 +23,9 @@ public:
 
     // The form SQLCipher's "PRAGMA key" and sqlite3_key accept: x'<64 hex digits>'.
     QByteArray pragmaLiteral() const;
+    // The key that pragmaLiteral() wrote, for a helper process handed the key rather
+    // than the password; nothing when the text is not such a literal.
+    static std::optional<DatabaseKey> fromPragmaLiteral(const QByteArray& literal);
 
     bool operator==(const DatabaseKey&) const = default;
 

@@ -2,6 +2,10 @@
 
 #include "Database.h"
 
+#include <array>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace korv {
 
 namespace {
@@ -57,6 +61,22 @@ std::optional<ResultRecord> readFirstResult(Database& database)
     if (!query.step())
         return std::nullopt;
     return recordAt(query);
+}
+
+std::optional<CheckedResultRow> readFirstResultChecked(Database& database)
+{
+    Statement query = database.prepare(std::string(kSelect) + " LIMIT 1");
+    if (!query.step())
+        return std::nullopt;
+    static const std::array<QString, 5> scores = {u"总分"_s, u"单选题"_s, u"多选题"_s, u"是非题"_s,
+                                                  u"填空题"_s};
+    // Types first: reading a value converts it, and then its stored type is lost.
+    QStringList unfit;
+    for (int i = 0; i < 5; ++i) {
+        if (!query.isInteger(2 + i) || query.integer(2 + i) < 0 || query.integer(2 + i) > 32767)
+            unfit.append(scores[i]);
+    }
+    return CheckedResultRow{recordAt(query), unfit};
 }
 
 QList<ResultRecord> listResults(Database& database)

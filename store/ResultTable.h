@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -35,6 +36,16 @@ void createSummaryTable(Database& database);
 void appendResult(Database& database, const ResultRecord& record);
 // The first row in stored order, or nothing when the table is empty.
 std::optional<ResultRecord> readFirstResult(Database& database);
+
+// The first row of a result file from outside, with the score fields whose stored
+// value is not a whole number within 0 … 32767 named (as 总分, 单选题 …) instead of
+// being wrapped or read as 0.
+struct CheckedResultRow
+{
+    ResultRecord record;
+    QStringList unfitScores;
+};
+std::optional<CheckedResultRow> readFirstResultChecked(Database& database);
 // Every row in the order the rows were added.
 QList<ResultRecord> listResults(Database& database);
 void clearResults(Database& database);

@@ -35,6 +35,8 @@ public:
     void reset();
 
     bool isNull(int column) const;
+    // Stored as a whole number, not as text, a real number or a blob.
+    bool isInteger(int column) const;
     std::int64_t integer(int column) const;
     QString text(int column) const;
     QByteArray blob(int column) const;

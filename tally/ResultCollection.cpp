@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/StoreError.h"
 #include "store/Transaction.h"
+#include "tally/IsolatedResultReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,20 +25,16 @@ bool codeUnitsBefore(const QString& left, const QString& right)
                                         b.utf16() + b.size());
 }
 
-// The first row of a candidate's result file, or why there is none.
-std::variant<ResultRecord, QString> readResultFile(const QString& path, const DatabaseKey& key)
+// Why a name that looks like a result file is not read as one; nothing when it is.
+std::optional<ResultFileOutcome> readableProblem(const QFileInfo& file)
 {
-    try {
-        Database source = Database::openEncrypted(path, key);
-        if (!source.hasTable("成绩"))
-            return u"不是考试结果文件（其中没有“成绩”表）"_s;
-        std::optional<ResultRecord> first = readFirstResult(source);
-        if (!first)
-            return u"其中没有成绩记录"_s;
-        return *first;
-    } catch (const StoreError& error) {
-        return error.cause();
-    }
+    if (file.isSymLink())
+        return u"是符号链接，未汇总"_s;
+    if (file.isDir())
+        return u"是文件夹，不是考试结果文件"_s;
+    if (file.isHidden())
+        return u"是隐藏文件，未汇总"_s;
+    return std::nullopt;
 }
 
 Database openOrCreateSummary(const QString& path)
@@ -59,7 +56,15 @@ QStringList resultFileNames(const QString& folder)
     const QDir dir(folder);
     if (!dir.exists())
         return {};
-    QStringList names = dir.entryList(QDir::Files, QDir::Unsorted);
+    // Hidden files and folders too, so a result file that cannot be collected is
+    // still named to the teacher.
+    QStringList names;
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                                        QDir::System | QDir::NoDotAndDotDot,
+                                                    QDir::Unsorted)) {
+        if (!entry.isDir() || isResultFileName(entry.fileName()))
+            names.append(entry.fileName());
+    }
     std::sort(names.begin(), names.end(), codeUnitsBefore);
     return names;
 }
@@ -83,6 +88,7 @@ Collection collectResults(const QString& folder, const QStringList& sortedNames,
                           const std::function<void(qsizetype, qsizetype)>& progress)
 {
     Database summary = openOrCreateSummary(summaryPath);
+    IsolatedResultReader reader(key);
     Collection collection;
     const QDir dir(folder);
     Transaction change(summary);
@@ -93,12 +99,15 @@ Collection collectResults(const QString& folder, const QStringList& sortedNames,
     for (qsizetype i = 0; i < sortedNames.size(); ++i) {
         const QString& name = sortedNames[i];
         if (isResultFileName(name)) {
-            auto read = readResultFile(dir.filePath(name), key);
-            if (auto* record = std::get_if<ResultRecord>(&read)) {
+            const QString path = dir.filePath(name);
+            std::optional<ResultFileOutcome> read = readableProblem(QFileInfo(path));
+            if (!read)
+                read = reader.read(path);
+            if (auto* record = std::get_if<ResultRecord>(&*read)) {
                 appendResult(summary, *record);
                 collection.records.append(std::move(*record));
             } else {
-                collection.skipped.append({name, std::get<QString>(read)});
+                collection.skipped.append({name, std::get<QString>(*read)});
             }
         }
         if (progress)

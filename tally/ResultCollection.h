@@ -46,15 +46,16 @@ struct Collection
 // files, the teacher's notes) belong to no attempt.
 UncollectedFiles uncollectedFiles(const QStringList& names);
 
-// The names of the ordinary files in `folder` (no folders, no hidden or system
-// files), ordered by UTF-16 code units: "B" before "a", "10" before "9", Latin
-// before Chinese. Empty when the folder is missing.
+// The names of the files in `folder`, hidden ones included, and of the folders named
+// like result files, ordered by UTF-16 code units: "B" before "a", "10" before "9",
+// Latin before Chinese. Empty when the folder is missing.
 QStringList resultFileNames(const QString& folder);
 
 // Creates the summary at `summaryPath` or empties the one there, then copies the
 // first row of every result file among `sortedNames`, in that order. The summary
-// changes in one transaction. A result file that cannot be read, or holds no row,
-// is skipped and named; the files of other attempts are named in `uncollected`.
+// changes in one transaction. The files are read by the reader process, never in
+// this one. A result file that cannot be read, holds no row, is hidden, a link or a
+// folder, is skipped and named; the files of other attempts are named in `uncollected`.
 // Throws StoreError when the summary itself fails; it is then left as it was.
 // `progress` hears (names done, names in all).
 Collection collectResults(const QString& folder, const QStringList& sortedNames,
