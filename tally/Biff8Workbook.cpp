@@ -66,6 +66,31 @@ void utf16(QByteArray& out, QStringView text)
         u16(out, c.unicode());
 }
 
+// At most `limit` code units of `text`, one fewer where the last would be the high half
+// of a surrogate pair: readers decode each piece on its own, and to them a lone half
+// is malformed UTF-16.
+qsizetype wholeCharacters(QStringView text, qsizetype limit)
+{
+    if (limit > 0 && limit < text.size() && text[limit - 1].isHighSurrogate() &&
+        text[limit].isLowSurrogate())
+        return limit - 1;
+    return std::min(limit, text.size());
+}
+
+// Code units of the first character: one beyond the BMP takes two.
+qsizetype firstCharacterUnits(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    return wholeCharacters(text, 1) == 0 ? 2 : 1;
+}
+
+// The text a cell keeps; its shared string and its LABELSST must agree on it.
+QString cellText(const QString& text)
+{
+    return text.left(wholeCharacters(text, kMaxTextLength));
+}
+
 void record(QByteArray& out, quint16 type, const QByteArray& body)
 {
     u16(out, type);
@@ -187,7 +212,7 @@ void writeStringTable(QByteArray& out, const QStringList& strings, quint32 refer
     for (qsizetype i = 0; i < strings.size(); ++i) {
         const QString& text = strings[i];
         // The three-byte header and the first character must share a record.
-        if (kMaxBody - body.size() < 3 + (text.isEmpty() ? 0 : 2))
+        if (kMaxBody - body.size() < 3 + 2 * firstCharacterUnits(text))
             flush();
         if (i % perBucket == 0) {
             u32(index, static_cast<quint32>(out.size() + 4 + body.size()));
@@ -198,14 +223,14 @@ void writeStringTable(QByteArray& out, const QStringList& strings, quint32 refer
         u8(body, 0x01);
         qsizetype written = 0;
         while (written < text.size()) {
-            qsizetype room = (kMaxBody - body.size()) / 2;
-            if (room == 0) {
+            const QStringView rest = QStringView(text).mid(written);
+            const qsizetype count = wholeCharacters(rest, (kMaxBody - body.size()) / 2);
+            if (count == 0) {
                 flush();
                 u8(body, 0x01); // a string going on in CONTINUE repeats its flags
-                room = (kMaxBody - body.size()) / 2;
+                continue;
             }
-            const qsizetype count = std::min(room, text.size() - written);
-            utf16(body, QStringView(text).mid(written, count));
+            utf16(body, rest.first(count));
             written += count;
         }
     }
@@ -230,7 +255,7 @@ QByteArray biff8Workbook(const XlsSheet& sheet, const QString& sheetName)
         if (!cell.numberFormat.isEmpty() && !formats.contains(cell.numberFormat))
             formats.append(cell.numberFormat);
         if (const auto* text = std::get_if<QString>(&cell.value); text && !text->isEmpty()) {
-            const QString stored = text->left(kMaxTextLength);
+            const QString stored = cellText(*text);
             if (!stringIndex.contains(stored)) {
                 stringIndex.insert(stored, static_cast<quint32>(strings.size()));
                 strings.append(stored);
@@ -275,7 +300,7 @@ QByteArray biff8Workbook(const XlsSheet& sheet, const QString& sheetName)
     u32(boundSheet, 0); // where the sheet starts, filled in below
     u8(boundSheet, 0);  // visible
     u8(boundSheet, 0);  // worksheet
-    boundSheet.append(shortString(sheetName.left(31)));
+    boundSheet.append(shortString(sheetName.left(wholeCharacters(sheetName, 31))));
     record(out, BoundSheet, boundSheet);
     writeStringTable(out, strings, references);
     record(out, Eof, {});
@@ -316,7 +341,7 @@ QByteArray biff8Workbook(const XlsSheet& sheet, const QString& sheetName)
             f64(body, *number);
             record(out, Number, body);
         } else if (const QString& text = std::get<QString>(cell.value); !text.isEmpty()) {
-            u32(body, stringIndex.value(text.left(kMaxTextLength)));
+            u32(body, stringIndex.value(cellText(text)));
             record(out, LabelSst, body);
         } else {
             record(out, Blank, body);

@@ -22,4 +22,6 @@ for sheet in book.sheets():
         cells.append(row)
     widths = {str(c): info.width for c, info in sheet.colinfo_map.items()}
     sheets.append({"name": sheet.name, "cells": cells, "widths": widths})
-json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=False)
+# One write of what the C encoder makes: json.dump would encode in Python, piece by
+# piece, and take seconds for a sheet of a thousand rows.
+sys.stdout.write(json.dumps({"sheets": sheets}, ensure_ascii=False))

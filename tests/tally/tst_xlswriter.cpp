@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <random>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
 
@@ -45,6 +47,47 @@ QList<ResultRecord> candidates(int count, const QString& name)
     return records;
 }
 
+// A character beyond the BMP: two UTF-16 code units.
+const QString kPair = u"𠮷"_s;
+
+// `filler` repeated to `length` code units, with kPair's two units at `at`.
+QString withPairAt(qsizetype at, QChar filler, qsizetype length)
+{
+    return QString(at, filler) + kPair + QString(length - at - 2, filler);
+}
+
+// The shared string table's first record holds 8224 bytes: the two counts (8 bytes),
+// then each string's 3-byte header and its UTF-16 units. How many units of a string
+// that follows `before` fit into it.
+qsizetype unitsLeftInFirstRecord(const QStringList& before)
+{
+    qsizetype bytes = 8224 - 8;
+    for (const QString& text : before)
+        bytes -= 3 + 2 * text.size();
+    return (bytes - 3) / 2;
+}
+
+// A CONTINUE record gives 8224 bytes, the first of them the repeated flags byte.
+constexpr qsizetype kUnitsPerContinue = (8224 - 1) / 2;
+// Excel keeps at most this many code units of a cell's text.
+constexpr qsizetype kCellLimit = 32767;
+
+// Random names as a lab's register could hold them: CJK within and beyond the BMP,
+// Latin letters, digits. The seed fixes them; std::mt19937's output is the same
+// everywhere, unlike the standard distributions.
+QList<ResultRecord> randomCandidates(std::mt19937& random, int count)
+{
+    const QStringList pieces{u"李"_s, kPair, u"a"_s, u"Z"_s, u"m"_s, u"0"_s, u"7"_s};
+    QList<ResultRecord> records;
+    for (int i = 1; i <= count; ++i) {
+        QString name;
+        for (quint32 n = 1 + random() % 4; n > 0; --n)
+            name += pieces[random() % pieces.size()];
+        records.append(candidate(i, name));
+    }
+    return records;
+}
+
 QJsonArray firstSheetCells(const QString& path)
 {
     QJsonObject book;
@@ -70,6 +113,10 @@ private Q_SLOTS:
     void refusesWhatASheetCannotHold();
     void containerKeepsTheStream_data();
     void containerKeepsTheStream();
+    void keepsSurrogatePairsWhole_data();
+    void keepsSurrogatePairsWhole();
+    void sheetNameKeepsSurrogatePairsWhole_data();
+    void sheetNameKeepsSurrogatePairsWhole();
     void secondExportReplacesTheFirst();
     void nothingToExportKeepsTheOldFile();
     void unreplaceableFileIsReported();
@@ -88,6 +135,12 @@ void TestXlsWriter::readsBackCellForCell_data()
     QTest::newRow("a very long name") << QList{candidate(1, QString(6000, u'长'))};
     // A stream of many sectors, FAT of several sectors, string index of many buckets.
     QTest::newRow("2000 candidates") << candidates(2000, u"欧阳"_s);
+    // Names beyond the BMP land on CONTINUE boundaries where chance puts them.
+    std::mt19937 random(20261213);
+    for (int i = 0; i < 16; ++i) {
+        const int rows = 200 + static_cast<int>(random() % 1001);
+        QTest::addRow("random names %d: %d rows", i, rows) << randomCandidates(random, rows);
+    }
 }
 
 void TestXlsWriter::readsBackCellForCell()
@@ -196,6 +249,134 @@ void TestXlsWriter::containerKeepsTheStream()
     const QByteArray read = python.readAllStandardOutput();
     QCOMPARE(read.left(size), stream);
     QCOMPARE(read.mid(size), QByteArray(std::max(0, 4096 - size), '\0'));
+}
+
+// Each text goes into column 0, a row each; `expected` is what a reader must find there.
+void TestXlsWriter::keepsSurrogatePairsWhole_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("expected");
+    // An empty `expected`: every text reads back as written.
+    const auto add = [](const char* name, const QStringList& texts, const QStringList& expected) {
+        QTest::newRow(name) << texts << (expected.isEmpty() ? texts : expected);
+    };
+
+    // The first string runs from the SST record into a CONTINUE.
+    const qsizetype first = unitsLeftInFirstRecord({});
+    for (const QChar filler : {QChar(u'a'), QChar(u'李')}) {
+        const bool latin = filler == u'a';
+        const QStringList after{u"Li Ming"_s, u"李明"_s};
+        add(latin ? "Latin: pair ends the SST record" : "CJK: pair ends the SST record",
+            QStringList{withPairAt(first - 2, filler, first + 10)} + after, {});
+        add(latin ? "Latin: pair across the SST record's end"
+                  : "CJK: pair across the SST record's end",
+            QStringList{withPairAt(first - 1, filler, first + 10)} + after, {});
+        add(latin ? "Latin: pair begins the CONTINUE" : "CJK: pair begins the CONTINUE",
+            QStringList{withPairAt(first, filler, first + 10)} + after, {});
+    }
+    // A string after a Latin one, so the pair's place in the record shifts.
+    const QStringList latinBefore{u"Wang Fang 2026"_s};
+    const qsizetype second = unitsLeftInFirstRecord(latinBefore);
+    add("after a Latin string: pair across the SST record's end",
+        latinBefore + QStringList{withPairAt(second - 1, u'张', second + 5), u"x"_s}, {});
+    add("after a Latin string: pair ends the SST record",
+        latinBefore + QStringList{withPairAt(second - 2, u'张', second + 5), u"x"_s}, {});
+
+    // From one CONTINUE into the next.
+    const qsizetype twice = first + kUnitsPerContinue;
+    add("pair ends a CONTINUE", {withPairAt(twice - 2, u'长', twice + 3)}, {});
+    add("pair across two CONTINUEs", {withPairAt(twice - 1, u'长', twice + 3)}, {});
+    add("pair begins the next CONTINUE", {withPairAt(twice, u'长', twice + 3)}, {});
+
+    // A string that starts with a pair, after strings that leave 7, 6 or 5 bytes in the
+    // record: its header and first character go together, or both into the CONTINUE.
+    const QStringList leaves7{QString(4103, u'a')};
+    const QStringList leaves6{QString(2000, u'a'), QString(2102, u'李')};
+    const QStringList leaves5{QString(4104, u'a')};
+    for (const auto& [name, before] :
+         {std::pair{"first character a pair, 7 bytes left", leaves7},
+          std::pair{"first character a pair, 6 bytes left", leaves6},
+          std::pair{"first character a pair, 5 bytes left", leaves5}}) {
+        add(name, before + QStringList{kPair + u"李 Li"_s, u"after"_s}, {});
+    }
+
+    // A cell keeps at most 32767 units: the cut goes before a pair it would halve. The
+    // first row keeps the long text from being the first string, so the cell must find
+    // its shortened string in the table.
+    for (const QChar filler : {QChar(u'a'), QChar(u'李')}) {
+        const bool latin = filler == u'a';
+        const QString ends = withPairAt(kCellLimit - 2, filler, kCellLimit + 40);
+        const QString across = withPairAt(kCellLimit - 1, filler, kCellLimit + 40);
+        const QString beyond = withPairAt(kCellLimit, filler, kCellLimit + 40);
+        add(latin ? "Latin: pair ends the cell limit" : "CJK: pair ends the cell limit",
+            {u"首"_s, ends, u"Z"_s}, {u"首"_s, ends.left(kCellLimit), u"Z"_s});
+        add(latin ? "Latin: pair across the cell limit" : "CJK: pair across the cell limit",
+            {u"首"_s, across, u"Z"_s}, {u"首"_s, across.left(kCellLimit - 1), u"Z"_s});
+        add(latin ? "Latin: pair beyond the cell limit" : "CJK: pair beyond the cell limit",
+            {u"首"_s, beyond, u"Z"_s}, {u"首"_s, QString(kCellLimit, filler), u"Z"_s});
+    }
+}
+
+void TestXlsWriter::keepsSurrogatePairsWhole()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, expected);
+    XlsSheet sheet;
+    for (int r = 0; r < texts.size(); ++r)
+        sheet.setText(r, 0, texts[r]);
+    const QString path = QDir(m_folder.path()).filePath(u"pairs.xls"_s);
+    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, biff8Workbook(sheet, u"Sheet1"_s))));
+
+    const QJsonArray cells = firstSheetCells(path);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(cells.size(), expected.size());
+    for (int r = 0; r < expected.size(); ++r) {
+        const QJsonObject cell = cells[r].toArray()[0].toObject();
+        QCOMPARE(cell[u"type"_s].toInt(), kText);
+        // QCOMPARE would print 32767 characters; the first difference says more.
+        const QString read = cell[u"value"_s].toString();
+        qsizetype differs = 0;
+        while (differs < std::min(read.size(), expected[r].size()) &&
+               read[differs] == expected[r][differs])
+            ++differs;
+        QVERIFY2(read == expected[r],
+                 qPrintable(u"row %1: %2 units read, %3 expected, first difference at %4"_s.arg(r)
+                                .arg(read.size())
+                                .arg(expected[r].size())
+                                .arg(differs)));
+    }
+}
+
+void TestXlsWriter::sheetNameKeepsSurrogatePairsWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    const QString ends = QString(29, u'表') + kPair + u"x"_s;
+    const QString across = QString(30, u'表') + kPair;
+    const QString beyond = QString(31, u'a') + kPair;
+    QTest::newRow("pair ends the 31 units") << ends << ends.left(31);
+    QTest::newRow("pair across the 31 units") << across << QString(30, u'表');
+    QTest::newRow("pair beyond the 31 units") << beyond << QString(31, u'a');
+}
+
+void TestXlsWriter::sheetNameKeepsSurrogatePairsWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    XlsSheet sheet;
+    sheet.setText(0, 0, u"李𠮷"_s);
+    const QString path = QDir(m_folder.path()).filePath(u"named.xls"_s);
+    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, biff8Workbook(sheet, name))));
+
+    QJsonObject book;
+    test::readWithXlrd(path, book);
+    if (QTest::currentTestFailed())
+        return;
+    const QJsonObject read = book[u"sheets"_s].toArray().first().toObject();
+    QCOMPARE(read[u"name"_s].toString(), expected);
+    QCOMPARE(read[u"cells"_s].toArray()[0].toArray()[0].toObject()[u"value"_s].toString(),
+             u"李𠮷"_s);
 }
 
 void TestXlsWriter::secondExportReplacesTheFirst()
