@@ -52,9 +52,9 @@ SettingsRecord settingsFor(const QString& title, int papers, std::array<int, 4> 
     return settings;
 }
 
-UserRecord guest()
+UserRecord guest(const QString& passwordHash)
 {
-    return {1, u"Guest"_s, QString(), u"一般用户"_s};
+    return {1, guestMaintainerName(), passwordHash, u"一般用户"_s};
 }
 
 } // namespace
@@ -84,7 +84,13 @@ QString demoAdministratorName()
     return u"admin"_s;
 }
 
-BankContent demoBankContent(const QString& adminPasswordHash, const QString& resultFolder)
+QString guestMaintainerName()
+{
+    return u"Guest"_s;
+}
+
+BankContent demoBankContent(const QString& adminPasswordHash, const QString& resultFolder,
+                            const QString& guestPasswordHash)
 {
     BankContent content;
     content.settings = settingsFor(u"计算机基础模拟考试"_s, 3, {10, 5, 5, 5}, 60, resultFolder);
@@ -101,7 +107,8 @@ BankContent demoBankContent(const QString& adminPasswordHash, const QString& res
             question.select[option] = demo.select[option];
         content.questions.append(question);
     }
-    content.users = {guest(), {2, demoAdministratorName(), adminPasswordHash, u"管理员"_s}};
+    content.users = {guest(guestPasswordHash),
+                     {2, demoAdministratorName(), adminPasswordHash, u"管理员"_s}};
     content.pictures = demoPictures();
     return content;
 }
@@ -152,7 +159,7 @@ BankContent syntheticBankContent(int perType, const QString& resultFolder)
             content.questions.append(question);
         }
     }
-    content.users = {guest()};
+    content.users = {guest(QString())};
     content.pictures = demoPictures();
     return content;
 }

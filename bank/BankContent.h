@@ -24,13 +24,19 @@ struct BankContent
 // (StoreError AlreadyExists); a bank that cannot be completed leaves no file behind.
 void writeNewBank(const QString& path, const DatabaseKey& key, const BankContent& content);
 
-// The demo examination: real questions, a Guest and one administrator.
-BankContent demoBankContent(const QString& adminPasswordHash, const QString& resultFolder);
+// The demo examination: real questions, a Guest and one administrator, each with
+// the password whose hash is given. An empty guestPasswordHash leaves Guest without
+// a password, which only banks no maintainer signs in to may have; korvbank gives
+// the demo Guest a password of its own, or anyone at a desk could read the keys.
+BankContent demoBankContent(const QString& adminPasswordHash, const QString& resultFolder,
+                            const QString& guestPasswordHash = QString());
 // perType generated questions of every type (1 ... 9999), for benchmarks and load tests.
 BankContent syntheticBankContent(int perType, const QString& resultFolder);
 
 // The demo administrator's sign-in name.
 QString demoAdministratorName();
+// The browse-only maintainer every bank starts with.
+QString guestMaintainerName();
 // A fresh random password that is easy to read out and type (no 0/O, 1/l/I).
 QString generatePassword();
 

@@ -2,11 +2,19 @@
 
 #include "bank/BankContent.h"
 #include "store/DatabaseKey.h"
+#include "store/MoveWithoutReplacing.h"
 #include "store/PasswordHash.h"
 #include "store/StoreError.h"
 #include "store/SuiteSettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextStream>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,9 +30,58 @@ constexpr int kMaxPerType = 9999;
 QString usage()
 {
     return u"用法：\n"
-           "  korvbank create 文件 --demo           新建演示题库（含演示试题与一名管理员）\n"
+           "  korvbank create 文件 --demo           新建演示题库（含演示试题、Guest "
+           "与一名管理员）\n"
            "  korvbank create 文件 --synthetic N    新建每种题型各 N 道（1～9999）生成试题的题库\n"
            "  korvbank key                          显示用 sqlcipher 打开本系统数据库所需的密钥\n"_s;
+}
+
+// Hidden, beside the bank, so that the final move stays on one file system. Only this
+// name can be left behind by a killed create, never the bank's own.
+QString temporaryPathFor(const QString& path)
+{
+    const QFileInfo info(path);
+    const quint64 random = QRandomGenerator::system()->generate64();
+    // One arg() call: a second one would also fill a "%2" in the bank's own name.
+    return info.dir().filePath(u".%1.korvbank-%2.tmp"_s.arg(
+        info.fileName(), QString::number(random, 16).rightJustified(16, u'0')));
+}
+
+// What killed creates of the same bank left: their file and the engine's journal beside
+// it. Creates of other banks in the folder may still be running, so they are left alone;
+// one of this bank still running can no longer succeed once the bank is in place.
+void removeLeftoversFor(const QString& path)
+{
+    const QFileInfo info(path);
+    const QRegularExpression leftover(u"^\\.%1\\.korvbank-[0-9a-f]{16}\\.tmp(-journal)?$"_s.arg(
+        QRegularExpression::escape(info.fileName())));
+    QDir folder = info.dir();
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (leftover.match(name).hasMatch())
+            folder.remove(name);
+    }
+}
+
+// The bank appears at `path` complete or not at all, and a file there is never touched.
+void createBank(const QString& path, const DatabaseKey& key, const BankContent& content)
+{
+    using Kind = StoreError::Kind;
+    // Spares building a whole bank only to refuse it; the move below is what guarantees it.
+    if (QFileInfo::exists(path))
+        throw StoreError(Kind::AlreadyExists, path, u"file exists"_s);
+    const QString temporary = temporaryPathFor(path);
+    writeNewBank(temporary, key, content);
+    const MoveOutcome moved = moveWithoutReplacing(temporary, path);
+    if (moved == MoveOutcome::Moved) {
+        removeLeftoversFor(path);
+        return;
+    }
+    QFile::remove(temporary);
+    const bool exists = moved == MoveOutcome::TargetExists || QFileInfo::exists(path);
+    throw StoreError(exists ? Kind::AlreadyExists : Kind::Io, path,
+                     u"cannot move %1 into place"_s.arg(temporary));
 }
 
 int create(const QString& path, const QStringList& options, const SuiteSettings& settings,
@@ -41,15 +98,21 @@ int create(const QString& path, const QStringList& options, const SuiteSettings&
     }
     try {
         if (demo) {
-            const QString password = generatePassword();
-            writeNewBank(path, key,
-                         demoBankContent(hashPassword(password), settings.resultFolder()));
+            // Guest may only browse, but browsing shows every answer key.
+            const QString adminPassword = generatePassword();
+            const QString guestPassword = generatePassword();
+            createBank(path, key,
+                       demoBankContent(hashPassword(adminPassword), settings.resultFolder(),
+                                       hashPassword(guestPassword)));
             out << u"已新建演示题库：%1\n"_s.arg(path)
-                << u"管理员登录名：%1\n管理员密码：%2\n"_s.arg(demoAdministratorName(), password)
+                << u"管理员登录名：%1\n管理员密码：%2\n"_s.arg(demoAdministratorName(),
+                                                               adminPassword)
+                << u"一般用户登录名：%1\n一般用户密码：%2\n"_s.arg(guestMaintainerName(),
+                                                                   guestPassword)
                 << u"密码只显示这一次，请记下。\n"_s;
         } else {
-            writeNewBank(path, key, syntheticBankContent(perType, settings.resultFolder()));
-            out << u"已新建题库：%1（每种题型 %2 道）\n"_s.arg(path).arg(perType);
+            createBank(path, key, syntheticBankContent(perType, settings.resultFolder()));
+            out << u"已新建题库：%1（每种题型 %2 道）\n"_s.arg(path, QString::number(perType));
         }
     } catch (const StoreError& error) {
         err << u"无法新建题库“%1”：%2。\n"_s.arg(path, error.cause());
@@ -73,6 +136,19 @@ int runKorvbank(const QStringList& arguments, const SuiteSettings& settings, QTe
     }
     err << usage();
     return kMisused;
+}
+
+int runKorvbank(const QStringList& arguments, const QString& programFolder, QTextStream& out,
+                QTextStream& err)
+{
+    std::optional<SuiteSettings> settings;
+    try {
+        settings.emplace(programFolder);
+    } catch (const SuiteSettings::FileError& error) {
+        err << error.message() << '\n';
+        return kFailed;
+    }
+    return runKorvbank(arguments, *settings, out, err);
 }
 
 } // namespace korv

@@ -1,5 +1,4 @@
 #include "bank/KorvbankCommand.h"
-#include "store/SuiteSettings.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -11,6 +10,6 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const korv::SuiteSettings settings(QCoreApplication::applicationDirPath());
-    return korv::runKorvbank(QCoreApplication::arguments().mid(1), settings, out, err);
+    return korv::runKorvbank(QCoreApplication::arguments().mid(1),
+                             QCoreApplication::applicationDirPath(), out, err);
 }

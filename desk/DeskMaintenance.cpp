@@ -21,6 +21,24 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
+namespace {
+
+// Hides `window` and lets it go once the handler running now has returned. Nothing
+// it or its pages emit meanwhile reaches `desk`: a window left over from a sign-in
+// must not act for the next maintainer.
+void closeWindow(QWidget* window, QObject* desk)
+{
+    if (!window)
+        return;
+    QObject::disconnect(window, nullptr, desk, nullptr);
+    for (QObject* part : window->findChildren<QObject*>())
+        QObject::disconnect(part, nullptr, desk, nullptr);
+    window->hide();
+    window->deleteLater();
+}
+
+} // namespace
+
 QString Desk::pictureFolder() const
 {
     return QFileInfo(m_settings.bankPath()).absolutePath();
@@ -46,10 +64,7 @@ void Desk::showEditor()
     if (!m_editor) {
         m_editor = new Frm_Edit(m_state, *m_bank, pictureFolder());
         connect(m_editor, &Frm_Edit::backToStartRequested, this, &Desk::leaveMaintenance);
-        connect(m_editor, &Frm_Edit::signInAgainRequested, this, [this] {
-            m_editor->hide();
-            showMaintainerSignIn();
-        });
+        connect(m_editor, &Frm_Edit::signInAgainRequested, this, &Desk::signInAgain);
         connect(m_editor, &Frm_Edit::quitRequested, this, &Desk::finished);
         connect(m_editor, &Frm_Edit::paperSettingsRequested, this, &Desk::showPaperSettings);
         connect(m_editor, &Frm_Edit::settingsPageRequested, this, &Desk::showSettingsPage);
@@ -59,14 +74,50 @@ void Desk::showEditor()
     m_editor->activate();
 }
 
+void Desk::signInAgain()
+{
+    closeWindowsOfEditor();
+    // A cell still being edited is stored as leaving it would, under the rights of
+    // the maintainer who typed it, not of whoever signs in next.
+    m_editor->grid().cellEditor().finishEditing();
+    signOutMaintainer();
+    m_editor->hide();
+    showMaintainerSignIn();
+}
+
+void Desk::signOutMaintainer()
+{
+    m_state.maintainerName.clear();
+    m_state.maintainerRole.clear();
+}
+
+void Desk::closeWindowsOfEditor()
+{
+    closeWindow(m_paperWindow, this);
+    closeWindow(m_settingsWindow, this);
+    // Going already; the next opening makes new ones.
+    m_paperWindow = nullptr;
+    m_settingsWindow = nullptr;
+}
+
+bool Desk::refuseMaintainerChange(QWidget* parent, BankChange change)
+{
+    const auto refusal = changeRefusal(m_state, change);
+    if (refusal)
+        MessageBox::show(parent, *refusal, changeRefusalTitle(), QMessageBox::Warning);
+    return refusal.has_value();
+}
+
 void Desk::showPaperSettings()
 {
-    m_paperWindow = new Frm_Paper(*m_bank, m_state.paperSettings.Biaoti);
+    m_paperWindow = new Frm_Paper(*m_bank, m_state.paperSettings.Biaoti,
+                                  [this] { return changeRefusal(m_state, BankChange::Records); });
     // Both of its buttons come back to the editor it was opened from.
     connect(m_paperWindow, &Frm_Paper::closed, this, [this] {
         m_paperWindow->hide();
         m_paperWindow->deleteLater();
-        m_editor->show();
+        if (maintainerSignedIn(m_state))
+            m_editor->show();
     });
     m_editor->hide();
     m_paperWindow->show();
@@ -76,8 +127,13 @@ void Desk::showSettingsPage(int settingsPage)
 {
     m_state.settingsPage = settingsPage;
     if (!m_settingsWindow) {
-        m_settingsWindow = new Frm_Setting(*m_bank, QCoreApplication::applicationDirPath());
-        connect(m_settingsWindow, &Frm_Setting::closed, this, [this] { showEditor(); });
+        m_settingsWindow =
+            new Frm_Setting(*m_bank, m_state, QCoreApplication::applicationDirPath());
+        // The editor comes back only to a maintainer who is signed in.
+        connect(m_settingsWindow, &Frm_Setting::closed, this, [this] {
+            if (maintainerSignedIn(m_state))
+                showEditor();
+        });
         SearchPage& search = m_settingsWindow->searchPage();
         connect(&search, &SearchPage::findRequested, this, &Desk::findInEditor);
         connect(&search, &SearchPage::replaceRequested, this, &Desk::replaceInEditor);
@@ -87,8 +143,7 @@ void Desk::showSettingsPage(int settingsPage)
     // the search works on the editor while both are open.
     if (settingsPage >= 1 && settingsPage <= 4)
         m_editor->setEnabled(false);
-    m_settingsWindow->open(settingsPage, m_editor->currentTab(), m_state.maintainerName,
-                           rightsFor(m_state.maintainerRole).records);
+    m_settingsWindow->open(settingsPage, m_editor->currentTab());
 }
 
 void Desk::findInEditor(const GridSearchOptions& options, int scopeTab)
@@ -105,6 +160,8 @@ void Desk::findInEditor(const GridSearchOptions& options, int scopeTab)
 void Desk::replaceInEditor(const GridSearchOptions& options, int scopeTab,
                            const QString& replacement)
 {
+    if (refuseMaintainerChange(m_settingsWindow, BankChange::Records))
+        return;
     m_editor->showTab(scopeTab);
     const ReplaceOutcome outcome = replaceAndFindNext(
         m_editor->gridModel(), options, cellOf(m_editor->grid().currentIndex()), replacement);
@@ -119,6 +176,8 @@ void Desk::replaceInEditor(const GridSearchOptions& options, int scopeTab,
 void Desk::replaceAllInEditor(const GridSearchOptions& options, int scopeTab,
                               const QString& replacement)
 {
+    if (refuseMaintainerChange(m_settingsWindow, BankChange::Records))
+        return;
     m_editor->showTab(scopeTab);
     const ReplaceAllOutcome outcome = replaceAll(m_editor->gridModel(), options, replacement);
     if (outcome.notStored)
@@ -129,14 +188,11 @@ void Desk::replaceAllInEditor(const GridSearchOptions& options, int scopeTab,
 
 void Desk::leaveMaintenance()
 {
+    signOutMaintainer();
     for (QWidget* window :
          {static_cast<QWidget*>(m_signIn), static_cast<QWidget*>(m_editor),
-          static_cast<QWidget*>(m_paperWindow), static_cast<QWidget*>(m_settingsWindow)}) {
-        if (window) {
-            window->hide();
-            window->deleteLater();
-        }
-    }
+          static_cast<QWidget*>(m_paperWindow), static_cast<QWidget*>(m_settingsWindow)})
+        closeWindow(window, this);
     // Opened afresh in place: the windows going away still hold the bank until
     // they are deleted, and the counts and settings are read anew.
     try {

@@ -18,6 +18,7 @@
 
 namespace korv {
 
+enum class BankChange;
 class Clock;
 class Frm_Access;
 class Frm_Answer;
@@ -46,6 +47,8 @@ enum class DeskEntry
 // In examination mode every answer is kept in the attempt's journal as it is given.
 //   maintenance: Frm_Access → Frm_Edit (重新登录 back to Frm_Access; Frm_Paper and the
 //                settings window opened from it; 返回主界面 on to the exam flow)
+// A maintainer is signed in from Frm_Access until 重新登录 or 返回主界面, which close
+// every maintenance window; what changes the bank asks who is signed in at that moment.
 class Desk : public QObject
 {
     Q_OBJECT
@@ -100,6 +103,13 @@ private:
     void finishJournal();
 
     void showMaintainerSignIn();
+    // 重新登录: the windows opened from the editor close, nobody is signed in until
+    // the sign-in window lets the next maintainer in.
+    void signInAgain();
+    void signOutMaintainer();
+    // Closes the settings window and the paper settings window; nothing they still
+    // emit reaches the desk.
+    void closeWindowsOfEditor();
     void showEditor();
     void showPaperSettings();
     void showSettingsPage(int settingsPage);
@@ -108,6 +118,8 @@ private:
                          const QString& replacement);
     void replaceAllInEditor(const GridSearchOptions& options, int scopeTab,
                             const QString& replacement);
+    // Tells why the maintainer signed in now may not make `change`; false when they may.
+    bool refuseMaintainerChange(QWidget* parent, BankChange change);
     // Closes every maintenance window, opens the bank afresh and begins the exam flow.
     void leaveMaintenance();
     QString pictureFolder() const;

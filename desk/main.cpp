@@ -10,7 +10,9 @@ using namespace Qt::Literals::StringLiterals;
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    korv::SuiteSettings settings = korv::startProgram(app, u"korvane"_s);
+    std::optional<korv::SuiteSettings> settings = korv::startProgram(app, u"korvane"_s);
+    if (!settings)
+        return 1;
 
     // Candidates start the desk without options; only the teacher's own shortcut
     // leads to the maintainers' sign-in, whose editor shows every answer key.
@@ -21,7 +23,7 @@ int main(int argc, char* argv[])
     options.process(app);
 
     const korv::SystemClock clock;
-    korv::Desk desk(std::move(settings), clock, korv::Desk::defaultLockPath());
+    korv::Desk desk(std::move(*settings), clock, korv::Desk::defaultLockPath());
     QObject::connect(&desk, &korv::Desk::finished, &app, &QApplication::quit, Qt::QueuedConnection);
     if (!desk.start(options.isSet(maintain) ? korv::DeskEntry::Maintenance
                                             : korv::DeskEntry::ExamFlow))

@@ -9,9 +9,11 @@ using namespace Qt::Literals::StringLiterals;
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const korv::SuiteSettings settings = korv::startProgram(app, u"korvinit"_s);
-    korv::SettingsTool tool(settings.bankPath(),
-                            korv::DatabaseKey::forPassword(settings.databasePassword()));
+    const std::optional<korv::SuiteSettings> settings = korv::startProgram(app, u"korvinit"_s);
+    if (!settings)
+        return 1;
+    korv::SettingsTool tool(settings->bankPath(),
+                            korv::DatabaseKey::forPassword(settings->databasePassword()));
     QObject::connect(&tool, &korv::SettingsTool::finished, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     if (!tool.start())

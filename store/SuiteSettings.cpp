@@ -1,5 +1,7 @@
 #include "SuiteSettings.h"
 
+#include "store/SettingsFileCheck.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -7,11 +9,51 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
-SuiteSettings::SuiteSettings(const QString& programFolder) : m_programFolder(programFolder) {}
+SuiteSettings::FileError::FileError(const QString& path, const QString& reason)
+    : std::runtime_error(unreadableSettingsMessage(path, reason).toStdString()), m_path(path),
+      m_reason(reason)
+{
+}
+
+QString SuiteSettings::FileError::message() const
+{
+    return unreadableSettingsMessage(m_path, m_reason);
+}
+
+SuiteSettings::SuiteSettings(const QString& programFolder)
+    : m_programFolder(programFolder), m_databasePassword(defaultDatabasePassword()),
+      m_resultFolder(defaultResultFolder()), m_wordTaskCommand(defaultWordTaskCommand()),
+      m_excelTaskCommand(defaultExcelTaskCommand())
+{
+    const QString path = filePath();
+    const SettingsFileCheck check = checkSettingsFile(path);
+    if (check.state == SettingsFileCheck::State::Unreadable)
+        throw FileError(path, check.reason);
+    if (check.state == SettingsFileCheck::State::Missing)
+        return;
+    // QSettings stays the reader, so a file reads exactly as it always has (BOM, CRLF,
+    // ";" comments, its escapes and quotes); it parses the file once for all keys.
+    const QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() == QSettings::AccessError)
+        throw FileError(path, settingsFileNotOpenedReason());
+    const auto read = [&ini](const QString& key, QString& value) {
+        value = ini.value(key, value).toString();
+    };
+    read(u"database/password"_s, m_databasePassword);
+    read(u"desk/resultFolder"_s, m_resultFolder);
+    read(u"desk/institution"_s, m_institutionName);
+    read(u"tasks/word"_s, m_wordTaskCommand);
+    read(u"tasks/excel"_s, m_excelTaskCommand);
+}
 
 QString SuiteSettings::fileName()
 {
     return u"korv.ini"_s;
+}
+
+QString SuiteSettings::filePath() const
+{
+    return QDir(m_programFolder).filePath(fileName());
 }
 
 QString SuiteSettings::bankPath() const
@@ -49,40 +91,6 @@ QString SuiteSettings::defaultExcelTaskCommand()
 #else
     return u"libreoffice --calc "_s + QDir::home().filePath(u"work/excel"_s);
 #endif
-}
-
-QString SuiteSettings::institutionName() const
-{
-    return value(u"desk/institution"_s, QString());
-}
-
-QString SuiteSettings::wordTaskCommand() const
-{
-    return value(u"tasks/word"_s, defaultWordTaskCommand());
-}
-
-QString SuiteSettings::excelTaskCommand() const
-{
-    return value(u"tasks/excel"_s, defaultExcelTaskCommand());
-}
-
-QString SuiteSettings::databasePassword() const
-{
-    return value(u"database/password"_s, defaultDatabasePassword());
-}
-
-QString SuiteSettings::resultFolder() const
-{
-    return value(u"desk/resultFolder"_s, defaultResultFolder());
-}
-
-QString SuiteSettings::value(const QString& key, const QString& fallback) const
-{
-    const QString path = QDir(m_programFolder).filePath(fileName());
-    if (!QFile::exists(path))
-        return fallback;
-    const QSettings ini(path, QSettings::IniFormat);
-    return ini.value(key, fallback).toString();
 }
 
 } // namespace korv

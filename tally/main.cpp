@@ -13,22 +13,24 @@ using namespace Qt::Literals::StringLiterals;
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const korv::SuiteSettings settings = korv::startProgram(app, u"korvtally"_s);
-    const korv::DatabaseKey& key = korv::DatabaseKey::forPassword(settings.databasePassword());
+    const std::optional<korv::SuiteSettings> settings = korv::startProgram(app, u"korvtally"_s);
+    if (!settings)
+        return 1;
+    const korv::DatabaseKey& key = korv::DatabaseKey::forPassword(settings->databasePassword());
     std::optional<QString> jgml;
     try {
-        jgml = korv::readResultFolderSetting(settings.bankPath(), key);
+        jgml = korv::readResultFolderSetting(settings->bankPath(), key);
     } catch (const korv::StoreError& error) {
         korv::MessageBox::critical(
             nullptr, u"无法打开题库文件“%1”：\r%2。"_s.arg(
-                         QDir::toNativeSeparators(settings.bankPath()), error.cause()));
+                         QDir::toNativeSeparators(settings->bankPath()), error.cause()));
         return 1;
     }
     if (!jgml) {
         korv::MessageBox::critical(nullptr, u"题库中没有设置记录，请先用 korvinit 设置考试。"_s);
         return 1;
     }
-    korv::tally::Form1 window(*jgml, settings.programFolder(), key);
+    korv::tally::Form1 window(*jgml, settings->programFolder(), key);
     QObject::connect(&window, &korv::tally::Form1::finished, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     window.show();

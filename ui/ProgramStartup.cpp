@@ -1,6 +1,7 @@
 #include "ProgramStartup.h"
 
 #include "ui/Fonts.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,13 +36,23 @@ void installQtTranslation(QApplication& app)
 
 } // namespace
 
-SuiteSettings startProgram(QApplication& app, const QString& programName)
+std::optional<SuiteSettings> startProgram(QApplication& app, const QString& programName)
 {
     QCoreApplication::setApplicationName(programName);
     installQtTranslation(app);
     QApplication::setFont(interfaceFont());
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    return SuiteSettings(QCoreApplication::applicationDirPath());
+    return readSuiteSettings(QCoreApplication::applicationDirPath());
+}
+
+std::optional<SuiteSettings> readSuiteSettings(const QString& programFolder)
+{
+    try {
+        return SuiteSettings(programFolder);
+    } catch (const SuiteSettings::FileError& error) {
+        MessageBox::critical(nullptr, error.message());
+        return std::nullopt;
+    }
 }
 
 } // namespace korv

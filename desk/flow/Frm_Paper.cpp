@@ -47,8 +47,9 @@ std::optional<QString> countText(const std::optional<std::int64_t>& count)
 
 } // namespace
 
-Frm_Paper::Frm_Paper(QuestionBank& bank, const QString& caption, QWidget* parent)
-    : QWidget(parent), m_bank(bank)
+Frm_Paper::Frm_Paper(QuestionBank& bank, const QString& caption, StoreRefusal storeRefusal,
+                     QWidget* parent)
+    : QWidget(parent), m_bank(bank), m_storeRefusal(std::move(storeRefusal))
 {
     setObjectName(u"Frm_Paper"_s);
     setWindowTitle(caption);
@@ -121,6 +122,12 @@ void Frm_Paper::loadSettings()
 
 void Frm_Paper::confirm()
 {
+    if (const auto refusal = m_storeRefusal ? m_storeRefusal() : std::nullopt) {
+        // Nothing this window holds can be stored by whoever is signed in now.
+        MessageBox::show(this, *refusal, u"注意事项"_s, QMessageBox::Warning);
+        Q_EMIT closed();
+        return;
+    }
     const auto checked =
         checkPaperCounts({m_counts[0]->text(), m_counts[1]->text(), m_counts[2]->text()});
     if (const auto* refusal = std::get_if<CountsRefusal>(&checked)) {

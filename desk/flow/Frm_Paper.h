@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -23,7 +25,13 @@ class Frm_Paper : public QWidget
     Q_OBJECT
 
 public:
-    Frm_Paper(QuestionBank& bank, const QString& caption, QWidget* parent = nullptr);
+    // Why the row may not be stored now, or nothing when it may.
+    using StoreRefusal = std::function<std::optional<QString>()>;
+
+    // `storeRefusal` is asked at 确认, not when the window opens: whoever opened it
+    // may no longer be the one signed in. Without one the window stores.
+    Frm_Paper(QuestionBank& bank, const QString& caption, StoreRefusal storeRefusal = {},
+              QWidget* parent = nullptr);
 
     // Heights of the whole window, title bar and borders included, in twips.
     static constexpr int kFoldedHeight = 5835;
@@ -32,7 +40,8 @@ public:
     static constexpr int kNonClientHeight = 420;
 
 Q_SIGNALS:
-    // After 确认 has stored the row, or after 返回 with nothing stored.
+    // After 确认 has stored the row, or after 返回 or a refused 确认 with nothing
+    // stored.
     void closed();
 
 protected:
@@ -46,6 +55,7 @@ private:
     void setListShown(bool shown);
 
     QuestionBank& m_bank;
+    StoreRefusal m_storeRefusal;
     std::array<QLineEdit*, 3> m_counts{};
     QCheckBox* m_showAnswers = nullptr;
     QPushButton* m_listButton = nullptr;

@@ -1,6 +1,7 @@
 #include "desk/maintenance/Frm_Edit.h"
 
 #include "desk/maintenance/EditorTabs.h"
+#include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/QuestionEditing.h"
 #include "desk/maintenance/QuestionGrid.h"
 #include "desk/maintenance/QuestionGridModel.h"
@@ -81,8 +82,9 @@ private:
 
 Frm_Edit::Frm_Edit(DeskState& state, QuestionBank& bank, const QString& pictureFolder,
                    QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_bank(bank), m_model(new QuestionGridModel(bank, this)),
-      m_grid(new QuestionGrid), m_tabs(new QTabWidget)
+    : QMainWindow(parent), m_state(state), m_bank(bank),
+      m_model(new QuestionGridModel(bank, state, this)), m_grid(new QuestionGrid),
+      m_tabs(new QTabWidget)
 {
     setObjectName(u"Frm_Edit"_s);
     setWindowTitle(state.paperSettings.Biaoti);
@@ -132,8 +134,10 @@ Frm_Edit::Frm_Edit(DeskState& state, QuestionBank& bank, const QString& pictureF
             [this] { showCellText(m_grid->currentIndex().data().toString()); });
     connect(&m_grid->cellEditor(), &CellEditorDelegate::editorTextChanged, this,
             &Frm_Edit::showCellText);
-    connect(&m_grid->cellEditor(), &CellEditorDelegate::editNotStored, this,
-            [this] { showStoreFailure(m_model->lastStoreFailure()); });
+    connect(&m_grid->cellEditor(), &CellEditorDelegate::editNotStored, this, [this] {
+        if (!refuseChange())
+            showStoreFailure(m_model->lastStoreFailure());
+    });
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
@@ -233,16 +237,17 @@ void Frm_Edit::activate()
 
 void Frm_Edit::applyRights()
 {
-    m_rights = rightsFor(m_state.maintainerRole);
+    // Only what the controls offer; each change asks again when it is made.
+    const MaintainerRights rights = currentRights(m_state);
     for (QWidget* control : {static_cast<QWidget*>(m_add), static_cast<QWidget*>(m_delete),
                              static_cast<QWidget*>(m_modify)})
-        control->setEnabled(m_rights.records);
+        control->setEnabled(rights.records);
     for (QAction* action : {m_modifyAction, m_deleteAction, m_paperAction})
-        action->setEnabled(m_rights.records);
-    m_insertMenu->setEnabled(m_rights.records);
+        action->setEnabled(rights.records);
+    m_insertMenu->setEnabled(rights.records);
     for (QAction* action : m_userActions)
-        action->setEnabled(m_rights.users);
-    m_grid->setEditingAllowed(m_rights.records && m_modifyState);
+        action->setEnabled(rights.users);
+    m_grid->setEditingAllowed(rights.records && m_modifyState);
 }
 
 void Frm_Edit::setModifyState(bool modify)
@@ -251,7 +256,7 @@ void Frm_Edit::setModifyState(bool modify)
     m_stateLabel->setText(modify ? u"题库修改中……"_s : u"题库浏览中……"_s);
     m_modify->setText(modify ? u"回到浏览状态"_s : u"进入修改状态"_s);
     m_modifyAction->setChecked(modify);
-    m_grid->setEditingAllowed(m_rights.records && modify);
+    m_grid->setEditingAllowed(currentRights(m_state).records && modify);
 }
 
 int Frm_Edit::currentTab() const
@@ -329,6 +334,8 @@ void Frm_Edit::editFromField(int tab)
 
 void Frm_Edit::addQuestionToTab(int tab)
 {
+    if (refuseChange())
+        return;
     const QuestionType type = typeOfTabCaption(m_tabs->tabText(tab));
     if (const auto refusal = additionRefusal(type, m_state.bankCount[typeIndex(type)])) {
         MessageBox::show(this, *refusal, u"添加记录"_s, QMessageBox::Warning);
@@ -347,7 +354,7 @@ void Frm_Edit::addQuestionToTab(int tab)
 
 void Frm_Edit::deleteBlock()
 {
-    if (!m_grid->blockIsWholeRows())
+    if (!m_grid->blockIsWholeRows() || refuseChange())
         return;
     const auto [first, last] = orderedBlock(m_grid->blockStartRow(), m_grid->blockEndRow());
     if (MessageBox::show(this, deletionQuestion(last - first + 1), u"删除记录"_s,
@@ -368,6 +375,14 @@ void Frm_Edit::deleteBlock()
         m_grid->selectWholeRow(rows);
     else
         m_grid->setBlock(0, 0);
+}
+
+bool Frm_Edit::refuseChange()
+{
+    const auto refusal = changeRefusal(m_state, BankChange::Records);
+    if (refusal)
+        MessageBox::show(this, *refusal, changeRefusalTitle(), QMessageBox::Warning);
+    return refusal.has_value();
 }
 
 void Frm_Edit::showStoreFailure(const QString& message)

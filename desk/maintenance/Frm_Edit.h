@@ -1,7 +1,5 @@
 #pragma once
 
-#include "desk/maintenance/MaintainerRoles.h"
-
 #include <QMainWindow>
 
 #include <array>
@@ -31,8 +29,8 @@ public:
     Frm_Edit(DeskState& state, QuestionBank& bank, const QString& pictureFolder,
              QWidget* parent = nullptr);
 
-    // Each return to the editor: the signed-in role's rights, the in-place editor
-    // closed, the single-choice tab.
+    // Each return to the editor: the controls the signed-in role's rights offer,
+    // the in-place editor closed, the single-choice tab.
     void activate();
 
     int currentTab() const;
@@ -68,6 +66,9 @@ private:
     void editFromField(int tab);
     void addQuestionToTab(int tab);
     void deleteBlock();
+    // Tells why the maintainer signed in now may not change questions; false when
+    // they may.
+    bool refuseChange();
     void showStoreFailure(const QString& message);
 
     DeskState& m_state;
@@ -86,7 +87,6 @@ private:
     QMenu* m_insertMenu = nullptr;
     QAction* m_paperAction = nullptr;
     std::array<QAction*, 3> m_userActions{};
-    MaintainerRights m_rights;
     bool m_modifyState = false;
 };
 

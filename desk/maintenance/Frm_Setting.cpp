@@ -1,5 +1,6 @@
 #include "desk/maintenance/Frm_Setting.h"
 
+#include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/PasswordPage.h"
 #include "desk/maintenance/SearchPage.h"
 #include "desk/maintenance/UserPages.h"
@@ -16,9 +17,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
-Frm_Setting::Frm_Setting(QuestionBank& bank, const QString& programFolder, QWidget* parent)
-    : QWidget(parent), m_users(new UserPages(bank, this)), m_password(new PasswordPage(bank, this)),
-      m_search(new SearchPage(this))
+Frm_Setting::Frm_Setting(QuestionBank& bank, const DeskState& state, const QString& programFolder,
+                         QWidget* parent)
+    : QWidget(parent), m_state(state), m_users(new UserPages(bank, state, this)),
+      m_password(new PasswordPage(bank, state, this)), m_search(new SearchPage(this))
 {
     setObjectName(u"Frm_Setting"_s);
     setWindowTitle(u"高级用户设置"_s);
@@ -39,26 +41,24 @@ Frm_Setting::Frm_Setting(QuestionBank& bank, const QString& programFolder, QWidg
     connect(m_search, &SearchPage::cancelRequested, this, &Frm_Setting::leave);
 }
 
-void Frm_Setting::open(int settingsPage, int editorTab, const QString& maintainerName,
-                       bool replaceAllowed)
+void Frm_Setting::open(int settingsPage, int editorTab)
 {
     switch (settingsPage) {
     case 1:
     case 2:
     case 3:
         setWindowTitle(u"高级用户设置"_s);
-        m_users->showTab(settingsPage - 1, maintainerName);
+        m_users->showTab(settingsPage - 1);
         showPage(m_users);
         break;
     case 4:
         setWindowTitle(u"密码修改"_s);
-        m_password->prepare(maintainerName);
         showPage(m_password);
         break;
     case 5:
         setWindowTitle(u"记录查询"_s);
         m_search->prepare(editorTab);
-        m_search->setReplaceAllowed(replaceAllowed);
+        m_search->setReplaceAllowed(currentRights(m_state).records);
         showPage(m_search);
         break;
     default:

@@ -8,6 +8,7 @@ class PasswordPage;
 class QuestionBank;
 class SearchPage;
 class UserPages;
+struct DeskState;
 
 // The settings window of the question editor: the three user pages, the password
 // page and the search page, one of them shown at a time. Made once and only hidden
@@ -17,12 +18,15 @@ class Frm_Setting : public QWidget
     Q_OBJECT
 
 public:
-    Frm_Setting(QuestionBank& bank, const QString& programFolder, QWidget* parent = nullptr);
+    // Its pages read who is signed in from `state` at each change they make.
+    Frm_Setting(QuestionBank& bank, const DeskState& state, const QString& programFolder,
+                QWidget* parent = nullptr);
 
     // Shows the page `settingsPage` asks for: 1 to 3 the user pages, 4 the password
-    // page, 5 the search page with its scope on `editorTab`. Any other page changes
-    // nothing.
-    void open(int settingsPage, int editorTab, const QString& maintainerName, bool replaceAllowed);
+    // page, 5 the search page with its scope on `editorTab` and its replace buttons
+    // offered if the maintainer signed in now may change questions. Any other page
+    // changes nothing.
+    void open(int settingsPage, int editorTab);
 
     SearchPage& searchPage() { return *m_search; }
 
@@ -39,6 +43,7 @@ private:
     void showPage(QWidget* page);
     void leave();
 
+    const DeskState& m_state;
     UserPages* m_users;
     PasswordPage* m_password;
     SearchPage* m_search;

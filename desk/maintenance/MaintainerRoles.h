@@ -2,12 +2,16 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace korv {
+
+struct DeskState;
 
 // What a maintainer's role lets the editor do.
 struct MaintainerRights
 {
-    bool records = false; // change, add and delete questions
+    bool records = false; // change, add and delete questions; the paper settings
     bool users = false;   // add and delete maintainers, change their roles
 
     bool operator==(const MaintainerRights&) const = default;
@@ -17,5 +21,27 @@ struct MaintainerRights
 // users. A role text outside the three gets every right, as the bank has always
 // treated it.
 MaintainerRights rightsFor(const QString& faculty);
+
+// Whether a maintainer is signed in now. Between 重新登录 and the next sign-in, and
+// once the desk has left maintenance, nobody is.
+bool maintainerSignedIn(const DeskState& state);
+
+// The rights of the maintainer signed in now; none while nobody is.
+MaintainerRights currentRights(const DeskState& state);
+
+// The kinds of change a maintainer makes to the bank.
+enum class BankChange
+{
+    Records,    // a question's field, adding, deleting, replacing; the paper settings
+    Users,      // adding and deleting maintainers, changing a role
+    OwnPassword // every signed-in maintainer may change their own
+};
+
+// Why the maintainer signed in now may not make `change`; nothing when they may.
+// Asked at the moment of the change, never when its window opened: a window can
+// outlive the sign-in it was opened under.
+std::optional<QString> changeRefusal(const DeskState& state, BankChange change);
+// The title of the box that tells that refusal.
+QString changeRefusalTitle();
 
 } // namespace korv

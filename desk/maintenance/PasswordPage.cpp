@@ -1,8 +1,10 @@
 #include "PasswordPage.h"
 
+#include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/MaintainerSignIn.h"
 #include "desk/maintenance/SelectAllFilter.h"
 #include "desk/maintenance/UserAdministration.h"
+#include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/StoreError.h"
 #include "store/UserTable.h"
@@ -31,7 +33,8 @@ QFont frameCaptionFont()
 
 } // namespace
 
-PasswordPage::PasswordPage(QuestionBank& bank, QWidget* parent) : QWidget(parent), m_bank(bank)
+PasswordPage::PasswordPage(QuestionBank& bank, const DeskState& state, QWidget* parent)
+    : QWidget(parent), m_bank(bank), m_state(state)
 {
     setObjectName(u"Pic1"_s);
     QFont font = interfaceFont(9);
@@ -83,18 +86,18 @@ PasswordPage::PasswordPage(QuestionBank& bank, QWidget* parent) : QWidget(parent
     setTabOrder(confirm, back);
 }
 
-void PasswordPage::prepare(const QString& maintainerName)
-{
-    m_maintainerName = maintainerName;
-}
-
 void PasswordPage::changePassword()
 {
+    if (const auto refusal = changeRefusal(m_state, BankChange::OwnPassword)) {
+        MessageBox::show(this, *refusal, changeRefusalTitle(), QMessageBox::Warning);
+        return;
+    }
+    const QString maintainerName = m_state.maintainerName;
     try {
         Database& database = m_bank.database();
         // By the unique name, so deleting maintainers listed before this one
         // never turns the change onto someone else's record.
-        const std::optional<UserRecord> own = findUser(database, m_maintainerName);
+        const std::optional<UserRecord> own = findUser(database, maintainerName);
         if (!own || !passwordOpens(database, *own, m_boxes[0]->text())) {
             MessageBox::show(this, u"原密码输入错误，请重新输入！"_s, u"密码修改错误提示"_s,
                              QMessageBox::Warning);
@@ -108,7 +111,7 @@ void PasswordPage::changePassword()
             m_boxes[2]->clear();
             return;
         }
-        setUserPassword(database, m_maintainerName, m_boxes[1]->text());
+        setUserPassword(database, maintainerName, m_boxes[1]->text());
     } catch (const StoreError& error) {
         showBankFailure(error.path(), error.cause());
         return;

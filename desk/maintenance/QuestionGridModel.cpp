@@ -1,6 +1,7 @@
 #include "desk/maintenance/QuestionGridModel.h"
 
 #include "desk/maintenance/EditorTabs.h"
+#include "desk/maintenance/MaintainerRoles.h"
 #include "desk/state/QuestionBank.h"
 #include "store/StoreError.h"
 
@@ -10,6 +11,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
+
+QuestionGridModel::QuestionGridModel(QuestionBank& bank, const DeskState& state, QObject* parent)
+    : QAbstractTableModel(parent), m_bank(bank), m_state(&state)
+{
+}
 
 QuestionGridModel::QuestionGridModel(QuestionBank& bank, QObject* parent)
     : QAbstractTableModel(parent), m_bank(bank)
@@ -69,6 +75,14 @@ bool QuestionGridModel::setData(const QModelIndex& index, const QVariant& value,
     const auto field = fieldOfGridColumn(index.column() + 1);
     if (role != Qt::EditRole || !index.isValid() || !field)
         return false;
+    // Cell edits and the search page's replacing both end here, whichever window
+    // asked for them.
+    if (m_state) {
+        if (const auto refusal = changeRefusal(*m_state, BankChange::Records)) {
+            m_lastStoreFailure = *refusal;
+            return false;
+        }
+    }
     Question& question = m_questions[index.row()];
     const QString text = value.toString();
     try {

@@ -8,16 +8,21 @@
 namespace korv {
 
 class QuestionBank;
+struct DeskState;
 
 // The editor's grid over the questions of one type. Model row r - 1 is grid row r,
 // the question with serial r; model column c - 1 is grid column c. The serials of
 // grid column 0 are the vertical header, and the column titles the horizontal one.
-// An edit is stored in the bank at once.
+// An edit is stored in the bank at once, if the maintainer signed in at that moment
+// may change questions.
 class QuestionGridModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
+    // The editor's model: every edit asks `state` who is signed in now.
+    QuestionGridModel(QuestionBank& bank, const DeskState& state, QObject* parent = nullptr);
+    // A model no maintainer works through, which stores every edit (benchmarks).
     explicit QuestionGridModel(QuestionBank& bank, QObject* parent = nullptr);
 
     // Reads every question of the type of `tab` from the bank afresh.
@@ -31,12 +36,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    // Why the last edit refused by setData could not be stored; the cell keeps
-    // its stored text.
+    // Why the last edit refused by setData was not stored (a store failure or the
+    // signed-in maintainer's rights); the cell keeps its stored text.
     QString lastStoreFailure() const { return m_lastStoreFailure; }
 
 private:
     QuestionBank& m_bank;
+    const DeskState* m_state = nullptr;
     int m_tab = 0;
     QList<Question> m_questions;
     QString m_lastStoreFailure;

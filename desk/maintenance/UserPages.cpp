@@ -1,8 +1,10 @@
 #include "UserPages.h"
 
+#include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/SelectAllFilter.h"
 #include "desk/maintenance/UserAdministration.h"
 #include "desk/maintenance/UserNameCombo.h"
+#include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/StoreError.h"
 #include "store/UserTable.h"
@@ -63,7 +65,8 @@ QLabel* descriptionLabel(QWidget* page, const QString& name, const QString& text
 
 } // namespace
 
-UserPages::UserPages(QuestionBank& bank, QWidget* parent) : QTabWidget(parent), m_bank(bank)
+UserPages::UserPages(QuestionBank& bank, const DeskState& state, QWidget* parent)
+    : QTabWidget(parent), m_bank(bank), m_state(state)
 {
     setObjectName(u"SST2"_s);
     setFont(interfaceFont(9));
@@ -157,9 +160,8 @@ QPushButton* UserPages::backButton(QWidget* page, int index)
     return back;
 }
 
-void UserPages::showTab(int tab, const QString& maintainerName)
+void UserPages::showTab(int tab)
 {
-    m_maintainerName = maintainerName;
     {
         // One refresh below, not a second one for the change of tab.
         const QSignalBlocker blocker(this);
@@ -227,6 +229,8 @@ void UserPages::describeRoleChoice()
 
 void UserPages::addMaintainer()
 {
+    if (refuseChange())
+        return;
     const QString name = m_newName->text();
     if (!isAcceptableUserName(name)) {
         MessageBox::show(this, u"用户名不得为空或是超过10位！"_s, u"增加用户错误"_s,
@@ -279,9 +283,9 @@ void UserPages::addMaintainer()
 void UserPages::deleteMaintainer()
 {
     const int index = m_deleteNames->chosenIndex();
-    if (index < 0)
+    if (index < 0 || refuseChange())
         return;
-    if (m_deleteNames->currentText() == m_maintainerName) {
+    if (m_deleteNames->currentText() == m_state.maintainerName) {
         MessageBox::show(this, u"不能删除自己的帐号！"_s, u"删除失败提示"_s, QMessageBox::NoIcon);
         return;
     }
@@ -302,9 +306,9 @@ void UserPages::changeRole()
 {
     const QString role = roleToChange(checkedOf(m_newRoles));
     const int index = m_roleNames->chosenIndex();
-    if (index < 0)
+    if (index < 0 || refuseChange())
         return;
-    if (m_roleNames->currentText() == m_maintainerName) {
+    if (m_roleNames->currentText() == m_state.maintainerName) {
         MessageBox::show(this, u"不能修改自己帐号的权限！"_s, u"权限修改失败提示"_s,
                          QMessageBox::NoIcon);
         return;
@@ -320,6 +324,14 @@ void UserPages::changeRole()
     }
     MessageBox::show(this, u"成功修改用户权限！"_s, u"权限修改成功"_s, QMessageBox::NoIcon);
     refresh();
+}
+
+bool UserPages::refuseChange()
+{
+    const auto refusal = changeRefusal(m_state, BankChange::Users);
+    if (refusal)
+        MessageBox::show(this, *refusal, changeRefusalTitle(), QMessageBox::Warning);
+    return refusal.has_value();
 }
 
 void UserPages::showBankFailure(const QString& path, const QString& cause)

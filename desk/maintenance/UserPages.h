@@ -16,19 +16,21 @@ namespace korv {
 
 class QuestionBank;
 class UserNameCombo;
+struct DeskState;
 
 // The three user-administration pages: add a maintainer, delete one, change a
 // maintainer's role. The signed-in maintainer can neither delete nor demote
-// themself, and Guest is protected by switching the buttons off.
+// themself, and Guest is protected by switching the buttons off. Who is signed in,
+// and so what may be done, is read from `state` at the moment of each change.
 class UserPages : public QTabWidget
 {
     Q_OBJECT
 
 public:
-    UserPages(QuestionBank& bank, QWidget* parent = nullptr);
+    UserPages(QuestionBank& bank, const DeskState& state, QWidget* parent = nullptr);
 
     // Shows page `tab` (0 add, 1 delete, 2 role) with the lists read afresh.
-    void showTab(int tab, const QString& maintainerName);
+    void showTab(int tab);
 
 Q_SIGNALS:
     // Any 返回.
@@ -47,10 +49,13 @@ private:
     void addMaintainer();
     void deleteMaintainer();
     void changeRole();
+    // Tells why the maintainer signed in now may not administer users; false when
+    // they may.
+    bool refuseChange();
     void showBankFailure(const QString& path, const QString& cause);
 
     QuestionBank& m_bank;
-    QString m_maintainerName;
+    const DeskState& m_state;
 
     QLineEdit* m_newName = nullptr;
     std::array<QRadioButton*, 3> m_addRoles{};

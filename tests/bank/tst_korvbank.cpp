@@ -1,5 +1,6 @@
 #include "bank/DemoQuestions.h"
 #include "bank/KorvbankCommand.h"
+#include "desk/maintenance/MaintainerSignIn.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/ChunkTable.h"
@@ -10,6 +11,8 @@
 #include "store/UserTable.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
+
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -51,12 +54,15 @@ class TestKorvbank : public QObject
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
     void demoBankIsReadyToUse();
+    void demoMaintainersSignInOnlyWithThePrintedPasswords();
     void syntheticBankHasNOfEachType();
     void refusesToOverwrite();
+    void killedCreateDoesNotBlockTheNext();
     void misuse_data();
     void misuse();
     void passwordSettingChangesTheKey();
     void sqlcipherShellOpensASuiteFile();
+    void unreadableSettingsStopKorvbank();
 
 private:
     QTemporaryDir m_dir;
@@ -70,6 +76,9 @@ void TestKorvbank::demoBankIsReadyToUse()
     const QRegularExpressionMatch printed =
         QRegularExpression(u"管理员密码：(\\S+)"_s).match(run.out);
     QVERIFY2(printed.hasMatch(), qPrintable(run.out));
+    const QRegularExpressionMatch printedGuest =
+        QRegularExpression(u"一般用户登录名：Guest\n一般用户密码：(\\S+)"_s).match(run.out);
+    QVERIFY2(printedGuest.hasMatch(), qPrintable(run.out));
 
     DeskState state;
     QuestionBank bank = openQuestionBank(path, test::suiteKey(), state);
@@ -85,17 +94,50 @@ void TestKorvbank::demoBankIsReadyToUse()
 
     const QList<UserRecord> users = listUsers(bank.database());
     QCOMPARE(users.size(), 2);
-    QCOMPARE(users[0], (UserRecord{1, u"Guest"_s, QString(), u"一般用户"_s}));
+    QCOMPARE(users[0].userid, 1);
+    QCOMPARE(users[0].UserName, u"Guest"_s);
+    QCOMPARE(users[0].Faculty, u"一般用户"_s);
     QCOMPARE(users[1].Faculty, u"管理员"_s);
-    // Stored only as a hash, and the printed password is the one that signs in.
-    QVERIFY(isPasswordHash(users[1].userpassword));
-    QVERIFY(verifyPassword(users[1].userpassword, printed.captured(1)));
-    QVERIFY(!run.out.contains(users[1].userpassword));
+    // Both stored only as hashes, and each printed password is the one that signs in.
+    for (const auto& [user, password] : {std::pair{users[0], printedGuest.captured(1)},
+                                         std::pair{users[1], printed.captured(1)}}) {
+        QVERIFY2(isPasswordHash(user.userpassword), qPrintable(user.UserName));
+        QVERIFY2(verifyPassword(user.userpassword, password), qPrintable(user.UserName));
+        QVERIFY(!run.out.contains(user.userpassword));
+    }
+    // Each its own, so knowing one does not give the other.
+    QVERIFY(printedGuest.captured(1) != printed.captured(1));
 
     const int pictures = countChunks(bank.database());
     QVERIFY(pictures >= 5);
     QCOMPARE(QImage::fromData(chunkAt(bank.database(), 5)->data, "BMP").isNull(), false);
     QCOMPARE(QImage::fromData(chunkAt(bank.database(), pictures)->data, "ICO").isNull(), false);
+}
+
+// The desk's own sign-in rule: with the list untouched (Guest) and the box empty, a
+// demo bank lets nobody in.
+void TestKorvbank::demoMaintainersSignInOnlyWithThePrintedPasswords()
+{
+    const QString path = m_dir.filePath(u"signin.mdb"_s);
+    const Run run = korvbank({u"create"_s, path, u"--demo"_s}, m_dir.path());
+    QCOMPARE(run.code, 0);
+    const QString admin = QRegularExpression(u"管理员密码：(\\S+)"_s).match(run.out).captured(1);
+    const QString guest = QRegularExpression(u"一般用户密码：(\\S+)"_s).match(run.out).captured(1);
+    QVERIFY2(!admin.isEmpty() && !guest.isEmpty(), qPrintable(run.out));
+
+    DeskState state;
+    QuestionBank bank = openQuestionBank(path, test::suiteKey(), state);
+    Database& database = bank.database();
+    using Maintainer = std::optional<SignedInMaintainer>;
+    const Maintainer nobody;
+    QCOMPARE(signInMaintainer(database, -1, QString()), nobody);
+    QCOMPARE(signInMaintainer(database, 0, QString()), nobody);
+    QCOMPARE(signInMaintainer(database, 0, admin), nobody);
+    QCOMPARE(signInMaintainer(database, 1, guest), nobody);
+    QCOMPARE(signInMaintainer(database, -1, guest),
+             Maintainer(SignedInMaintainer{u"Guest"_s, u"一般用户"_s}));
+    QCOMPARE(signInMaintainer(database, 1, admin),
+             Maintainer(SignedInMaintainer{u"admin"_s, u"管理员"_s}));
 }
 
 void TestKorvbank::syntheticBankHasNOfEachType()
@@ -120,6 +162,50 @@ void TestKorvbank::refusesToOverwrite()
         QVERIFY2(run.err.contains(u"已经存在"_s), qPrintable(run.err));
         QCOMPARE(test::fileBytes(path), "not to be lost"_ba);
     }
+    QCOMPARE(QDir(m_dir.path()).entryList({u".*"_s}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestKorvbank::killedCreateDoesNotBlockTheNext()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(u"korvane.mdb"_s);
+    // Killed halfway through writing: the file size limit ends it with SIGXFSZ once it
+    // has written 256 KB of the 8 MB bank (and no core file is written).
+    QProcess killed;
+    killed.setChildProcessModifier([] {
+        const rlimit size{256 * 1024, 256 * 1024};
+        setrlimit(RLIMIT_FSIZE, &size);
+        const rlimit core{0, 0};
+        setrlimit(RLIMIT_CORE, &core);
+    });
+    killed.start(QStringLiteral(KORV_BIN_DIR) + u"/korvbank"_s,
+                 {u"create"_s, path, u"--synthetic"_s, u"9999"_s});
+    QVERIFY(killed.waitForFinished(60000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    QVERIFY(!QFile::exists(path));
+    const QStringList leftovers = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(!leftovers.isEmpty(), "the killed create left nothing to clean up");
+
+    // Not what a killed create of this bank leaves: never removed.
+    const QStringList others{u"korvane.mdb.korvbank-0123456789abcdef.tmp"_s,
+                             u".korvane.mdb.korvbank-0123456789abcdef.tmp.keep"_s,
+                             u".korvane.mdb.korvbank-0123.tmp"_s,
+                             u".korvane.mdb.korvbank-0123456789abcdeg.tmp"_s,
+                             u".korvane_mdb.korvbank-0123456789abcdef.tmp"_s,
+                             u".other.mdb.korvbank-0123456789abcdef.tmp"_s};
+    for (const QString& name : others)
+        QVERIFY(test::writeFile(QDir(folder.path()).filePath(name), "keep"));
+
+    const Run run = korvbank({u"create"_s, path, u"--synthetic"_s, u"3"_s}, folder.path());
+    QCOMPARE(run.code, 0);
+    DeskState state;
+    openQuestionBank(path, test::suiteKey(), state);
+    QCOMPARE(state.bankCount, (std::array<int, 4>{3, 3, 3, 3}));
+    QStringList expected = others + QStringList{u"korvane.mdb"_s};
+    expected.sort();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const QString& name : others)
+        QCOMPARE(test::fileBytes(QDir(folder.path()).filePath(name)), "keep"_ba);
 }
 
 void TestKorvbank::misuse_data()
@@ -182,6 +268,33 @@ void TestKorvbank::sqlcipherShellOpensASuiteFile()
     shell.closeWriteChannel();
     QVERIFY(shell.waitForFinished());
     QCOMPARE(shell.readAllStandardOutput().trimmed(), "28"_ba);
+}
+
+void TestKorvbank::unreadableSettingsStopKorvbank()
+{
+    // The real program beside a korv.ini saved as UTF-16, where QSettings would find
+    // no password and key the bank with the default one.
+    QTemporaryDir folder;
+    const QString program = QDir(folder.path()).filePath(u"korvbank"_s);
+    QVERIFY(QFile::copy(QStringLiteral(KORV_BIN_DIR) + u"/korvbank"_s, program));
+    const QString ini = QDir(folder.path()).filePath(SuiteSettings::fileName());
+    const QString text = u"[database]\npassword=学校2026\n"_s;
+    QVERIFY(
+        test::writeFile(ini, "\xff\xfe"_ba + QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                                        text.size() * 2)));
+    const QString path = QDir(folder.path()).filePath(u"korvane.mdb"_s);
+
+    QProcess create;
+    create.start(program, {u"create"_s, path, u"--demo"_s});
+    QVERIFY(create.waitForFinished());
+    QCOMPARE(create.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(create.exitCode(), 1);
+    const QString err = QString::fromUtf8(create.readAllStandardError());
+    QVERIFY2(err.contains(u"无法读取设置文件“%1”"_s.arg(QDir::toNativeSeparators(ini))) &&
+                 err.contains(u"UTF-16"_s),
+             qPrintable(err));
+    QCOMPARE(create.readAllStandardOutput(), QByteArray());
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(TestKorvbank)

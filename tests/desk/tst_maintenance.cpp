@@ -1,9 +1,13 @@
 #include "desk/desk.h"
 #include "desk/flow/PaperAssembly.h"
+#include "desk/maintenance/Frm_Edit.h"
+#include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/QuestionGrid.h"
+#include "desk/maintenance/SearchPage.h"
 #include "desk/maintenance/UserNameCombo.h"
 #include "desk/state/QuestionBank.h"
 #include "store/PasswordHash.h"
+#include "store/QuestionTable.h"
 #include "store/SettingsRecord.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/DeskFixture.h"
@@ -15,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -41,11 +46,20 @@ private Q_SLOTS:
     void paperAssemblyAfterEditsUsesTheNewNumbering();
     void paperSettingsReturnToTheEditor();
     void settingsWindowPagesAndSearch();
+    void oldSearchWindowCannotActForTheNextMaintainer();
+    void signInAgainClosesEveryWindowOfTheEditor_data();
+    void signInAgainClosesEveryWindowOfTheEditor();
+    void cellBeingEditedIsStoredForTheMaintainerWhoTypedIt();
+    void deskRefusesChangesOfABrowsingMaintainer_data();
+    void deskRefusesChangesOfABrowsingMaintainer();
 
 private:
     void startMaintenance(bool examMode = true);
     void signIn(int entry, const QString& password);
     QAction* editorAction(const QString& name);
+    // What the bank file holds now, read through a connection of its own.
+    QList<Question> storedQuestions();
+    SettingsRecord storedSettings();
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<ManualClock> m_clock;
@@ -97,6 +111,22 @@ QAction* TestMaintenance::editorAction(const QString& name)
 {
     QWidget* editor = shown(u"Frm_Edit"_s);
     return editor ? editor->findChild<QAction*>(name) : nullptr;
+}
+
+QList<Question> TestMaintenance::storedQuestions()
+{
+    DeskState fresh;
+    QuestionBank bank =
+        openQuestionBank(QDir(m_folder->path()).filePath(u"korvane.mdb"_s), suiteKey(), fresh);
+    return listQuestions(bank.database());
+}
+
+SettingsRecord TestMaintenance::storedSettings()
+{
+    DeskState fresh;
+    QuestionBank bank =
+        openQuestionBank(QDir(m_folder->path()).filePath(u"korvane.mdb"_s), suiteKey(), fresh);
+    return readSettingsRecord(bank.database()).value_or(SettingsRecord{});
 }
 
 void TestMaintenance::onlyTheStartOptionLeadsToTheSignIn()
@@ -250,6 +280,164 @@ void TestMaintenance::settingsWindowPagesAndSearch()
     click(settings, u"CmdBack"_s);
     QVERIFY(!settings->isVisible());
     QCOMPARE(static_cast<QTabWidget*>(child<QWidget>(editor, u"SST1"_s))->currentIndex(), 0);
+}
+
+// The administrator leaves the search and replace window open and signs in again;
+// Guest, who may only browse, signs in next. Nothing of the old window may act:
+// neither bring the editor back while the sign-in is up nor replace for Guest.
+void TestMaintenance::oldSearchWindowCannotActForTheNextMaintainer()
+{
+    startMaintenance();
+    QPointer<QWidget> access = shown(u"Frm_Access"_s);
+    signIn(1, u"Lehrer7"_s);
+    QPointer<QWidget> editor = shown(u"Frm_Edit"_s);
+    const QList<Question> before = storedQuestions();
+
+    editorAction(u"MnuQuery"_s)->trigger();
+    QPointer<QWidget> search = shown(u"Frm_Setting"_s);
+    QVERIFY(search);
+    type(search, u"TxtQuery"_s, u"第1类"_s);
+    click(search, u"CmdReplace1"_s);
+    type(search, u"TxtReplace"_s, u"泄漏"_s);
+    QVERIFY(child<QWidget>(search, u"CmdReplace3"_s)->isEnabled());
+
+    editor->findChild<QAction*>(u"MnuLogin"_s)->trigger();
+    // Pressed before the old window has gone, as a quick hand might. Nothing here
+    // lets deleted windows go, so the old one is still there to be pressed.
+    QVERIFY(access->isVisible());
+    QVERIFY(!search || !search->isVisible());
+    click(search, u"CmdBack"_s);
+    if (search)
+        search->close();
+    QVERIFY(access->isVisible());
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(m_desk->state().maintainerName, QString());
+
+    // Guest: the first entry with its empty password.
+    child<UserNameCombo>(access, u"CboName"_s)->choose(0);
+    type(access, u"TxtPwd"_s, QString());
+    click(access, u"CmdEnter"_s);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(m_desk->state().maintainerRole, u"一般用户"_s);
+    click(search, u"CmdReplace3"_s);
+    click(search, u"CmdReplace2"_s);
+    click(search, u"CmdBack"_s);
+
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
+    QVERIFY(!search);
+    QVERIFY(MessageBox::shown().isEmpty());
+    QVERIFY(storedQuestions() == before);
+    QVERIFY(!child<QPushButton>(editor, u"CmdAdd"_s)->isEnabled());
+
+    // Opened anew, the search offers Guest no replacing.
+    editorAction(u"MnuQuery"_s)->trigger();
+    QWidget* fresh = shown(u"Frm_Setting"_s);
+    QVERIFY(fresh);
+    for (const QString& name : {u"CmdReplace1"_s, u"CmdReplace2"_s, u"CmdReplace3"_s})
+        QVERIFY2(!child<QWidget>(fresh, name)->isEnabled(), qPrintable(name));
+    QVERIFY(storedQuestions() == before);
+}
+
+void TestMaintenance::signInAgainClosesEveryWindowOfTheEditor_data()
+{
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("search") << u"MnuQuery"_s << u"Frm_Setting"_s;
+    QTest::newRow("password") << u"MnuPWDModify"_s << u"Frm_Setting"_s;
+    QTest::newRow("user pages") << u"MnuAddUser"_s << u"Frm_Setting"_s;
+    QTest::newRow("paper settings") << u"MnuPaper"_s << u"Frm_Paper"_s;
+}
+
+// Only the search leaves 重新登录 within reach on screen; the others are closed by
+// it all the same.
+void TestMaintenance::signInAgainClosesEveryWindowOfTheEditor()
+{
+    QFETCH(QString, opening);
+    QFETCH(QString, window);
+    startMaintenance();
+    signIn(1, u"Lehrer7"_s);
+    QPointer<QWidget> editor = shown(u"Frm_Edit"_s);
+    editorAction(opening)->trigger();
+    QPointer<QWidget> opened = shown(window);
+    QVERIFY(opened);
+
+    editor->findChild<QAction*>(u"MnuLogin"_s)->trigger();
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Access"_s});
+    QVERIFY(!opened);
+
+    signIn(0, QString());
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
+    QVERIFY(editor->isEnabled());
+    QCOMPARE(m_desk->state().maintainerName, u"Guest"_s);
+}
+
+void TestMaintenance::cellBeingEditedIsStoredForTheMaintainerWhoTypedIt()
+{
+    startMaintenance();
+    signIn(1, u"Lehrer7"_s);
+    QWidget* editor = shown(u"Frm_Edit"_s);
+    auto* grid = child<QuestionGrid>(editor, u"MFGList"_s);
+    click(editor, u"CmdModify"_s);
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QVERIFY(grid->openEditorAtEnd());
+    grid->cellEditor().openEditor()->setText(u"老师改的题目"_s);
+
+    editorAction(u"MnuLogin"_s)->trigger();
+    signIn(0, QString());
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
+    // Guest is not told of a change Guest never made.
+    QVERIFY(MessageBox::shown().isEmpty());
+    QCOMPARE(storedQuestions().constFirst().Content, u"老师改的题目"_s);
+}
+
+void TestMaintenance::deskRefusesChangesOfABrowsingMaintainer_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("replace") << u"replace"_s;
+    QTest::newRow("replace all") << u"replace all"_s;
+    QTest::newRow("paper settings") << u"paper settings"_s;
+}
+
+// What the windows ask of the desk, asked as a control left enabled would, by
+// Guest: the desk looks at who is signed in before it changes anything.
+void TestMaintenance::deskRefusesChangesOfABrowsingMaintainer()
+{
+    QFETCH(QString, change);
+    startMaintenance();
+    signIn(0, QString());
+    auto* editor = static_cast<Frm_Edit*>(shown(u"Frm_Edit"_s));
+    QVERIFY(editor);
+    const QList<Question> questions = storedQuestions();
+    const SettingsRecord settings = storedSettings();
+
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    if (change == u"paper settings"_s) {
+        Q_EMIT editor->paperSettingsRequested();
+        QWidget* paper = shown(u"Frm_Paper"_s);
+        QVERIFY(paper);
+        type(paper, u"TxtSNo"_s, u"12"_s);
+        type(paper, u"TxtMNo"_s, u"5"_s);
+        type(paper, u"TxtJNo"_s, u"5"_s);
+        click(paper, u"CmdSNo"_s);
+    } else {
+        editorAction(u"MnuQuery"_s)->trigger();
+        auto* search = child<SearchPage>(shown(u"Frm_Setting"_s), u"Pic2"_s);
+        QVERIFY(search);
+        GridSearchOptions options;
+        options.text = u"第1类"_s;
+        if (change == u"replace"_s)
+            Q_EMIT search->replaceRequested(options, 0, u"泄漏"_s);
+        else
+            Q_EMIT search->replaceAllRequested(options, 0, u"泄漏"_s);
+    }
+
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().constFirst().text,
+             changeRefusal(m_desk->state(), BankChange::Records).value_or(QString()));
+    QVERIFY(storedQuestions() == questions);
+    QVERIFY(storedSettings() == settings);
+    if (change == u"paper settings"_s)
+        QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
 }
 
 QTEST_MAIN(TestMaintenance)

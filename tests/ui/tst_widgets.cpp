@@ -1,15 +1,19 @@
 #include "tests/support/ManualClock.h"
 #include "ui/CrText.h"
 #include "ui/Fonts.h"
+#include "ui/MessageBox.h"
 #include "ui/ProgramStartup.h"
 #include "ui/Twips.h"
 #include "ui/WindowStyle.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -48,6 +52,7 @@ private Q_SLOTS:
     void fonts();
     void manualClock_data();
     void manualClock();
+    void unreadableSettingsStopTheProgram();
     // Last: it installs the translator and font for the whole process.
     void startProgram();
 };
@@ -192,12 +197,49 @@ void TestWidgets::manualClock()
     QCOMPARE(clock.now(), start);
 }
 
+void TestWidgets::unreadableSettingsStopTheProgram()
+{
+    QCoreApplication::setApplicationName(u"korvtally"_s);
+    korv::MessageBox::setTestMode(true);
+    korv::MessageBox::clearShown();
+    const QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(korv::SuiteSettings::fileName());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // Notepad's "Unicode": QSettings would find no password in it and use the default.
+    const QString text = u"[database]\npassword=学校2026\n"_s;
+    file.write("\xff\xfe");
+    file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    file.close();
+
+    korv::MessageBox::queueAnswer(QMessageBox::Ok);
+    QVERIFY(!korv::readSuiteSettings(folder.path()));
+    QCOMPARE(korv::MessageBox::shown().size(), 1);
+    const korv::ShownMessage shown = korv::MessageBox::shown().constFirst();
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(shown.title, u"korvtally"_s);
+    QVERIFY2(shown.text.contains(u"“%1”"_s.arg(QDir::toNativeSeparators(path))) &&
+                 shown.text.contains(u"UTF-16"_s),
+             qPrintable(shown.text));
+
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    const std::optional<korv::SuiteSettings> settings = korv::readSuiteSettings(folder.path());
+    QVERIFY(settings);
+    QCOMPARE(settings->databasePassword(), u"学校2026"_s);
+    QCOMPARE(korv::MessageBox::shown().size(), 1);
+    QCOMPARE(korv::MessageBox::unansweredCount(), 0);
+    korv::MessageBox::setTestMode(false);
+}
+
 void TestWidgets::startProgram()
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    const korv::SuiteSettings settings = korv::startProgram(*app, u"korvinit"_s);
+    const std::optional<korv::SuiteSettings> settings = korv::startProgram(*app, u"korvinit"_s);
 
-    QCOMPARE(settings.programFolder(), QCoreApplication::applicationDirPath());
+    QVERIFY(settings);
+    QCOMPARE(settings->programFolder(), QCoreApplication::applicationDirPath());
     QCOMPARE(QCoreApplication::applicationName(), u"korvinit"_s);
     QCOMPARE(QLocale().language(), QLocale::Chinese);
     QCOMPARE(QLocale().territory(), QLocale::China);

@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,6 +111,7 @@ private:
 
     QString m_adminHash;
     std::unique_ptr<QTemporaryDir> m_folder;
+    DeskState m_state;
     std::optional<QuestionBank> m_bank;
     std::unique_ptr<UserPages> m_pages;
     std::unique_ptr<PasswordPage> m_password;
@@ -130,12 +130,16 @@ void TestUserAdmin::init()
     MessageBox::clearShown();
     InputBox::clearShown();
     m_folder = std::make_unique<QTemporaryDir>();
-    DeskState state;
+    m_state = {};
     m_bank.emplace(openQuestionBank(writeBank(m_folder->path(), fiveMaintainers(m_adminHash)),
-                                    suiteKey(), state));
-    m_pages = std::make_unique<UserPages>(*m_bank);
+                                    suiteKey(), m_state));
+    // The pages act for whoever is signed in; unless a test says otherwise, the
+    // administrator.
+    m_state.maintainerName = u"admin"_s;
+    m_state.maintainerRole = u"管理员"_s;
+    m_pages = std::make_unique<UserPages>(*m_bank, m_state);
     m_pages->show();
-    m_password = std::make_unique<PasswordPage>(*m_bank);
+    m_password = std::make_unique<PasswordPage>(*m_bank, m_state);
     m_password->show();
 }
 
@@ -275,7 +279,7 @@ void TestUserAdmin::addRefusesName()
 {
     QFETCH(Answer, typed);
     QFETCH(QString, message);
-    m_pages->showTab(0, u"admin"_s);
+    m_pages->showTab(0);
     if (typed)
         type(m_pages.get(), u"TxtName"_s, *typed);
     MessageBox::queueAnswer(QMessageBox::Ok);
@@ -302,7 +306,7 @@ void TestUserAdmin::addAcceptsName_data()
 void TestUserAdmin::addAcceptsName()
 {
     QFETCH(QString, name);
-    m_pages->showTab(0, u"admin"_s);
+    m_pages->showTab(0);
     type(m_pages.get(), u"TxtName"_s, name);
     MessageBox::queueAnswer(QMessageBox::Ok);
     InputBox::queueAnswer(QString());
@@ -347,7 +351,7 @@ void TestUserAdmin::addAsksPasswordTwice()
     QFETCH(QString, message);
     QFETCH(QString, title);
     QFETCH(QString, password);
-    m_pages->showTab(0, u"admin"_s);
+    m_pages->showTab(0);
     type(m_pages.get(), u"TxtName"_s, u"nina"_s);
     click(m_pages.get(), u"OptAdd_1"_s);
     MessageBox::queueAnswer(QMessageBox::Ok);
@@ -398,7 +402,7 @@ void TestUserAdmin::addAsksPasswordTwice()
 
 void TestUserAdmin::addCancelledWritesNothing()
 {
-    m_pages->showTab(0, u"admin"_s);
+    m_pages->showTab(0);
     type(m_pages.get(), u"TxtName"_s, u"nina"_s);
     MessageBox::queueAnswer(QMessageBox::Cancel);
     click(m_pages.get(), u"CmdAddUser"_s);
@@ -409,7 +413,8 @@ void TestUserAdmin::addCancelledWritesNothing()
 
 void TestUserAdmin::deleteRenumbersTheFollowing()
 {
-    m_pages->showTab(1, u"bob"_s);
+    m_state.maintainerName = u"bob"_s;
+    m_pages->showTab(1);
     auto* names = child<QComboBox>(m_pages.get(), u"CboName1"_s);
     pick(names, 2);
     QCOMPARE(child<QLabel>(m_pages.get(), u"LblDes_0"_s)->text(), u"用户 admin其权限为 管理员"_s);
@@ -429,7 +434,7 @@ void TestUserAdmin::deleteRenumbersTheFollowing()
 
 void TestUserAdmin::deleteOwnAccountIsRefused()
 {
-    m_pages->showTab(1, u"admin"_s);
+    m_pages->showTab(1);
     pick(child<QComboBox>(m_pages.get(), u"CboName1"_s), 2);
     MessageBox::queueAnswer(QMessageBox::Ok);
     click(m_pages.get(), u"CmdDelUser"_s);
@@ -441,13 +446,13 @@ void TestUserAdmin::deleteOwnAccountIsRefused()
 
 void TestUserAdmin::guestButtonsAreOff()
 {
-    m_pages->showTab(1, u"admin"_s);
+    m_pages->showTab(1);
     QCOMPARE(m_pages->currentIndex(), 1);
     QCOMPARE(child<QLabel>(m_pages.get(), u"LblDes_0"_s)->text(),
              u"默认用户为Guest，不能删除，只能修改其密码！"_s);
     QVERIFY(!child<QPushButton>(m_pages.get(), u"CmdDelUser"_s)->isEnabled());
 
-    m_pages->showTab(2, u"admin"_s);
+    m_pages->showTab(2);
     auto* names = child<QComboBox>(m_pages.get(), u"CboName2"_s);
     auto* label = child<QLabel>(m_pages.get(), u"LblDes_1"_s);
     const auto roleControlsOn = [this] {
@@ -484,7 +489,7 @@ void TestUserAdmin::changeRole()
 {
     QFETCH(QString, button);
     QFETCH(QString, role);
-    m_pages->showTab(2, u"admin"_s);
+    m_pages->showTab(2);
     auto* names = child<QComboBox>(m_pages.get(), u"CboName2"_s);
     pick(names, 4);
     const QList<QRadioButton*> buttons = m_pages->findChildren<QRadioButton*>();
@@ -507,7 +512,7 @@ void TestUserAdmin::changeRole()
 
 void TestUserAdmin::changeOwnRoleIsRefused()
 {
-    m_pages->showTab(2, u"admin"_s);
+    m_pages->showTab(2);
     pick(child<QComboBox>(m_pages.get(), u"CboName2"_s), 2);
     click(m_pages.get(), u"OptFaculty_0"_s);
     MessageBox::queueAnswer(QMessageBox::Ok);
@@ -541,7 +546,7 @@ void TestUserAdmin::clickSelectsAndEnterMovesOn()
     QFETCH(QString, box);
     QFETCH(QString, next);
     QWidget* page = onPasswordPage ? static_cast<QWidget*>(m_password.get()) : m_pages.get();
-    m_pages->showTab(0, u"admin"_s);
+    m_pages->showTab(0);
     auto* edit = child<QLineEdit>(page, box);
     if (onPasswordPage)
         type(page, box, u"abc def"_s);
@@ -558,7 +563,6 @@ void TestUserAdmin::clickSelectsAndEnterMovesOn()
 
 void TestUserAdmin::passwordRefusals()
 {
-    m_password->prepare(u"admin"_s);
     QSignalSpy done(m_password.get(), &PasswordPage::done);
     const auto box = [this](const QString& name) {
         return child<QLineEdit>(m_password.get(), name);
@@ -593,14 +597,13 @@ void TestUserAdmin::passwordRefusals()
 void TestUserAdmin::passwordChangeFollowsTheMaintainerAfterDeletions()
 {
     // Signed in as the third maintainer, the administrator deletes the second.
-    m_pages->showTab(1, u"admin"_s);
+    m_pages->showTab(1);
     pick(child<QComboBox>(m_pages.get(), u"CboName1"_s), 1);
     MessageBox::queueAnswer(QMessageBox::Ok);
     click(m_pages.get(), u"CmdDelUser"_s);
     QCOMPARE(userNamesInBank(), (QStringList{u"Guest"_s, u"admin"_s, u"dave"_s, u"erin"_s}));
 
     MessageBox::clearShown();
-    m_password->prepare(u"admin"_s);
     QSignalSpy done(m_password.get(), &PasswordPage::done);
     typePasswords(u"Admin1"_s, u"New2"_s, u"New2"_s);
     MessageBox::queueAnswer(QMessageBox::Ok);
@@ -616,7 +619,8 @@ void TestUserAdmin::passwordChangeFollowsTheMaintainerAfterDeletions()
 
 void TestUserAdmin::clearTextOldPasswordIsAccepted()
 {
-    m_password->prepare(u"erin"_s);
+    m_state.maintainerName = u"erin"_s;
+    m_state.maintainerRole = u"操作员"_s;
     QSignalSpy done(m_password.get(), &PasswordPage::done);
     typePasswords(u"E5"_s, QString(), QString());
     MessageBox::queueAnswer(QMessageBox::Ok);
