@@ -25,11 +25,9 @@ struct BankContent
 void writeNewBank(const QString& path, const DatabaseKey& key, const BankContent& content);
 
 // The demo examination: real questions, a Guest and one administrator, each with
-// the password whose hash is given. An empty guestPasswordHash leaves Guest without
-// a password, which only banks no maintainer signs in to may have; korvbank gives
-// the demo Guest a password of its own, or anyone at a desk could read the keys.
+// the password whose hash is given.
 BankContent demoBankContent(const QString& adminPasswordHash, const QString& resultFolder,
-                            const QString& guestPasswordHash = QString());
+                            const QString& guestPasswordHash);
 // perType generated questions of every type (1 ... 9999), for benchmarks and load tests.
 BankContent syntheticBankContent(int perType, const QString& resultFolder);
 

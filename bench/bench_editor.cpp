@@ -26,7 +26,7 @@ void BM_buildSingleChoiceGrid(benchmark::State& state)
     korv::DeskState desk;
     korv::QuestionBank bank =
         korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
-    korv::QuestionGridModel model(bank);
+    korv::QuestionGridModel model(bank, desk);
     korv::QuestionGrid grid;
     grid.resize(1366, 600);
     grid.setModel(&model);

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -91,9 +90,7 @@ AttemptJournal AttemptJournal::create(const QString& path, const DatabaseKey& ke
     if (target.exists())
         throw StoreError(StoreError::Kind::AlreadyExists, path, u"file exists"_s);
     // Not ending in ".attempt" until it is whole.
-    const QString partial =
-        target.dir().filePath(u"."_s + target.fileName() + u"-"_s +
-                              QUuid::createUuid().toString(QUuid::Id128) + u".part"_s);
+    const QString partial = target.dir().filePath(partFileName(target.fileName()));
     try {
         Database database = Database::createEncrypted(partial, key);
         writeRecord(database, record);
@@ -108,6 +105,7 @@ AttemptJournal AttemptJournal::create(const QString& path, const DatabaseKey& ke
                                                             : StoreError::Kind::Io,
                          path, u"cannot move the journal into place"_s);
     }
+    removeAbandonedPartFiles(target.absolutePath());
     return open(path, key);
 }
 

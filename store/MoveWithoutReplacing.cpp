@@ -1,6 +1,7 @@
 #include "MoveWithoutReplacing.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #if defined(Q_OS_LINUX)
 #include <cerrno>
@@ -13,6 +14,26 @@
 
 namespace korv {
 
+#if defined(Q_OS_LINUX)
+namespace {
+
+// A rename is an entry in the folder: until the folder itself is on disk, a power
+// cut may take the moved file with it.
+MoveOutcome syncedFolderOf(const QByteArray& target)
+{
+    const QByteArray folder =
+        QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    const int handle = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        fsync(handle);
+        close(handle);
+    }
+    return MoveOutcome::Moved;
+}
+
+} // namespace
+#endif
+
 MoveOutcome moveWithoutReplacing(const QString& from, const QString& to)
 {
 #if defined(Q_OS_LINUX)
@@ -20,7 +41,7 @@ MoveOutcome moveWithoutReplacing(const QString& from, const QString& to)
     const QByteArray target = QFile::encodeName(to);
     if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
         0)
-        return MoveOutcome::Moved;
+        return syncedFolderOf(target);
     if (errno == EEXIST)
         return MoveOutcome::TargetExists;
     // File systems without the flag (network shares among them) still refuse a hard
@@ -28,7 +49,7 @@ MoveOutcome moveWithoutReplacing(const QString& from, const QString& to)
     if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
         if (link(source.constData(), target.constData()) == 0) {
             unlink(source.constData());
-            return MoveOutcome::Moved;
+            return syncedFolderOf(target);
         }
         if (errno == EEXIST)
             return MoveOutcome::TargetExists;

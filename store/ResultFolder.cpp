@@ -1,6 +1,11 @@
 #include "ResultFolder.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,6 +77,27 @@ QString setAsideJournalFileName(const QString& journalFileName, int n)
 bool isSetAsideJournalFileName(const QString& fileName)
 {
     return endsWithNumbered(fileName, kJournalEnding);
+}
+
+QString partFileName(const QString& finalName)
+{
+    return u"."_s + finalName + u"-"_s + QUuid::createUuid().toString(QUuid::Id128) + u".part"_s;
+}
+
+void removeAbandonedPartFiles(const QString& folder)
+{
+    static const QRegularExpression part(u"^\\..*-[0-9a-f]{32}\\.part$"_s);
+    const QDateTime abandoned = QDateTime::currentDateTimeUtc().addSecs(-600);
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList({u".*.part"_s}, QDir::Files | QDir::Hidden)) {
+        // A time that cannot be read is no proof of age: the file may be mid-write.
+        const QDateTime modified = entry.lastModified();
+        if (!part.match(entry.fileName()).hasMatch() || !modified.isValid() ||
+            modified.toUTC() >= abandoned)
+            continue;
+        QFile::remove(entry.filePath() + u"-journal"_s);
+        QFile::remove(entry.filePath());
+    }
 }
 
 } // namespace korv

@@ -28,4 +28,11 @@ bool isJournalFileName(const QString& fileName);
 QString setAsideJournalFileName(const QString& journalFileName, int n);
 bool isSetAsideJournalFileName(const QString& fileName);
 
+// Where a file of the folder is written before it is whole: hidden, and under a name
+// no program collects, until it is moved to `finalName`.
+QString partFileName(const QString& finalName);
+// Removes the part files of writes that were cut off (a crash, a power cut): those
+// nobody has touched for ten minutes, so another desk's write in progress stays.
+void removeAbandonedPartFiles(const QString& folder);
+
 } // namespace korv

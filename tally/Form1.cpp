@@ -3,6 +3,7 @@
 #include "store/StoreError.h"
 #include "tally/ResultCollection.h"
 #include "tally/SummaryExport.h"
+#include "tally/SummaryOutputs.h"
 #include "tally/TallyTexts.h"
 #include "ui/CrText.h"
 #include "ui/Fonts.h"
@@ -10,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,6 +25,20 @@ namespace korv {
 namespace {
 
 const QString kTitle = u"korvtally"_s;
+
+// Writes every file the closing message names to `path`, which the message then points
+// to; it may have room for only some of them.
+FileListNote writeFileList(const QString& path, const Collection& collection)
+{
+    const QString text = fileListText(collection.skipped, collection.uncollected);
+    if (text.isEmpty()) {
+        // A list from an earlier run would name files that are now collected.
+        if (QFileInfo(path).isFile() && !QFileInfo(path).isSymLink())
+            QFile::remove(path);
+        return {};
+    }
+    return {path, writeNotepadText(path, text)};
+}
 
 } // namespace
 
@@ -85,6 +102,10 @@ void tally::Form1::tally()
         return end(folderMissingText(m_jgml), QMessageBox::NoIcon);
 
     const QString summaryPath = programFolder.filePath(u"成绩汇总.mdb"_s);
+    const QString spreadsheetPath = programFolder.filePath(u"成绩汇总.xls"_s);
+    if (const auto blocked = firstLinkOrFolder({summaryPath, spreadsheetPath}))
+        return end(linkOrFolderOutputText(*blocked), QMessageBox::Critical);
+
     Collection collection;
     m_progress->setVisible(true);
     try {
@@ -94,27 +115,30 @@ void tally::Form1::tally()
     } catch (const StoreError& error) {
         return end(summaryFailedText(summaryPath, error.cause()), QMessageBox::Critical);
     }
+    const FileListNote list =
+        writeFileList(programFolder.filePath(u"成绩汇总-跳过的文件.txt"_s), collection);
 
-    switch (exportSummary(programFolder.filePath(u"成绩汇总.xls"_s), collection.records)) {
+    switch (exportSummary(spreadsheetPath, collection.records)) {
     case ExportOutcome::NothingToExport: {
         MessageBox::show(this, nothingToExportText(), nothingToExportTitle(), QMessageBox::Critical,
                          QMessageBox::Ok);
         // A folder of later or unfinished attempts alone still has files to name.
-        const QString notCollected = skippedFilesText(collection.skipped, collection.uncollected);
+        const QString notCollected =
+            skippedFilesText(collection.skipped, collection.uncollected, list);
         if (!notCollected.isEmpty())
             return end(notCollected, QMessageBox::Warning);
         Q_EMIT finished();
         return;
     }
     case ExportOutcome::CannotReplace:
-        return end(cannotReplaceText(collection.skipped, collection.uncollected),
+        return end(cannotReplaceText(collection.skipped, collection.uncollected, list),
                    QMessageBox::Critical);
     case ExportOutcome::TooLarge:
-        return end(tooLargeText(collection.uncollected), QMessageBox::Critical);
+        return end(tooLargeText(collection.uncollected, list), QMessageBox::Critical);
     case ExportOutcome::Written:
         break;
     }
-    end(finishedText(collection.skipped, collection.uncollected), QMessageBox::NoIcon);
+    end(finishedText(collection.skipped, collection.uncollected, list), QMessageBox::NoIcon);
 }
 
 } // namespace korv

@@ -2,45 +2,89 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
 namespace {
 
-// Empty when nothing was skipped, so it can follow any closing text.
-QString skippedList(const QList<SkippedFile>& skipped)
+constexpr qsizetype kNamesInMessage = 20;
+
+// Counts down the names a message still has room for, and the names left out.
+struct Room
 {
-    if (skipped.isEmpty())
+    qsizetype left;
+    qsizetype unlisted = 0;
+};
+
+// One heading and one line a file, as many as there is room for; nothing when the
+// group is empty or the room is used up. The heading counts the whole group.
+QString fileGroup(const QString& heading, const QStringList& lines, Room& room)
+{
+    if (lines.isEmpty())
         return {};
-    QString text = u"\r\r以下 %1 个文件未能汇总，请检查："_s.arg(skipped.size());
-    for (const SkippedFile& file : skipped)
-        text += u"\r"_s + file.name + u"："_s + file.reason;
+    const qsizetype shown = std::min(room.left, lines.size());
+    room.left -= shown;
+    room.unlisted += lines.size() - shown;
+    if (shown == 0)
+        return {};
+    QString text = u"\r\r"_s + heading.arg(lines.size());
+    for (qsizetype i = 0; i < shown; ++i)
+        text += u"\r"_s + lines[i];
     return text;
 }
 
-// One heading and one name a line; nothing when the group is empty.
-QString fileGroup(const QString& heading, const QStringList& names)
+// Empty when nothing was skipped, so it can follow any closing text.
+QString skippedList(const QList<SkippedFile>& skipped, Room& room)
 {
-    if (names.isEmpty())
-        return {};
-    QString text = u"\r\r"_s + heading.arg(names.size());
-    for (const QString& name : names)
-        text += u"\r"_s + name;
-    return text;
+    QStringList lines;
+    for (const SkippedFile& file : skipped)
+        lines.append(file.name + u"："_s + file.reason);
+    return fileGroup(u"以下 %1 个文件未能汇总，请检查："_s, lines, room);
 }
 
 // Empty when every file was either collected or no candidate's, so it can follow any
 // closing text.
-QString uncollectedList(const UncollectedFiles& files)
+QString uncollectedList(const UncollectedFiles& files, Room& room)
 {
-    return fileGroup(u"以下 %1 个文件是考生再次考试的成绩，已保留，未汇总："_s,
-                     files.laterAttempts) +
-           fileGroup(u"以下 %1 个文件是未完成的考试（仍在进行或中途中断），未汇总："_s,
-                     files.unfinished) +
-           fileGroup(u"以下 %1 个文件是已搁置的考试记录（考生未继续作答、无法读取或属于其他题库），"
-                     "未汇总："_s,
-                     files.setAside);
+    QString text = fileGroup(u"以下 %1 个文件是考生再次考试的成绩，已保留，未汇总："_s,
+                             files.laterAttempts, room);
+    text += fileGroup(u"以下 %1 个文件是未完成的考试（仍在进行或中途中断），未汇总："_s,
+                      files.unfinished, room);
+    text +=
+        fileGroup(u"以下 %1 个文件是已搁置的考试记录（考生未继续作答、无法读取或属于其他题库），"
+                  "未汇总："_s,
+                  files.setAside, room);
+    return text;
+}
+
+// What a message says of the files it had no room for and of the list file.
+QString listFileNote(qsizetype unlisted, const FileListNote& list)
+{
+    const QString path = QDir::toNativeSeparators(list.path);
+    if (unlisted == 0)
+        return list.path.isEmpty() || list.written
+                   ? QString()
+                   : u"\r\r无法把这些文件的清单写入'%1'。"_s.arg(path);
+    const QString more = u"\r\r另外还有 %1 个文件没有列出"_s.arg(unlisted);
+    if (list.path.isEmpty())
+        return more + u"。"_s;
+    if (list.written)
+        return more + u"，全部文件的清单已写入'%1'。"_s.arg(path);
+    return more + u"，也无法把全部文件的清单写入'%1'。"_s.arg(path);
+}
+
+// The lists of a closing message: at most kNamesInMessage names, then the note.
+QString messageLists(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
+                     const FileListNote& list)
+{
+    Room room{kNamesInMessage};
+    QString text = skippedList(skipped, room);
+    text += uncollectedList(uncollected, room);
+    return text + listFileNote(room.unlisted, list);
 }
 
 } // namespace
@@ -79,29 +123,45 @@ QString nothingToExportTitle()
     return u"错误提示"_s;
 }
 
-QString finishedText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected)
+QString linkOrFolderOutputText(const QString& path)
+{
+    return u"'"_s + QDir::toNativeSeparators(path) +
+           u"'是一个符号链接或文件夹，不是本程序写出的文件。\r"_s +
+           u"请删除它或给它改名后再运行本程序。没有汇总任何成绩。"_s;
+}
+
+QString finishedText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
+                     const FileListNote& list)
 {
     return u"成绩汇总已经完成，请打开当前目录下的\r'成绩汇总.XLS'的文件查看学生成绩。"_s +
-           skippedList(skipped) + uncollectedList(uncollected);
+           messageLists(skipped, uncollected, list);
 }
 
-QString skippedFilesText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected)
+QString skippedFilesText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
+                         const FileListNote& list)
 {
-    const QString lists = skippedList(skipped) + uncollectedList(uncollected);
-    return lists.mid(2);
+    return messageLists(skipped, uncollected, list).mid(2);
 }
 
-QString cannotReplaceText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected)
+QString cannotReplaceText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
+                          const FileListNote& list)
 {
     return u"无法替换当前目录下的'成绩汇总.XLS'，它可能正被其他程序打开。\r"_s +
            u"请关闭它后再运行本程序。成绩已经全部汇总到'成绩汇总.mdb'中。"_s +
-           skippedList(skipped) + uncollectedList(uncollected);
+           messageLists(skipped, uncollected, list);
 }
 
-QString tooLargeText(const UncollectedFiles& uncollected)
+QString tooLargeText(const UncollectedFiles& uncollected, const FileListNote& list)
 {
     return u"成绩记录超过 65535 条，Excel 97-2003 的工作表放不下，没有写出'成绩汇总.XLS'。\r"_s +
-           u"成绩已经全部汇总到'成绩汇总.mdb'中。"_s + uncollectedList(uncollected);
+           u"成绩已经全部汇总到'成绩汇总.mdb'中。"_s + messageLists({}, uncollected, list);
+}
+
+QString fileListText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected)
+{
+    Room room{std::numeric_limits<qsizetype>::max()};
+    const QString lists = skippedList(skipped, room) + uncollectedList(uncollected, room);
+    return lists.isEmpty() ? QString() : lists.mid(2) + u"\r"_s;
 }
 
 } // namespace korv

@@ -14,12 +14,32 @@ QString noResultFolderText();
 QString summaryFailedText(const QString& path, const QString& cause);
 QString nothingToExportText();
 QString nothingToExportTitle();
-// The closing messages. Each names every skipped file and why, then every file of
-// another attempt that was kept but not collected, group by group.
-QString finishedText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected);
+// A "成绩汇总.XLS" or "成绩汇总.mdb" that would lead the writing elsewhere or cannot be
+// replaced: korvtally refuses before collecting anything.
+QString linkOrFolderOutputText(const QString& path);
+
+// Where the whole list of skipped and uncollected files went, for the closing message
+// to point to. An empty path: no list file is mentioned.
+struct FileListNote
+{
+    QString path;
+    bool written = false;
+};
+
+// The closing messages. Each names the skipped files and why, then the files of other
+// attempts that were kept but not collected, group by group: 20 names in all at most,
+// then how many more there are. `list` says where the whole list is, or that it could
+// not be written.
+QString finishedText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
+                     const FileListNote& list = {});
 // What follows "nothing to export": the same lists alone; empty when there are none.
-QString skippedFilesText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected);
-QString cannotReplaceText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected);
-QString tooLargeText(const UncollectedFiles& uncollected);
+QString skippedFilesText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
+                         const FileListNote& list = {});
+QString cannotReplaceText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
+                          const FileListNote& list = {});
+QString tooLargeText(const UncollectedFiles& uncollected, const FileListNote& list = {});
+// Every skipped and uncollected file, the same groups without a limit, for the list
+// file; empty when there are none.
+QString fileListText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected);
 
 } // namespace korv

@@ -122,7 +122,7 @@ void Frm_Paper::loadSettings()
 
 void Frm_Paper::confirm()
 {
-    if (const auto refusal = m_storeRefusal ? m_storeRefusal() : std::nullopt) {
+    if (const auto refusal = m_storeRefusal()) {
         // Nothing this window holds can be stored by whoever is signed in now.
         MessageBox::show(this, *refusal, u"注意事项"_s, QMessageBox::Warning);
         Q_EMIT closed();

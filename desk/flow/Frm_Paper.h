@@ -29,8 +29,8 @@ public:
     using StoreRefusal = std::function<std::optional<QString>()>;
 
     // `storeRefusal` is asked at 确认, not when the window opens: whoever opened it
-    // may no longer be the one signed in. Without one the window stores.
-    Frm_Paper(QuestionBank& bank, const QString& caption, StoreRefusal storeRefusal = {},
+    // may no longer be the one signed in.
+    Frm_Paper(QuestionBank& bank, const QString& caption, StoreRefusal storeRefusal,
               QWidget* parent = nullptr);
 
     // Heights of the whole window, title bar and borders included, in twips.

@@ -54,6 +54,11 @@ std::optional<QString> candidateNameProblem(const QString& number, const QString
         return u"学号和姓名都不能超过 16 个字符，请重新键入。"_s;
     if (hasUnsafeCharacter(number) || hasUnsafeCharacter(name))
         return u"学号和姓名中不能含有 \\ / : * ? \" < > | 和“..”等字符，请重新键入。"_s;
+    // A file name beginning with a dot is hidden on Linux, and korvtally leaves hidden
+    // files uncollected. Windows drops trailing dots from names, so a number or name
+    // ending in one may not name the same file on every PC.
+    if (QString(number + name).startsWith(u'.') || number.endsWith(u'.') || name.endsWith(u'.'))
+        return u"学号不能以“.”开头，学号和姓名也都不能以“.”结尾，请重新键入。"_s;
     if (isDeviceName(number + name))
         return u"这个学号和姓名不能用作考试结果的文件名，请与监考老师联系。"_s;
     return std::nullopt;
@@ -92,10 +97,8 @@ StoredResult storeResult(const QString& folder, const ResultRecord& record, cons
     const QDir dir(folder);
     if (!dir.mkpath(u"."_s))
         throw StoreError(StoreError::Kind::Io, folder, u"cannot create the folder"_s);
-    const QString base = record.学号 + record.姓名;
     // Not ending in ".mdb", so the grading tool never takes a half-written file.
-    const QString partial = dir.filePath(u"."_s + base + u"-"_s +
-                                         QUuid::createUuid().toString(QUuid::Id128) + u".part"_s);
+    const QString partial = dir.filePath(partFileName(resultFileName(record.学号, record.姓名)));
     try {
         writeResultFile(partial, record, key);
     } catch (...) {
@@ -107,8 +110,10 @@ StoredResult storeResult(const QString& folder, const ResultRecord& record, cons
     // An earlier result stays as it is, even one handed in on another PC this moment.
     for (int attempt = 2;; ++attempt) {
         const MoveOutcome moved = moveWithoutReplacing(partial, stored.path);
-        if (moved == MoveOutcome::Moved)
+        if (moved == MoveOutcome::Moved) {
+            removeAbandonedPartFiles(folder);
             return stored;
+        }
         if (moved == MoveOutcome::Failed || attempt > 999) {
             QFile::remove(partial);
             throw StoreError(StoreError::Kind::Io, stored.path,

@@ -13,12 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace korv {
 
 QuestionGridModel::QuestionGridModel(QuestionBank& bank, const DeskState& state, QObject* parent)
-    : QAbstractTableModel(parent), m_bank(bank), m_state(&state)
-{
-}
-
-QuestionGridModel::QuestionGridModel(QuestionBank& bank, QObject* parent)
-    : QAbstractTableModel(parent), m_bank(bank)
+    : QAbstractTableModel(parent), m_bank(bank), m_state(state)
 {
 }
 
@@ -77,11 +72,9 @@ bool QuestionGridModel::setData(const QModelIndex& index, const QVariant& value,
         return false;
     // Cell edits and the search page's replacing both end here, whichever window
     // asked for them.
-    if (m_state) {
-        if (const auto refusal = changeRefusal(*m_state, BankChange::Records)) {
-            m_lastStoreFailure = *refusal;
-            return false;
-        }
+    if (const auto refusal = changeRefusal(m_state, BankChange::Records)) {
+        m_lastStoreFailure = *refusal;
+        return false;
     }
     Question& question = m_questions[index.row()];
     const QString text = value.toString();

@@ -22,8 +22,6 @@ class QuestionGridModel : public QAbstractTableModel
 public:
     // The editor's model: every edit asks `state` who is signed in now.
     QuestionGridModel(QuestionBank& bank, const DeskState& state, QObject* parent = nullptr);
-    // A model no maintainer works through, which stores every edit (benchmarks).
-    explicit QuestionGridModel(QuestionBank& bank, QObject* parent = nullptr);
 
     // Reads every question of the type of `tab` from the bank afresh.
     void load(int tab);
@@ -42,7 +40,7 @@ public:
 
 private:
     QuestionBank& m_bank;
-    const DeskState* m_state = nullptr;
+    const DeskState& m_state;
     int m_tab = 0;
     QList<Question> m_questions;
     QString m_lastStoreFailure;

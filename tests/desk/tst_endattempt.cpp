@@ -237,15 +237,24 @@ void TestEndAttempt::unsafeNamesAreRefusedAtSignIn_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("name");
-    QTest::newRow("path in the number") << u"../../etc"_s << u"张三"_s;
-    QTest::newRow("separator in the name") << u"1"_s << u"张\\三"_s;
-    QTest::newRow("too long") << u"12345678901234567"_s << u"张三"_s;
+    QTest::addColumn<QString>("problem");
+    const QString character =
+        u"学号和姓名中不能含有 \\ / : * ? \" < > | 和“..”等字符，请重新键入。"_s;
+    const QString dot = u"学号不能以“.”开头，学号和姓名也都不能以“.”结尾，请重新键入。"_s;
+    QTest::newRow("path in the number") << u"../../etc"_s << u"张三"_s << character;
+    QTest::newRow("separator in the name") << u"1"_s << u"张\\三"_s << character;
+    QTest::newRow("too long") << u"12345678901234567"_s << u"张三"_s
+                              << u"学号和姓名都不能超过 16 个字符，请重新键入。"_s;
+    QTest::newRow("hidden file") << u".2026001"_s << u"张三"_s << dot;
+    QTest::newRow("trailing dot in the number") << u"2026001."_s << u"张三"_s << dot;
+    QTest::newRow("trailing dot in the name") << u"2026001"_s << u"张三."_s << dot;
 }
 
 void TestEndAttempt::unsafeNamesAreRefusedAtSignIn()
 {
     QFETCH(QString, number);
     QFETCH(QString, name);
+    QFETCH(QString, problem);
     m_desk = startDesk(m_folder->path(), *m_clock, scoredBank(true));
     QWidget* start = shown(u"Frm_Start"_s);
     type(start, u"Text1"_s, number);
@@ -253,6 +262,7 @@ void TestEndAttempt::unsafeNamesAreRefusedAtSignIn()
     MessageBox::queueAnswer(QMessageBox::Ok);
     click(start, u"CmdStart"_s);
     QCOMPARE(lastMessage().title, u"键入学号和姓名，登录考试"_s);
+    QCOMPARE(lastMessage().text, problem);
     QCOMPARE(MessageBox::shown().size(), 1); // refused before the confirmation
     QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
     QVERIFY(m_desk->state().candidateNumber.isEmpty());

@@ -313,7 +313,8 @@ void TestKillResume::init()
 void TestKillResume::makeProgramFolder(const QString& name)
 {
     // The demo bank in examination mode; both desks write where jgml points.
-    BankContent content = demoBankContent(hashPassword(u"admin"_s), results());
+    BankContent content =
+        demoBankContent(hashPassword(u"admin"_s), results(), hashPassword(u"guest"_s));
     content.settings.LxKs = true;
     content.settings.mima = kPassword;
     content.settings.SCfs = kMarks[0];

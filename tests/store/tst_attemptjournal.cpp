@@ -4,6 +4,7 @@
 #include "store/ResultFolder.h"
 #include "store/StoreError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void refusesWhatNoPaperHolds_data();
     void refusesWhatNoPaperHolds();
     void setAsideNeverDeletes();
+    void abandonedPartFilesAreRemoved();
     void namesInTheResultFolder_data();
     void namesInTheResultFolder();
 
@@ -169,6 +171,37 @@ void TestAttemptJournal::setAsideNeverDeletes()
     QCOMPARE(bytesOf(first), journal);
 
     QVERIFY_THROWS_EXCEPTION(StoreError, setJournalAside(path()));
+}
+
+void TestAttemptJournal::abandonedPartFilesAreRemoved()
+{
+    // Left by writes that a crash cut off, by one still running on another desk, and
+    // files that only look alike.
+    const QDir dir(m_folder->path());
+    const QString hex(32, u'a');
+    const QStringList abandoned{u".2026002李四.mdb-"_s + hex + u".part"_s,
+                                u".2026003王五.attempt-"_s + hex + u".part"_s,
+                                u".2026003王五.attempt-"_s + hex + u".part-journal"_s};
+    const QStringList kept{u".2026004赵六.mdb-"_s + QString(32, u'b') + u".part"_s,
+                           u"2026005.mdb-"_s + hex + u".part"_s, u".notes-"_s + hex + u".txt"_s,
+                           u".x-short.part"_s};
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& name : abandoned + kept) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.flush();
+        if (name != kept.first())
+            QVERIFY(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+
+    {
+        AttemptJournal::create(path(), key(), sampleRecord());
+    }
+    for (const QString& name : abandoned)
+        QVERIFY2(!dir.exists(name), qPrintable(name));
+    for (const QString& name : kept)
+        QVERIFY2(dir.exists(name), qPrintable(name));
 }
 
 void TestAttemptJournal::namesInTheResultFolder_data()

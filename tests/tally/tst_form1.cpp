@@ -51,6 +51,52 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+const QString kListName = u"成绩汇总-跳过的文件.txt"_s;
+const QString kListPath = u"/教师/成绩汇总-跳过的文件.txt"_s;
+const QString kSkippedHeading = u"以下 %1 个文件未能汇总，请检查："_s;
+const QString kLaterHeading = u"以下 %1 个文件是考生再次考试的成绩，已保留，未汇总："_s;
+
+QStringList numbered(const QString& pattern, int from, int to)
+{
+    QStringList names;
+    for (int i = from; i <= to; ++i)
+        names.append(pattern.arg(i));
+    return names;
+}
+
+// "s1：坏" …: the lines of skipped files named "s<n>", each with the reason "坏".
+QStringList skippedLines(int from, int to)
+{
+    QStringList lines = numbered(u"s%1"_s, from, to);
+    for (QString& line : lines)
+        line += u"：坏"_s;
+    return lines;
+}
+
+// A group as the closing texts show it; nothing when it has no line.
+QString block(const QString& heading, const QStringList& lines)
+{
+    return lines.isEmpty() ? QString() : u"\r\r"_s + heading + u"\r"_s + lines.join(u'\r');
+}
+
+// The list file as the closing texts compose theirs, with CR line breaks. Fails the test
+// unless it starts with a byte order mark and ends every line with CRLF.
+QString notepadText(const QString& path)
+{
+    const QByteArray bytes = test::fileBytes(path);
+    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+        QTest::qFail("no byte order mark", __FILE__, __LINE__);
+        return {};
+    }
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    if (QString(text).remove(u"\r\n"_s).contains(u'\r') ||
+        QString(text).remove(u"\r\n"_s).contains(u'\n')) {
+        QTest::qFail("a line break other than CRLF", __FILE__, __LINE__);
+        return {};
+    }
+    return QString(text).replace(u"\r\n"_s, u"\r"_s);
+}
+
 } // namespace
 
 class TestForm1 : public QObject
@@ -66,6 +112,12 @@ private Q_SLOTS:
     void endsWithTheRightMessage();
     void closingTextsEndWithTheFilesNotCollected_data();
     void closingTextsEndWithTheFilesNotCollected();
+    void closingTextsNameTwentyFilesAtMost_data();
+    void closingTextsNameTwentyFilesAtMost();
+    void manySkippedFilesAreListedInAFile_data();
+    void manySkippedFilesAreListedInAFile();
+    void refusesOutputsThatAreLinksOrFolders_data();
+    void refusesOutputsThatAreLinksOrFolders();
 };
 
 void TestForm1::init()
@@ -209,11 +261,20 @@ void TestForm1::endsWithTheRightMessage()
     }
     const QString jgml = jgmlSuffix == u"UNSET"_s ? QString() : results.path() + jgmlSuffix;
     const QString spreadsheet = QDir(program.path()).filePath(u"成绩汇总.xls"_s);
-    if (spreadsheetHeldOpen)
-        QVERIFY(QDir(spreadsheet).mkpath(u"held"_s));
+    const QString listPath = QDir(program.path()).filePath(kListName);
+    writeBytes(listPath, "left by an earlier run");
 
     Form1 window(jgml, program.path(), test::suiteKey());
     window.show();
+    // A folder that appears once every file is read stands in for a spreadsheet another
+    // program holds open; one there from the start is refused before collecting.
+    if (spreadsheetHeldOpen) {
+        auto* bar = test::child<QProgressBar>(&window, u"ProgressBar1"_s);
+        connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+            if (value == files.size())
+                QVERIFY(QDir(spreadsheet).mkpath(u"held"_s));
+        });
+    }
     QSignalSpy finished(&window, &Form1::finished);
     for (qsizetype i = 0; i < texts.size(); ++i)
         MessageBox::queueAnswer(QMessageBox::Ok);
@@ -231,6 +292,19 @@ void TestForm1::endsWithTheRightMessage()
         QCOMPARE(shown[i].title, titles[i]);
         QCOMPARE(shown[i].icon, icons[i]);
         QCOMPARE(shown[i].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    // Whatever a collecting message lists, the list file holds too, line for line.
+    if (!files.isEmpty()) {
+        const bool listed = texts.last().contains(u"以下 "_s);
+        QCOMPARE(QFileInfo::exists(listPath), listed);
+        if (listed) {
+            const QString list = notepadText(listPath);
+            QVERIFY(list.endsWith(u"\r"_s));
+            const QString lists = list.chopped(1);
+            const QString& text = shown.last().text;
+            QVERIFY2(text == lists || text.endsWith(u"\r\r"_s + lists), qPrintable(list));
+        }
     }
 
     const QString summaryPath = QDir(program.path()).filePath(u"成绩汇总.mdb"_s);
@@ -292,6 +366,196 @@ void TestForm1::closingTextsEndWithTheFilesNotCollected()
     QCOMPARE(text({{u"a.mdb.2"_s, u"a.mdb.3"_s}, {}, {}}), listed);
     QCOMPARE(text({{u"1.mdb.2"_s}, {u"2.attempt"_s}, {u"3.attempt.1"_s}}),
              before.isEmpty() ? kNotCollected.mid(2) : before + kNotCollected);
+}
+
+void TestForm1::closingTextsNameTwentyFilesAtMost_data()
+{
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<int>("later");
+    QTest::addColumn<int>("unfinished");
+    QTest::addColumn<bool>("written"); // the list file
+    QTest::addColumn<QString>("lists");
+
+    const QString path = QDir::toNativeSeparators(kListPath);
+    const QString s15 = block(kSkippedHeading.arg(15), skippedLines(1, 15));
+    const QString later5 = block(kLaterHeading.arg(5), numbered(u"%1.mdb.2"_s, 1, 5));
+    QTest::newRow("twenty") << 15 << 5 << 0 << true << s15 + later5;
+    QTest::newRow("twenty, list not written")
+        << 20 << 0 << 0 << false
+        << block(kSkippedHeading.arg(20), skippedLines(1, 20)) +
+               u"\r\r无法把这些文件的清单写入'"_s + path + u"'。"_s;
+    QTest::newRow("twenty-one") << 15 << 5 << 1 << true
+                                << s15 + later5 +
+                                       u"\r\r另外还有 1 个文件没有列出，全部文件的清单已写入'"_s +
+                                       path + u"'。"_s;
+    // The heading counts its whole group, shown or not.
+    QTest::newRow("cut inside a group")
+        << 18 << 5 << 3 << true
+        << block(kSkippedHeading.arg(18), skippedLines(1, 18)) +
+               block(kLaterHeading.arg(5), numbered(u"%1.mdb.2"_s, 1, 2)) +
+               u"\r\r另外还有 6 个文件没有列出，全部文件的清单已写入'"_s + path + u"'。"_s;
+    QTest::newRow("only uncollected, list not written")
+        << 0 << 30 << 0 << false
+        << block(kLaterHeading.arg(30), numbered(u"%1.mdb.2"_s, 1, 20)) +
+               u"\r\r另外还有 10 个文件没有列出，也无法把全部文件的清单写入'"_s + path + u"'。"_s;
+}
+
+void TestForm1::closingTextsNameTwentyFilesAtMost()
+{
+    QFETCH(int, skipped);
+    QFETCH(int, later);
+    QFETCH(int, unfinished);
+    QFETCH(bool, written);
+    QFETCH(QString, lists);
+
+    QList<SkippedFile> skippedFiles;
+    for (int i = 1; i <= skipped; ++i)
+        skippedFiles.append({u"s%1"_s.arg(i), u"坏"_s});
+    const UncollectedFiles uncollected{
+        numbered(u"%1.mdb.2"_s, 1, later), numbered(u"%1.attempt"_s, 1, unfinished), {}};
+    const FileListNote note{kListPath, written};
+
+    QCOMPARE(finishedText(skippedFiles, uncollected, note), kFinished + lists);
+    QCOMPARE(skippedFilesText(skippedFiles, uncollected, note), lists.mid(2));
+    QCOMPARE(cannotReplaceText(skippedFiles, uncollected, note), cannotReplaceText({}, {}) + lists);
+    // Too large names no skipped file, so all the room goes to the others.
+    if (skipped == 0)
+        QCOMPARE(tooLargeText(uncollected, note), tooLargeText({}) + lists);
+
+    // The list file has no limit.
+    const QString full =
+        block(kSkippedHeading.arg(skipped), skippedLines(1, skipped)) +
+        block(kLaterHeading.arg(later), uncollected.laterAttempts) +
+        block(u"以下 %1 个文件是未完成的考试（仍在进行或中途中断），未汇总："_s.arg(unfinished),
+              uncollected.unfinished);
+    QCOMPARE(fileListText(skippedFiles, uncollected), full.mid(2) + u"\r"_s);
+}
+
+void TestForm1::manySkippedFilesAreListedInAFile_data()
+{
+    QTest::addColumn<bool>("listBlocked"); // a folder stands where the list goes
+    QTest::newRow("list written") << false;
+    QTest::newRow("list cannot be written") << true;
+}
+
+void TestForm1::manySkippedFilesAreListedInAFile()
+{
+    QFETCH(bool, listBlocked);
+    QTemporaryDir program;
+    QTemporaryDir results;
+    const QDir resultDir(results.path());
+    const QString reason = u"数据库密码不正确，或者文件已损坏"_s;
+    QStringList badLines;
+    for (int i = 1; i <= 45; ++i) {
+        const QString name = u"bad%1.mdb"_s.arg(i, 2, 10, QChar(u'0'));
+        writeBytes(resultDir.filePath(name), test::randomBytes(4096));
+        badLines.append(name + u"："_s + reason);
+    }
+    writeResult(resultDir.filePath(u"1.mdb"_s), u"1"_s);
+    writeResult(resultDir.filePath(u"1.mdb.2"_s), u"1.2"_s);
+    writeBytes(resultDir.filePath(u"2.attempt"_s), "journal");
+    writeBytes(resultDir.filePath(u"3.attempt.1"_s), "journal");
+    const QString listPath = QDir(program.path()).filePath(kListName);
+    if (listBlocked)
+        QVERIFY(QDir(listPath).mkpath(u"."_s));
+
+    Form1 window(results.path(), program.path(), test::suiteKey());
+    window.show();
+    QSignalSpy finished(&window, &Form1::finished);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    test::click(&window, u"Command1"_s);
+
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(MessageBox::shown().size(), 1);
+    const ShownMessage message = MessageBox::shown().first();
+    QCOMPARE(message.icon, QMessageBox::NoIcon);
+    const QString shownList = QDir::toNativeSeparators(listPath);
+    const QString ending = listBlocked ? u"，也无法把全部文件的清单写入'"_s + shownList + u"'。"_s
+                                       : u"，全部文件的清单已写入'"_s + shownList + u"'。"_s;
+    // The first 20 skipped files; the three of other attempts come after them.
+    QCOMPARE(message.text, kFinished + u"\r\r以下 45 个文件未能汇总，请检查：\r"_s +
+                               badLines.first(20).join(u'\r') +
+                               u"\r\r另外还有 28 个文件没有列出"_s + ending);
+    QCOMPARE(message.text.count(u".mdb："_s), 20);
+
+    // A list that cannot be written changes nothing else.
+    QVERIFY(QFileInfo(QDir(program.path()).filePath(u"成绩汇总.xls"_s)).isFile());
+    Database summary = Database::openPlain(QDir(program.path()).filePath(u"成绩汇总.mdb"_s));
+    QCOMPARE(listResults(summary).size(), 1);
+    if (listBlocked) {
+        QVERIFY(QFileInfo(listPath).isDir());
+        QCOMPARE(QDir(listPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{});
+        return;
+    }
+    QCOMPARE(notepadText(listPath), u"以下 45 个文件未能汇总，请检查：\r"_s + badLines.join(u'\r') +
+                                        kNotCollected + u"\r"_s);
+}
+
+void TestForm1::refusesOutputsThatAreLinksOrFolders_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("kind");
+    for (const QString& output : {u"成绩汇总.xls"_s, u"成绩汇总.mdb"_s}) {
+        for (const QString& kind :
+             {u"link to a file elsewhere"_s, u"link to nowhere"_s, u"folder"_s})
+            QTest::addRow("%s, %s", qPrintable(output), qPrintable(kind)) << output << kind;
+    }
+}
+
+void TestForm1::refusesOutputsThatAreLinksOrFolders()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, kind);
+    QTemporaryDir program;
+    QTemporaryDir elsewhere;
+    QTemporaryDir results;
+    writeResult(QDir(results.path()).filePath(u"1.mdb"_s), u"1"_s);
+    writeBytes(QDir(results.path()).filePath(u"bad.mdb"_s), test::randomBytes(4096));
+
+    const QString path = QDir(program.path()).filePath(output);
+    const QString target = QDir(elsewhere.path()).filePath(u"教师的文件"_s);
+    const QByteArray targetBytes = "the teacher's own file";
+    if (kind == u"folder"_s) {
+        QVERIFY(QDir(path).mkpath(u"."_s));
+    } else {
+        if (kind == u"link to a file elsewhere"_s)
+            writeBytes(target, targetBytes);
+        QVERIFY(QFile::link(target, path));
+    }
+
+    Form1 window(results.path(), program.path(), test::suiteKey());
+    window.show();
+    QSignalSpy finished(&window, &Form1::finished);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    test::click(&window, u"Command1"_s);
+
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(MessageBox::shown().size(), 1);
+    const ShownMessage message = MessageBox::shown().first();
+    QCOMPARE(message.text, u"'"_s + QDir::toNativeSeparators(path) +
+                               u"'是一个符号链接或文件夹，不是本程序写出的文件。\r请删除它或给"
+                               "它改名后再运行本程序。没有汇总任何成绩。"_s);
+    QCOMPARE(message.icon, QMessageBox::Critical);
+    QCOMPARE(message.title, u"korvtally"_s);
+
+    // Nothing was written: not through the link, not beside it, not in its place.
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot);
+    };
+    QCOMPARE(entries(program.path()), QStringList{output});
+    if (kind == u"folder"_s) {
+        QCOMPARE(entries(path), QStringList{});
+    } else {
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        if (kind == u"link to a file elsewhere"_s) {
+            QCOMPARE(entries(elsewhere.path()), QStringList{u"教师的文件"_s});
+            QCOMPARE(test::fileBytes(target), targetBytes);
+        } else {
+            QCOMPARE(entries(elsewhere.path()), QStringList{});
+        }
+    }
 }
 
 QTEST_MAIN(TestForm1)

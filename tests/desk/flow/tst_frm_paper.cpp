@@ -132,7 +132,8 @@ Frm_Paper* TestFrmPaper::openOn(const SettingsRecord& settings, const char* chan
     m_bank.emplace(openQuestionBank(m_bankPath, suiteKey(), state));
     if (changeAfterOpening)
         m_bank->database().execute(changeAfterOpening);
-    m_window = std::make_unique<Frm_Paper>(*m_bank, u"期末考试"_s);
+    m_window = std::make_unique<Frm_Paper>(*m_bank, u"期末考试"_s,
+                                           [] { return std::optional<QString>(); });
     m_window->show();
     return m_window.get();
 }

@@ -57,6 +57,15 @@ void TestResultFile::candidateNames_data()
     QTest::newRow("star") << u"1"_s << u"王*"_s << false;
     QTest::newRow("control character") << u"1\t2"_s << u"王"_s << false;
     QTest::newRow("device name") << u"CO"_s << u"n"_s << false;
+    // A file name beginning with a dot is hidden; Windows drops trailing dots.
+    QTest::newRow("number begins with a dot") << u".1"_s << u"王"_s << false;
+    QTest::newRow("name begins with a dot after the number") << u"1"_s << u".王"_s << true;
+    QTest::newRow("dot inside") << u"2026.1"_s << u"王.五"_s << true;
+    QTest::newRow("number ends with a dot") << u"1."_s << u"王"_s << false;
+    QTest::newRow("name ends with a dot") << u"1"_s << u"王."_s << false;
+    QTest::newRow("dot before a trailing blank") << u"1"_s << u"王. "_s << true;
+    QTest::newRow("only a dot") << u"1"_s << u"."_s << false;
+    QTest::newRow("only blanks") << u"   "_s << u"  "_s << true;
 }
 
 void TestResultFile::candidateNames()

@@ -1,0 +1,39 @@
+#include "SummaryOutputs.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+bool isLinkOrFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() || info.isDir();
+}
+
+} // namespace
+
+std::optional<QString> firstLinkOrFolder(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (isLinkOrFolder(path))
+            return path;
+    }
+    return std::nullopt;
+}
+
+bool writeNotepadText(const QString& path, const QString& text)
+{
+    // QSaveFile would write through a link into its target.
+    if (isLinkOrFolder(path))
+        return false;
+    const QByteArray bytes = "\xEF\xBB\xBF" + QString(text).replace(u"\r"_s, u"\r\n"_s).toUtf8();
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace korv

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace korv {
+
+// The first of `paths` that is a symbolic link or a folder. Writing the summary there
+// would follow the link to wherever it points, or fail only after every result was
+// collected. Nothing when each is missing or a plain file.
+std::optional<QString> firstLinkOrFolder(const QStringList& paths);
+
+// Writes `text` (CR line breaks) to `path` as UTF-8 with a byte order mark and CRLF line
+// ends, which Notepad on an old Windows reads as intended. The file appears whole or not
+// at all. False when it cannot be written; a link or a folder at `path` is left as it is.
+bool writeNotepadText(const QString& path, const QString& text);
+
+} // namespace korv
