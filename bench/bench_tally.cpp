@@ -2,7 +2,9 @@
 #include "store/DatabaseKey.h"
 #include "store/ResultTable.h"
 #include "store/SuiteSettings.h"
+#include "tally/IsolatedResultReader.h"
 #include "tally/ResultCollection.h"
+#include "tally/ResultFileReading.h"
 #include "tally/SummaryExport.h"
 
 #include <benchmark/benchmark.h>
@@ -57,6 +59,32 @@ void BM_collectAndExport(benchmark::State& state)
     }
 }
 BENCHMARK(BM_collectAndExport)->Unit(benchmark::kMillisecond);
+
+// Reading every result file through the reader process, against reading them in this
+// process with the same code: the price of isolating the engine from forged files.
+void BM_readThroughReader(benchmark::State& state)
+{
+    const QDir folder(resultFolder().path());
+    const QStringList names = korv::resultFileNames(folder.path());
+    korv::IsolatedResultReader reader(suiteKey());
+    for (auto _ : state) {
+        for (const QString& name : names)
+            benchmark::DoNotOptimize(reader.read(folder.filePath(name)));
+    }
+}
+BENCHMARK(BM_readThroughReader)->Unit(benchmark::kMillisecond);
+
+void BM_readInThisProcess(benchmark::State& state)
+{
+    const QDir folder(resultFolder().path());
+    const QStringList names = korv::resultFileNames(folder.path());
+    for (auto _ : state) {
+        for (const QString& name : names)
+            benchmark::DoNotOptimize(
+                korv::readUntrustedResultFile(folder.filePath(name), suiteKey(), 1500));
+    }
+}
+BENCHMARK(BM_readInThisProcess)->Unit(benchmark::kMillisecond);
 
 void BM_exportOnly(benchmark::State& state)
 {
