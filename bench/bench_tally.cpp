@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -65,12 +66,18 @@ BENCHMARK(BM_collectAndExport)->Unit(benchmark::kMillisecond);
 void BM_readThroughReader(benchmark::State& state)
 {
     const QDir folder(resultFolder().path());
-    const QStringList names = korv::resultFileNames(folder.path());
+    QStringList paths;
+    for (const QString& name : korv::resultFileNames(folder.path()))
+        paths.append(folder.filePath(name));
     korv::IsolatedResultReader reader(suiteKey());
+    qsizetype records = 0;
     for (auto _ : state) {
-        for (const QString& name : names)
-            benchmark::DoNotOptimize(reader.read(folder.filePath(name)));
+        records = 0;
+        for (const korv::ResultFileOutcome& outcome : reader.readAll(paths))
+            records += std::holds_alternative<korv::ResultRecord>(outcome) ? 1 : 0;
     }
+    if (records != kCandidates)
+        state.SkipWithError("not every result file was read");
 }
 BENCHMARK(BM_readThroughReader)->Unit(benchmark::kMillisecond);
 
@@ -101,4 +108,13 @@ BENCHMARK(BM_exportOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The reader process is found beside the running program, which takes an application
+// object to know.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -47,59 +47,81 @@ QString IsolatedResultReader::defaultProgram()
 
 bool IsolatedResultReader::startReader()
 {
-    m_reader.setProgram(m_program);
-    m_reader.setArguments({});
+    m_reader = std::make_unique<QProcess>();
+    m_reader->setProgram(m_program);
     // The reader's own complaints (a crash report) are not the teacher's business.
-    m_reader.setStandardErrorFile(QProcess::nullDevice());
-    m_reader.start();
-    if (!m_reader.waitForStarted(kStartUpMs))
+    m_reader->setStandardErrorFile(QProcess::nullDevice());
+    m_reader->start();
+    if (!m_reader->waitForStarted(kStartUpMs))
         return false;
-    m_reader.write(m_keyLiteral + '\n');
+    m_reader->write(m_keyLiteral + '\n');
     // It says it is ready once its libraries are loaded and the key taken, so the
     // time limit of each file is the file's alone.
     if (answerWithin(kStartUpMs) == QByteArray(kReaderReady))
         return true;
-    m_reader.kill();
-    m_reader.waitForFinished(1000);
+    stopReader();
     return false;
 }
 
 void IsolatedResultReader::stopReader()
 {
-    if (m_reader.state() == QProcess::NotRunning)
+    if (!m_reader || m_reader->state() == QProcess::NotRunning)
         return;
-    m_reader.closeWriteChannel();
-    if (!m_reader.waitForFinished(1000)) {
-        m_reader.kill();
-        m_reader.waitForFinished(1000);
+    m_reader->closeWriteChannel();
+    if (!m_reader->waitForFinished(1000)) {
+        m_reader->kill();
+        m_reader->waitForFinished(1000);
     }
 }
 
 std::optional<QByteArray> IsolatedResultReader::answerWithin(int ms)
 {
     const QDeadlineTimer deadline(ms);
-    while (!m_reader.canReadLine()) {
-        if (m_reader.state() != QProcess::Running ||
-            !m_reader.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+    while (!m_reader->canReadLine()) {
+        if (m_reader->state() != QProcess::Running ||
+            !m_reader->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
             return std::nullopt;
     }
-    return m_reader.readLine().chopped(1);
+    return m_reader->readLine().chopped(1);
 }
 
-ResultFileOutcome IsolatedResultReader::read(const QString& path)
+QList<ResultFileOutcome> IsolatedResultReader::readAll(const QStringList& paths,
+                                                       const std::function<void(qsizetype)>& done)
 {
-    if (m_reader.state() != QProcess::Running && !startReader())
-        return u"无法启动读取程序“%1”"_s.arg(QDir::toNativeSeparators(m_program));
-    m_reader.write(path.toUtf8().toBase64() + '\n');
-    const std::optional<QByteArray> line = answerWithin(kPerFileMs);
-    if (line) {
-        if (std::optional<ResultFileOutcome> outcome = decodeOutcome(*line))
-            return *std::move(outcome);
+    QList<ResultFileOutcome> outcomes;
+    outcomes.reserve(paths.size());
+    const auto settle = [&](ResultFileOutcome outcome) {
+        outcomes.append(std::move(outcome));
+        if (done)
+            done(outcomes.size());
+    };
+    while (outcomes.size() < paths.size()) {
+        if (!startReader()) {
+            const QString reason =
+                u"无法启动读取程序“%1”"_s.arg(QDir::toNativeSeparators(m_program));
+            while (outcomes.size() < paths.size())
+                settle(reason);
+            break;
+        }
+        // Every file still to read goes to the reader at once: asking file by file
+        // would wait for a round trip through the pipes each time.
+        for (qsizetype i = outcomes.size(); i < paths.size(); ++i)
+            m_reader->write(paths[i].toUtf8().toBase64() + '\n');
+        while (outcomes.size() < paths.size()) {
+            const std::optional<QByteArray> line = answerWithin(kPerFileMs);
+            std::optional<ResultFileOutcome> outcome = line ? decodeOutcome(*line) : std::nullopt;
+            if (!outcome) {
+                // The reader did not get through this file; a fresh one takes the rest.
+                settle(failedReadText());
+                m_reader->kill();
+                m_reader->waitForFinished(1000);
+                break;
+            }
+            settle(*std::move(outcome));
+        }
     }
-    // Whatever the reader did with this file, the next one gets a fresh reader.
-    m_reader.kill();
-    m_reader.waitForFinished(1000);
-    return failedReadText();
+    stopReader();
+    return outcomes;
 }
 
 } // namespace korv

@@ -3,8 +3,13 @@
 #include "tally/ResultFileReading.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
 
 namespace korv {
 
@@ -22,7 +27,9 @@ public:
     IsolatedResultReader(const IsolatedResultReader&) = delete;
     IsolatedResultReader& operator=(const IsolatedResultReader&) = delete;
 
-    ResultFileOutcome read(const QString& path);
+    // One outcome per path, in order; `done` hears how many are known so far.
+    QList<ResultFileOutcome> readAll(const QStringList& paths,
+                                     const std::function<void(qsizetype)>& done = {});
 
     static QString defaultProgram();
 
@@ -33,7 +40,9 @@ private:
 
     QByteArray m_keyLiteral;
     QString m_program;
-    QProcess m_reader;
+    // A new process object for every start, so nothing meant for a reader that died
+    // reaches the next one.
+    std::unique_ptr<QProcess> m_reader;
 };
 
 } // namespace korv

@@ -96,23 +96,40 @@ Collection collectResults(const QString& folder, const QStringList& sortedNames,
         clearResults(summary);
     else
         createSummaryTable(summary);
+    // Names that cannot be read as result files are told apart here; the others go
+    // to the reader together.
+    QList<std::optional<ResultFileOutcome>> outcomes(sortedNames.size());
+    QStringList paths;
+    QList<qsizetype> positions;
     for (qsizetype i = 0; i < sortedNames.size(); ++i) {
-        const QString& name = sortedNames[i];
-        if (isResultFileName(name)) {
-            const QString path = dir.filePath(name);
-            std::optional<ResultFileOutcome> read = readableProblem(QFileInfo(path));
-            if (!read)
-                read = reader.read(path);
-            if (auto* record = std::get_if<ResultRecord>(&*read)) {
-                appendResult(summary, *record);
-                collection.records.append(std::move(*record));
-            } else {
-                collection.skipped.append({name, std::get<QString>(*read)});
-            }
+        if (!isResultFileName(sortedNames[i]))
+            continue;
+        const QString path = dir.filePath(sortedNames[i]);
+        outcomes[i] = readableProblem(QFileInfo(path));
+        if (!outcomes[i]) {
+            paths.append(path);
+            positions.append(i);
         }
-        if (progress)
-            progress(i + 1, sortedNames.size());
     }
+    const QList<ResultFileOutcome> read = reader.readAll(paths, [&](qsizetype done) {
+        if (progress)
+            progress(positions[done - 1] + 1, sortedNames.size());
+    });
+    for (qsizetype j = 0; j < read.size(); ++j)
+        outcomes[positions[j]] = read[j];
+
+    for (qsizetype i = 0; i < sortedNames.size(); ++i) {
+        if (!outcomes[i])
+            continue;
+        if (auto* record = std::get_if<ResultRecord>(&*outcomes[i])) {
+            appendResult(summary, *record);
+            collection.records.append(std::move(*record));
+        } else {
+            collection.skipped.append({sortedNames[i], std::get<QString>(*outcomes[i])});
+        }
+    }
+    if (progress)
+        progress(sortedNames.size(), sortedNames.size());
     change.commit();
     collection.uncollected = uncollectedFiles(sortedNames);
     return collection;
