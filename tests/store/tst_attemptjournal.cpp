@@ -3,6 +3,7 @@
 #include "store/DatabaseKey.h"
 #include "store/ResultFolder.h"
 #include "store/StoreError.h"
+#include "tests/support/Bytes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using korv::test::fileBytes;
+using korv::test::writeFile;
 
 namespace {
 
@@ -26,12 +29,6 @@ AttemptRecord sampleRecord()
     for (const QString& id : {u"10007"_s, u"10002"_s, u"20005"_s, u"30001"_s, u"40003"_s})
         record.slots.append({id, 0, QString(), u"   "_s});
     return record;
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -91,7 +88,7 @@ void TestAttemptJournal::neverReplacesAJournal()
     {
         AttemptJournal::create(path(), key(), sampleRecord());
     }
-    const QByteArray before = bytesOf(path());
+    const QByteArray before = fileBytes(path());
     AttemptRecord other = sampleRecord();
     other.chosenPaper = 1;
     try {
@@ -100,7 +97,7 @@ void TestAttemptJournal::neverReplacesAJournal()
     } catch (const StoreError& error) {
         QCOMPARE(error.kind(), StoreError::Kind::AlreadyExists);
     }
-    QCOMPARE(bytesOf(path()), before);
+    QCOMPARE(fileBytes(path()), before);
 }
 
 void TestAttemptJournal::refusesWhatNoPaperHolds_data()
@@ -150,7 +147,7 @@ void TestAttemptJournal::setAsideNeverDeletes()
     {
         AttemptJournal::create(path(), key(), sampleRecord());
     }
-    const QByteArray journal = bytesOf(path());
+    const QByteArray journal = fileBytes(path());
     // A journal cut off mid-change comes with the engine's rollback file.
     QFile rollback(path() + u"-journal"_s);
     QVERIFY(rollback.open(QIODevice::WriteOnly));
@@ -159,8 +156,8 @@ void TestAttemptJournal::setAsideNeverDeletes()
 
     const QString first = setJournalAside(path());
     QCOMPARE(first, path() + u".1"_s);
-    QCOMPARE(bytesOf(first), journal);
-    QCOMPARE(bytesOf(first + u"-journal"_s), QByteArray("rollback"));
+    QCOMPARE(fileBytes(first), journal);
+    QCOMPARE(fileBytes(first + u"-journal"_s), QByteArray("rollback"));
     QVERIFY(!QFile::exists(path()) && !QFile::exists(path() + u"-journal"_s));
 
     // The next one set aside takes the next free number.
@@ -168,7 +165,7 @@ void TestAttemptJournal::setAsideNeverDeletes()
         AttemptJournal::create(path(), key(), sampleRecord());
     }
     QCOMPARE(setJournalAside(path()), path() + u".2"_s);
-    QCOMPARE(bytesOf(first), journal);
+    QCOMPARE(fileBytes(first), journal);
 
     QVERIFY_THROWS_EXCEPTION(StoreError, setJournalAside(path()));
 }

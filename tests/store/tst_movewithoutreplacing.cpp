@@ -1,4 +1,5 @@
 #include "store/MoveWithoutReplacing.h"
+#include "tests/support/Bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,23 +11,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
-
-namespace {
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+using korv::test::fileBytes;
+using korv::test::writeFile;
 
 class TestMoveWithoutReplacing : public QObject
 {
@@ -42,15 +28,15 @@ void TestMoveWithoutReplacing::movesOnlyOntoAFreeName()
     QTemporaryDir folder;
     const QString from = folder.filePath(u"a.part"_s);
     const QString to = folder.filePath(u"2026001张三.mdb"_s);
-    write(from, "new");
-    write(to, "earlier");
+    QVERIFY(writeFile(from, "new"));
+    QVERIFY(writeFile(to, "earlier"));
     QCOMPARE(moveWithoutReplacing(from, to), MoveOutcome::TargetExists);
-    QCOMPARE(bytesOf(to), QByteArray("earlier"));
-    QCOMPARE(bytesOf(from), QByteArray("new"));
+    QCOMPARE(fileBytes(to), QByteArray("earlier"));
+    QCOMPARE(fileBytes(from), QByteArray("new"));
 
     QVERIFY(QFile::remove(to));
     QCOMPARE(moveWithoutReplacing(from, to), MoveOutcome::Moved);
-    QCOMPARE(bytesOf(to), QByteArray("new"));
+    QCOMPARE(fileBytes(to), QByteArray("new"));
     QVERIFY(!QFile::exists(from));
 
     QCOMPARE(moveWithoutReplacing(from, folder.filePath(u"b.mdb"_s)), MoveOutcome::Failed);
@@ -67,8 +53,8 @@ void TestMoveWithoutReplacing::twoMovesOntoOneNameNeverBothSucceed()
     for (int round = 0; round < 1000; ++round) {
         const QString first = folder.filePath(u"first.part"_s);
         const QString second = folder.filePath(u"second.part"_s);
-        write(first, "first");
-        write(second, "second");
+        QVERIFY(writeFile(first, "first"));
+        QVERIFY(writeFile(second, "second"));
         MoveOutcome outcomes[2];
         std::latch start(2);
         std::thread other([&] {
@@ -82,8 +68,8 @@ void TestMoveWithoutReplacing::twoMovesOntoOneNameNeverBothSucceed()
         const int moved = (outcomes[0] == MoveOutcome::Moved) + (outcomes[1] == MoveOutcome::Moved);
         QVERIFY2(moved == 1, qPrintable(u"round %1: %2 moves succeeded"_s.arg(round).arg(moved)));
         const bool firstWon = outcomes[0] == MoveOutcome::Moved;
-        QCOMPARE(bytesOf(target), firstWon ? QByteArray("first") : QByteArray("second"));
-        QCOMPARE(bytesOf(firstWon ? second : first),
+        QCOMPARE(fileBytes(target), firstWon ? QByteArray("first") : QByteArray("second"));
+        QCOMPARE(fileBytes(firstWon ? second : first),
                  firstWon ? QByteArray("second") : QByteArray("first"));
         QVERIFY(QFile::remove(target));
         QFile::remove(first);
