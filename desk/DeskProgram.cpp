@@ -1,0 +1,40 @@
+#include "desk/DeskProgram.h"
+
+#include "desk/desk.h"
+#include "ui/ProgramStartup.h"
+#include "ui/SystemClock.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+int runDeskProgram(QApplication& app)
+{
+    std::optional<SuiteSettings> settings = startProgram(app, u"korvane"_s);
+    if (!settings)
+        return 1;
+
+    // Candidates start the desk without options; only the teacher's own shortcut
+    // leads to the maintainers' sign-in, whose editor shows every answer key.
+    QCommandLineParser options;
+    const QCommandLineOption maintain(u"maintain"_s, u"打开题库维护的登录窗口。"_s);
+    options.addOption(maintain);
+    options.addHelpOption();
+    options.process(app);
+
+    std::optional<BankOpening> opening = beginBankOpening(*settings);
+    if (!opening)
+        return 1;
+    const SystemClock clock;
+    Desk desk(std::move(*settings), clock, Desk::defaultLockPath());
+    endProgramOn(&desk, &Desk::finished);
+    if (!desk.start(options.isSet(maintain) ? DeskEntry::Maintenance : DeskEntry::ExamFlow))
+        return 1;
+    opening.reset();
+    return QApplication::exec();
+}
+
+} // namespace korv

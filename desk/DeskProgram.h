@@ -1,0 +1,12 @@
+#pragma once
+
+class QApplication;
+
+namespace korv {
+
+// The exam desk as a program: settings, the bank, the first window and the event
+// loop. Returns the program's exit code. Kept apart from main() so that the start-up
+// benchmark runs exactly what a candidate's start runs.
+int runDeskProgram(QApplication& app);
+
+} // namespace korv
