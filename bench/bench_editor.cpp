@@ -1,5 +1,8 @@
 #include "bench/SyntheticBank.h"
+#include "bench/WindowProbeRun.h"
 #include "desk/maintenance/EditorTabs.h"
+#include "desk/maintenance/Frm_Edit.h"
+#include "desk/maintenance/MaintainerSignIn.h"
 #include "desk/maintenance/QuestionEditing.h"
 #include "desk/maintenance/QuestionGrid.h"
 #include "desk/maintenance/QuestionGridModel.h"
@@ -11,6 +14,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -39,6 +49,66 @@ void BM_buildSingleChoiceGrid(benchmark::State& state)
     state.counters["rows"] = model.rowCount();
 }
 BENCHMARK(BM_buildSingleChoiceGrid)->Unit(benchmark::kMillisecond);
+
+// What a maintainer waits for after pressing 登录 on the 4 × 9999 bank: the sign-in,
+// the editor built with its single-choice tab of 9999 rows, shown and painted. The
+// real desk does it, each time in a new process, because only the first opening in a
+// process pays for touching its memory the first time. The counter is the processor
+// time, which other programs on the machine do not lengthen.
+void BM_openEditorFirstTime(benchmark::State& state)
+{
+    const korv::bench::ProbeFolder folder;
+    double cpuMs = 0;
+    for (auto _ : state) {
+        try {
+            const korv::bench::ProbeReport report = folder.run({u"editor"_s});
+            const std::optional<korv::bench::ProbeSpan> opening = report.fromClickToLastWindow();
+            if (!opening || report.shown.last().className != u"korv::Frm_Edit"_s) {
+                state.SkipWithError("the desk did not open the editor from its sign-in");
+                break;
+            }
+            cpuMs += opening->cpuMs;
+            state.SetIterationTime(opening->wallMs / 1000);
+        } catch (const std::runtime_error& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_openEditorFirstTime)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The same opening again and again in one process, built as the desk builds it,
+// shown and painted, then let go untimed: with its memory touched before, so what it
+// falls short of BM_openEditorFirstTime is roughly what a first opening pays for that.
+void BM_openEditorAgain(benchmark::State& state)
+{
+    korv::DeskState desk;
+    korv::QuestionBank bank =
+        korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
+    // Signed in as the desk signs in the bank's first maintainer, whose password is empty.
+    const auto maintainer = korv::signInMaintainer(bank.database(), 0, QString());
+    if (!maintainer) {
+        state.SkipWithError("the synthetic bank's first maintainer did not sign in");
+        return;
+    }
+    desk.maintainerName = maintainer->name;
+    desk.maintainerRole = maintainer->role;
+    const QTemporaryDir pictureFolder;
+    for (auto _ : state) {
+        auto editor = std::make_unique<korv::Frm_Edit>(desk, bank, pictureFolder.path());
+        editor->show();
+        editor->activate();
+        while (!editor->windowHandle()->isExposed())
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        editor.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_openEditorAgain)->Unit(benchmark::kMillisecond);
 
 // Deleting single-choice questions 1 ... 1000: the 8999 after them are renumbered,
 // all in one change.

@@ -4,6 +4,7 @@
 #include "StoreError.h"
 #include "Transaction.h"
 
+#include <cstdint>
 #include <string>
 
 namespace korv {
@@ -21,6 +22,47 @@ Question questionAt(const Statement& row)
     question.Choosen = row.integer(9) != 0;
     return question;
 }
+
+// Binds parameters 1 and 2 of "subjectid >= ? AND subjectid < ?" to the rows of
+// `type`. The range over the key is the same set as "first character is the digit",
+// and unlike that test it is found in the key's index.
+void bindTypeRange(Statement& statement, QuestionType type)
+{
+    statement.bind(1, QString::number(typeDigit(type)))
+        .bind(2, QString::number(typeDigit(type) + 1));
+}
+
+// Keeps the connection's page cache small while it lives. A reading in key order
+// passes through the table's pages one after the other, since questions are appended
+// in key order and renumbering keeps that order, so a large cache gains it nothing;
+// yet the reading fills all of it, and every page of fresh cache memory is touched for
+// the first time while a maintainer waits for the editor. 256 KiB still hold the
+// inner pages of the key's index and of the table that every row passes through.
+class SmallPageCache
+{
+public:
+    explicit SmallPageCache(Database& database) : m_database(database)
+    {
+        Statement current = database.prepare("PRAGMA cache_size");
+        current.step();
+        m_previous = current.integer(0);
+        database.execute("PRAGMA cache_size = -256");
+    }
+    SmallPageCache(const SmallPageCache&) = delete;
+    SmallPageCache& operator=(const SmallPageCache&) = delete;
+    ~SmallPageCache()
+    {
+        try {
+            m_database.execute("PRAGMA cache_size = " + std::to_string(m_previous));
+        } catch (const StoreError&) {
+            // Only the speed of later readings depends on it.
+        }
+    }
+
+private:
+    Database& m_database;
+    std::int64_t m_previous = 0;
+};
 
 // Column names cannot be bound, so they come only from this fixed table.
 const char* columnOf(QuestionField field)
@@ -55,11 +97,9 @@ QString subjectIdFor(QuestionType type, int serial)
 
 int countQuestionsOfType(Database& database, QuestionType type)
 {
-    // The range over the key is the same set as "first character is the digit" and
-    // is answered from the index, without reading the rows.
     Statement count =
         database.prepare("SELECT count(*) FROM subjects WHERE subjectid >= ? AND subjectid < ?");
-    count.bind(1, QString::number(typeDigit(type))).bind(2, QString::number(typeDigit(type) + 1));
+    bindTypeRange(count, type);
     count.step();
     return static_cast<int>(count.integer(0));
 }
@@ -147,16 +187,38 @@ QList<QString> subjectKeysOf(Database& database, const QList<QString>& subjectId
     return keys;
 }
 
-QList<Question> questionsOfType(Database& database, QuestionType type)
+QuestionTexts QuestionTexts::read(Database& database, QuestionType type)
 {
+    QuestionTexts texts;
+    // Room for every row at once: a list grown row by row copies itself and touches
+    // fresh memory at each growth.
+    texts.m_ends.reserve(qsizetype{countQuestionsOfType(database, type)} * kCellsPerRow);
+    const SmallPageCache smallCache(database);
     Statement query = database.prepare(
-        std::string("SELECT ") + kQuestionColumns +
-        " FROM subjects WHERE subjectid >= ? AND subjectid < ? ORDER BY subjectid");
-    query.bind(1, QString::number(typeDigit(type))).bind(2, QString::number(typeDigit(type) + 1));
-    QList<Question> questions;
-    while (query.step())
-        questions.append(questionAt(query));
-    return questions;
+        "SELECT subjectid, Section, Content, SubjectKey, selectA, selectB, selectC, selectD, "
+        "selectE FROM subjects WHERE subjectid >= ? AND subjectid < ? ORDER BY subjectid");
+    bindTypeRange(query, type);
+    while (query.step()) {
+        for (int column = 0; column < kCellsPerRow; ++column) {
+            texts.m_block += query.text(column);
+            texts.m_ends.append(texts.m_block.size());
+        }
+    }
+    return texts;
+}
+
+void QuestionTexts::setField(qsizetype row, QuestionField field, const QString& text)
+{
+    m_changed.insert(row * kCellsPerRow + 1 + static_cast<int>(field), text);
+}
+
+QStringView QuestionTexts::cell(qsizetype row, int column) const
+{
+    const qsizetype number = row * kCellsPerRow + column;
+    if (const auto changed = m_changed.constFind(number); changed != m_changed.cend())
+        return *changed;
+    const qsizetype begin = number == 0 ? 0 : m_ends[number - 1];
+    return QStringView(m_block).sliced(begin, m_ends[number] - begin);
 }
 
 void setQuestionField(Database& database, const QString& subjectId, QuestionField field,

@@ -2,8 +2,10 @@
 
 #include "store/QuestionType.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 
@@ -44,9 +46,6 @@ void markChosen(Database& database, const QList<QString>& subjectIds);
 // The SubjectKey of each row in the order given; empty for an id without a row.
 QList<QString> subjectKeysOf(Database& database, const QList<QString>& subjectIds);
 
-// Every question of one type, by serial.
-QList<Question> questionsOfType(Database& database, QuestionType type);
-
 // The texts a maintainer may change, in the order of the table's columns.
 enum class QuestionField
 {
@@ -58,6 +57,35 @@ enum class QuestionField
     SelectC,
     SelectD,
     SelectE
+};
+
+// The subjectid and the texts of every question of one type, by serial: what the
+// editor lists. The texts share one block rather than taking a string each: the
+// editor lists up to 9999 questions at once, and a string apiece takes several times
+// the memory, every page of it touched for the first time while a maintainer waits.
+class QuestionTexts
+{
+public:
+    // Throws StoreError when the bank cannot be read.
+    static QuestionTexts read(Database& database, QuestionType type);
+
+    qsizetype size() const { return m_ends.size() / kCellsPerRow; }
+    // Views into this object: valid until it changes or goes.
+    QStringView subjectId(qsizetype row) const { return cell(row, 0); }
+    QStringView field(qsizetype row, QuestionField field) const
+    {
+        return cell(row, 1 + static_cast<int>(field));
+    }
+    // The text of one field once it has been stored in the bank.
+    void setField(qsizetype row, QuestionField field, const QString& text);
+
+private:
+    static constexpr int kCellsPerRow = 9; // subjectid, then the fields
+    QStringView cell(qsizetype row, int column) const;
+
+    QString m_block;
+    QList<qsizetype> m_ends;             // where each cell ends in m_block, row by row
+    QHash<qsizetype, QString> m_changed; // cells set since the reading, by their number
 };
 
 // Stores `text` in one field of the question `subjectId`. Throws StoreError when

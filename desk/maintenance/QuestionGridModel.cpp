@@ -2,13 +2,12 @@
 
 #include "desk/maintenance/EditorTabs.h"
 #include "desk/maintenance/MaintainerRoles.h"
+#include "desk/maintenance/QuestionEditing.h"
 #include "desk/state/QuestionBank.h"
 #include "store/StoreError.h"
 
 #include <QApplication>
 #include <QPalette>
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
@@ -20,16 +19,16 @@ QuestionGridModel::QuestionGridModel(QuestionBank& bank, const DeskState& state,
 void QuestionGridModel::load(int tab)
 {
     // Read before the reset, so a bank that cannot be read leaves the model whole.
-    QList<Question> questions = questionsOfType(m_bank.database(), editorTabs()[tab].type);
+    QuestionTexts texts = QuestionTexts::read(m_bank.database(), editorTabs()[tab].type);
     beginResetModel();
     m_tab = tab;
-    m_questions = std::move(questions);
+    m_texts = std::move(texts);
     endResetModel();
 }
 
 int QuestionGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_questions.size());
+    return parent.isValid() ? 0 : int(m_texts.size());
 }
 
 int QuestionGridModel::columnCount(const QModelIndex& parent) const
@@ -41,8 +40,11 @@ QVariant QuestionGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return textOfGridColumn(m_questions[index.row()], index.column() + 1);
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        if (const auto field = fieldOfGridColumn(index.column() + 1))
+            return m_texts.field(index.row(), *field).toString();
+        return {};
+    }
     // Striped like a ledger on the single-choice tab only: grid rows 1, 3, 5 ... in
     // the window colour, the others in the button face colour.
     if (role == Qt::BackgroundRole && editorTabs()[m_tab].type == QuestionType::SingleChoice)
@@ -57,9 +59,9 @@ QVariant QuestionGridModel::headerData(int section, Qt::Orientation orientation,
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Horizontal)
         return editorTabs()[m_tab].headers.value(section + 1);
-    if (section < 0 || section >= m_questions.size())
+    if (section < 0 || section >= m_texts.size())
         return {};
-    return serialText(m_questions[section].subjectid);
+    return serialText(m_texts.subjectId(section).toString());
 }
 
 Qt::ItemFlags QuestionGridModel::flags(const QModelIndex& index) const
@@ -78,15 +80,15 @@ bool QuestionGridModel::setData(const QModelIndex& index, const QVariant& value,
         m_lastStoreFailure = *refusal;
         return false;
     }
-    Question& question = m_questions[index.row()];
+    const QString subjectId = m_texts.subjectId(index.row()).toString();
     const QString text = value.toString();
     try {
-        setQuestionField(m_bank.database(), question.subjectid, *field, text);
+        setQuestionField(m_bank.database(), subjectId, *field, text);
     } catch (const StoreError& error) {
-        m_lastStoreFailure = u"题目%1没有保存：%2。"_s.arg(question.subjectid, error.cause());
+        m_lastStoreFailure = fieldNotStoredText(subjectId, error.cause());
         return false;
     }
-    textOfGridColumn(question, index.column() + 1) = text;
+    m_texts.setField(index.row(), *field, text);
     Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

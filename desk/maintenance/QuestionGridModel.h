@@ -3,7 +3,6 @@
 #include "store/QuestionTable.h"
 
 #include <QAbstractTableModel>
-#include <QList>
 
 namespace korv {
 
@@ -43,7 +42,7 @@ private:
     QuestionBank& m_bank;
     const DeskState& m_state;
     int m_tab = 0;
-    QList<Question> m_questions;
+    QuestionTexts m_texts;
     QString m_lastStoreFailure;
 };
 
