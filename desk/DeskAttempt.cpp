@@ -100,8 +100,8 @@ void Desk::resumeAttempt()
         restoreAttempt(record, *m_bank, m_state);
         m_journal = AttemptJournal::open(m_resumePath, suiteKey(m_settings));
     } catch (const StoreError& error) {
-        MessageBox::show(m_window, u"无法继续考试：%1。\r请告诉监考老师。"_s.arg(error.cause()),
-                         resumeTitle(), QMessageBox::Critical);
+        MessageBox::show(m_window, resumeFailedText(error.cause()), resumeTitle(),
+                         QMessageBox::Critical);
         showStart();
         return;
     }

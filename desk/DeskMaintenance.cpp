@@ -2,6 +2,7 @@
 // opened from it. Split from desk.cpp only to keep each file readable.
 #include "desk/desk.h"
 #include "desk/flow/Frm_Paper.h"
+#include "desk/maintenance/ChangeRefusalBox.h"
 #include "desk/maintenance/Frm_Access.h"
 #include "desk/maintenance/Frm_Edit.h"
 #include "desk/maintenance/Frm_Setting.h"
@@ -100,14 +101,6 @@ void Desk::closeWindowsOfEditor()
     m_settingsWindow = nullptr;
 }
 
-bool Desk::refuseMaintainerChange(QWidget* parent, BankChange change)
-{
-    const auto refusal = changeRefusal(m_state, change);
-    if (refusal)
-        MessageBox::show(parent, *refusal, changeRefusalTitle(), QMessageBox::Warning);
-    return refusal.has_value();
-}
-
 void Desk::showPaperSettings()
 {
     m_paperWindow = new Frm_Paper(*m_bank, m_state.paperSettings.Biaoti,
@@ -167,7 +160,7 @@ void Desk::findInEditor(const GridSearchOptions& options, int scopeTab)
 void Desk::replaceInEditor(const GridSearchOptions& options, int scopeTab,
                            const QString& replacement)
 {
-    if (refuseMaintainerChange(m_settingsWindow, BankChange::Records))
+    if (refuseMaintainerChange(m_settingsWindow, m_state, BankChange::Records))
         return;
     const GridCell start = searchStart(scopeTab, options);
     const ReplaceOutcome outcome =
@@ -183,7 +176,7 @@ void Desk::replaceInEditor(const GridSearchOptions& options, int scopeTab,
 void Desk::replaceAllInEditor(const GridSearchOptions& options, int scopeTab,
                               const QString& replacement)
 {
-    if (refuseMaintainerChange(m_settingsWindow, BankChange::Records))
+    if (refuseMaintainerChange(m_settingsWindow, m_state, BankChange::Records))
         return;
     m_editor->showTab(scopeTab);
     const ReplaceAllOutcome outcome = replaceAll(m_editor->gridModel(), options, replacement);

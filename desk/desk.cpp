@@ -132,8 +132,7 @@ void Desk::showPaperChoice()
 void Desk::choosePaper(int chosenPaper)
 {
     // A bank too small for the paper is told now, before the candidate goes on.
-    const PaperSettings& s = m_state.paperSettings;
-    if (const auto refusal = paperShortfall(m_state.bankCount, {s.SCNo, s.SMNo, s.SJNo, s.STNo})) {
+    if (const auto refusal = paperShortfall(m_state.bankCount, m_state.paperSettings.perType())) {
         MessageBox::show(m_window, *refusal, u"无法组卷"_s, QMessageBox::Critical);
         return;
     }
@@ -166,8 +165,7 @@ void Desk::showControl()
     try {
         refusal = composePaper(*m_bank, m_state);
     } catch (const StoreError& error) {
-        refusal = u"无法读取题库“%1”：%2。请与老师联系。"_s.arg(
-            QDir::toNativeSeparators(error.path()), error.cause());
+        refusal = paperBankFailureText(error.path(), error.cause());
     }
     if (refusal) {
         MessageBox::show(m_window, *refusal, u"无法组卷"_s, QMessageBox::Critical);
@@ -234,11 +232,7 @@ void Desk::closeAnswerSheet()
 
 void Desk::startPracticalTask(PracticalTaskKind kind)
 {
-    const bool word = kind == PracticalTaskKind::Word;
-    // Nothing assigns the task a number, so every candidate gets task 0.
-    const QString command =
-        practicalTaskCommand(word ? m_settings.wordTaskCommand() : m_settings.excelTaskCommand(), 0,
-                             word ? u".doc"_s : u".xls"_s);
+    const QString command = practicalTaskCommand(kind, m_settings);
     if (!m_task) {
         m_task = new PracticalTask(this);
         connect(m_task, &PracticalTask::ended, this, [this] {
@@ -247,8 +241,8 @@ void Desk::startPracticalTask(PracticalTaskKind kind)
         });
     }
     if (!m_task->start(command)) {
-        MessageBox::show(m_control, u"无法启动操作题程序：\r%1\r请与监考老师联系。"_s.arg(command),
-                         u"操作题"_s, QMessageBox::Warning);
+        MessageBox::show(m_control, practicalTaskFailedText(command), u"操作题"_s,
+                         QMessageBox::Warning);
         return;
     }
     m_control->hide();
@@ -278,20 +272,12 @@ void Desk::endAttempt()
             storeResult(folder, record, DatabaseKey::forPassword(m_settings.databasePassword()));
         finishJournal();
         if (stored.existing)
-            MessageBox::show(
-                m_control,
-                u"你的考试结果已经保存。\r\r结果文件夹中已有学号和姓名相同的结果文件“%1”，"
-                "它没有被改动；这次的结果另存为“%2”。\r请告诉监考老师。"_s.arg(
-                    QDir::toNativeSeparators(*stored.existing),
-                    QDir::toNativeSeparators(stored.path)),
-                u"考试结果"_s, QMessageBox::Information);
+            MessageBox::show(m_control, storedBesideText(stored), u"考试结果"_s,
+                             QMessageBox::Information);
     } catch (const StoreError& error) {
         // The attempt stays open with every answer, so it can be handed in again.
-        MessageBox::show(
-            m_control,
-            u"考试结果无法保存到“%1”：\r%2。\r\r你的答案都还在。请告诉监考老师，"
-            "问题解决后再按“结束考试”。"_s.arg(QDir::toNativeSeparators(folder), error.cause()),
-            u"考试结果没有保存"_s, QMessageBox::Critical);
+        MessageBox::show(m_control, resultNotStoredText(folder, error.cause()),
+                         u"考试结果没有保存"_s, QMessageBox::Critical);
         return;
     }
     Q_EMIT finished();

@@ -18,7 +18,6 @@
 
 namespace korv {
 
-enum class BankChange;
 class Clock;
 class Frm_Access;
 class Frm_Answer;
@@ -121,8 +120,6 @@ private:
                          const QString& replacement);
     void replaceAllInEditor(const GridSearchOptions& options, int scopeTab,
                             const QString& replacement);
-    // Tells why the maintainer signed in now may not make `change`; false when they may.
-    bool refuseMaintainerChange(QWidget* parent, BankChange change);
     // Closes every maintenance window, opens the bank afresh and begins the exam flow.
     void leaveMaintenance();
     QString pictureFolder() const;

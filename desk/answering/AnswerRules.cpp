@@ -9,25 +9,12 @@ namespace korv {
 
 namespace {
 
-QString multipleChoiceLetters(int code)
+QString multipleChoiceLetters(std::uint8_t code)
 {
-    // Taken off from the highest option down, as the codes were always read; a code
-    // above 31 cannot come from five boxes but still reads as some letters.
-    bool present[5] = {};
-    if (code >= 16) {
-        present[4] = true;
-        code -= 16;
-    }
-    for (int option = 3; option >= 0; --option) {
-        const int bit = 1 << option;
-        if (code > bit - 1) {
-            present[option] = true;
-            code -= bit;
-        }
-    }
+    const std::array<bool, 5> ticked = tickedOptions(code);
     QString letters;
     for (int option = 0; option < 5; ++option) {
-        if (present[option])
+        if (ticked[static_cast<std::size_t>(option)])
             letters += QChar(u'A' + option);
     }
     return letters.leftJustified(5, u' ');
@@ -35,18 +22,67 @@ QString multipleChoiceLetters(int code)
 
 } // namespace
 
+QuestionType questionTypeOf(int questionNumber, const std::array<int, 4>& perType)
+{
+    int last = 0;
+    for (const QuestionType type : kQuestionTypes) {
+        last += perType[static_cast<std::size_t>(typeIndex(type))];
+        if (questionNumber <= last)
+            return type;
+    }
+    return QuestionType::FillIn;
+}
+
 QuestionType questionTypeOf(int questionNumber, const PaperSettings& settings)
 {
-    int last = settings.SCNo;
-    if (questionNumber <= last)
-        return QuestionType::SingleChoice;
-    last += settings.SMNo;
-    if (questionNumber <= last)
-        return QuestionType::MultipleChoice;
-    last += settings.SJNo;
-    if (questionNumber <= last)
-        return QuestionType::TrueFalse;
-    return QuestionType::FillIn;
+    return questionTypeOf(questionNumber, settings.perType());
+}
+
+std::optional<int> singleChoiceOption(std::uint8_t code)
+{
+    for (int option = 0; option < 4; ++option) {
+        if (code == optionCode(option))
+            return option;
+    }
+    return std::nullopt;
+}
+
+std::array<bool, 5> tickedOptions(std::uint8_t code)
+{
+    std::array<bool, 5> ticked{};
+    int rest = code;
+    for (int option = 4; option >= 0; --option) {
+        const int bit = 1 << option;
+        if (rest >= bit) {
+            ticked[static_cast<std::size_t>(option)] = true;
+            rest -= bit;
+        }
+    }
+    return ticked;
+}
+
+std::optional<int> trueFalseOption(std::uint8_t code, bool fromAnswerSheet)
+{
+    if (code == 1)
+        return 0;
+    if (code == 2 || (code != 0 && !fromAnswerSheet))
+        return 1;
+    return std::nullopt;
+}
+
+std::uint8_t optionCode(int option)
+{
+    return static_cast<std::uint8_t>(1 << option);
+}
+
+std::uint8_t tickedCode(const std::array<bool, 5>& ticked)
+{
+    int code = 0;
+    for (int option = 0; option < 5; ++option) {
+        if (ticked[static_cast<std::size_t>(option)])
+            code += 1 << option;
+    }
+    return static_cast<std::uint8_t>(code);
 }
 
 QString answerLetters(QuestionType type, std::uint8_t code, const QString& fillInText)

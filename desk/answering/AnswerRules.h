@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace korv {
 
@@ -15,8 +16,26 @@ struct PaperSettings;
 // the scoring at the end of an attempt all go through these, so they cannot disagree.
 
 // The type of 1-based question n: the paper lists its single-choice questions first,
-// then the multiple-choice, true/false and fill-in ones, by the counts in settings.
+// then the multiple-choice, true/false and fill-in ones, by its counts per type
+// (index typeIndex()). Past the counts a question is a fill-in one.
+QuestionType questionTypeOf(int questionNumber, const std::array<int, 4>& perType);
 QuestionType questionTypeOf(int questionNumber, const PaperSettings& settings);
+
+// The single-choice option (0 … 3) a code selects: option k for code 2^k, none for any
+// other code.
+std::optional<int> singleChoiceOption(std::uint8_t code);
+// The multiple-choice boxes (A … E) a code ticks, taken off from the highest option
+// down as the codes were always read: a code above 31 cannot come from five boxes but
+// still ticks some.
+std::array<bool, 5> tickedOptions(std::uint8_t code);
+// The true/false option a code selects: 0 (true) for 1, 1 (false) for 2. Any other code
+// but 0 shows as false in the question window, and as nothing when the question was
+// reached from the answer sheet.
+std::optional<int> trueFalseOption(std::uint8_t code, bool fromAnswerSheet);
+// The code of choosing option k (single choice, true/false): 2^k.
+std::uint8_t optionCode(int option);
+// The code of the ticked boxes: option k adds 2^k.
+std::uint8_t tickedCode(const std::array<bool, 5>& ticked);
 
 // The answer as the sheet shows it and the key is written: one letter (A … D, Y/N) or
 // a blank for the choice and true/false codes, the ticked letters padded to five for a

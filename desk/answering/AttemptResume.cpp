@@ -13,30 +13,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
-namespace {
-
-// The type that slot `slot` of a paper with these counts holds.
-QuestionType typeOfSlot(int slot, const std::array<int, 4>& perType)
-{
-    int end = 0;
-    for (const QuestionType type : kQuestionTypes) {
-        end += perType[typeIndex(type)];
-        if (slot < end)
-            return type;
-    }
-    return QuestionType::FillIn;
-}
-
-} // namespace
-
 AttemptRecord attemptRecordFor(const DeskState& state, const QString& paper)
 {
-    const PaperSettings& s = state.paperSettings;
     AttemptRecord record{state.candidateNumber,
                          state.candidateName,
                          state.chosenPaper,
                          paper,
-                         {s.SCNo, s.SMNo, s.SJNo, s.STNo},
+                         state.paperSettings.perType(),
                          1,
                          0,
                          {}};
@@ -55,7 +38,7 @@ std::optional<QString> resumeProblem(const AttemptRecord& record, const QString&
         return u"答题记录中的学号和姓名（%1 %2）与登录的考生不符"_s.arg(record.number, record.name);
     for (int i = 0; i < record.slots.size(); ++i) {
         const QString& id = record.slots[i].subjectid;
-        const QuestionType type = typeOfSlot(i, record.perType);
+        const QuestionType type = questionTypeOf(i + 1, record.perType);
         bool isNumber = false;
         const int serial = id.mid(1).toInt(&isNumber);
         if (id.size() != 5 || id.front() != QChar(u'0' + typeDigit(type)) || !isNumber ||
@@ -98,7 +81,7 @@ int answeredCount(const AttemptRecord& record)
     int answered = 0;
     for (int i = 0; i < record.slots.size(); ++i) {
         const JournalSlot& slot = record.slots[i];
-        if (!answerLetters(typeOfSlot(i, record.perType), slot.answer, slot.text)
+        if (!answerLetters(questionTypeOf(i + 1, record.perType), slot.answer, slot.text)
                  .trimmed()
                  .isEmpty())
             ++answered;
@@ -118,6 +101,11 @@ QString resumeQuestionText(const AttemptRecord& record)
 QString resumeTitle()
 {
     return u"继续考试"_s;
+}
+
+QString resumeFailedText(const QString& cause)
+{
+    return u"无法继续考试：%1。\r请告诉监考老师。"_s.arg(cause);
 }
 
 QString journalSetAsideText(const QString& path, const QString& why, const QString& asidePath)

@@ -34,6 +34,9 @@ int answeredCount(const AttemptRecord& record);
 // The question that offers to continue, under the title resumeTitle().
 QString resumeQuestionText(const AttemptRecord& record);
 QString resumeTitle();
+// The chosen attempt could not be restored from the bank or its journal; `cause` is
+// StoreError::cause().
+QString resumeFailedText(const QString& cause);
 
 // The journal at `path` cannot go on because of `why`; it is kept as `asidePath`.
 QString journalSetAsideText(const QString& path, const QString& why, const QString& asidePath);

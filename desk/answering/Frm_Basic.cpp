@@ -207,7 +207,7 @@ void Frm_Basic::showQuestion(QuestionType type, bool fromAnswerSheet)
     try {
         question = m_bank.questionAt(bankPosition(paper.slotLocator[slot], m_state.bankCount));
     } catch (const StoreError& error) {
-        question.Content = u"（无法从题库读取本题：%1。请与监考老师联系。）"_s.arg(error.cause());
+        question.Content = unreadableQuestionText(error.cause());
     }
     const std::uint8_t code = paper.slotAnswer[slot];
     switch (type) {
@@ -216,20 +216,15 @@ void Frm_Basic::showQuestion(QuestionType type, bool fromAnswerSheet)
         for (int k = 0; k < 4; ++k)
             m_single[k]->setText(optionCaption(k, question.select[k]));
         uncheckAll(m_singleGroup);
-        for (int k = 0; k < 4; ++k)
-            if (code == (1 << k))
-                m_single[k]->setChecked(true);
+        if (const std::optional<int> option = singleChoiceOption(code))
+            m_single[*option]->setChecked(true);
         break;
     }
     case QuestionType::MultipleChoice: {
-        for (int k = 0; k < 5; ++k)
+        const std::array<bool, 5> ticked = tickedOptions(code);
+        for (int k = 0; k < 5; ++k) {
             m_multiple[k]->setText(optionCaption(k, question.select[k]));
-        int rest = code;
-        for (int k = 4; k >= 0; --k) {
-            const bool ticked = rest >= (1 << k);
-            m_multiple[k]->setChecked(ticked);
-            if (ticked)
-                rest -= 1 << k;
+            m_multiple[k]->setChecked(ticked[k]);
         }
         break;
     }
@@ -237,10 +232,8 @@ void Frm_Basic::showQuestion(QuestionType type, bool fromAnswerSheet)
         for (int k = 0; k < 2; ++k)
             m_trueFalse[k]->setText(trueFalseCaption(k, fromAnswerSheet));
         uncheckAll(m_trueFalseGroup);
-        if (code == 1)
-            m_trueFalse[0]->setChecked(true);
-        else if (code == 2 || (code != 0 && !fromAnswerSheet))
-            m_trueFalse[1]->setChecked(true);
+        if (const std::optional<int> option = trueFalseOption(code, fromAnswerSheet))
+            m_trueFalse[*option]->setChecked(true);
         break;
     case QuestionType::FillIn:
         show();
@@ -286,15 +279,14 @@ GivenAnswer Frm_Basic::answerOnScreen(QuestionType type) const
         const int chosen =
             (type == QuestionType::SingleChoice ? m_singleGroup : m_trueFalseGroup)->checkedId();
         if (chosen >= 0)
-            given.code = static_cast<std::uint8_t>(1 << chosen);
+            given.code = optionCode(chosen);
         break;
     }
     case QuestionType::MultipleChoice: {
-        int code = 0;
+        std::array<bool, 5> ticked{};
         for (int k = 0; k < 5; ++k)
-            if (m_multiple[k]->isChecked())
-                code += 1 << k;
-        given.code = static_cast<std::uint8_t>(code);
+            ticked[k] = m_multiple[k]->isChecked();
+        given.code = tickedCode(ticked);
         break;
     }
     case QuestionType::FillIn:

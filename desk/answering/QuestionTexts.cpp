@@ -17,6 +17,11 @@ QString subjectText(int questionNumber, const QString& content)
     return u"第"_s + QString::number(questionNumber) + u"题："_s + kCr + kCr + content;
 }
 
+QString unreadableQuestionText(const QString& cause)
+{
+    return u"（无法从题库读取本题：%1。请与监考老师联系。）"_s.arg(cause);
+}
+
 QString optionCaption(int option, const QString& text)
 {
     return QChar(u'A' + option) + u".  "_s + text;

@@ -14,6 +14,9 @@ struct PaperSettings;
 
 // "第12题：", two line breaks, the question.
 QString subjectText(int questionNumber, const QString& content);
+// What stands in place of a question the bank could not give; `cause` is
+// StoreError::cause().
+QString unreadableQuestionText(const QString& cause);
 // Option 0 is "A.  " and the option's text, up to option 4, "E.  ".
 QString optionCaption(int option, const QString& text);
 // The heading inside the frame of the answer controls.

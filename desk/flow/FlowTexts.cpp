@@ -1,5 +1,6 @@
 #include "FlowTexts.h"
 
+#include "desk/flow/ResultFile.h"
 #include "desk/state/OuterBlanks.h"
 #include "desk/state/PaperSettings.h"
 
@@ -39,6 +40,15 @@ QString twoCharacterCount(int count)
     return QString(u"0 "_s + QString::number(count)).right(2);
 }
 
+std::optional<QString> signInProblem(const QString& number, const QString& name)
+{
+    if (number.isEmpty() || name.isEmpty())
+        return u"请键入你的学号和姓名！"_s;
+    // The number and name become the result file's name: nothing typed may point
+    // it elsewhere or make it impossible to write.
+    return candidateNameProblem(number, name);
+}
+
 QString introductionText(const PaperSettings& settings, const QString& candidateName)
 {
     const QString papers = QString::number(settings.ZNo);
@@ -66,6 +76,12 @@ QStringList paperEntries(const PaperSettings& settings)
 QString paperConfirmationText(const QString& entry)
 {
     return u"你选择了"_s + entry + u"，是选这套吗？"_s;
+}
+
+int chosenPaperOf(const QStringList& entries, const QString& text)
+{
+    // A typed text chooses only the entry it spells exactly.
+    return static_cast<int>(entries.indexOf(text)) + 1;
 }
 
 QString passwordConfirmationText(const QString& candidateNumber, const QString& candidateName,

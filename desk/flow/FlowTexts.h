@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace korv {
 
 struct PaperSettings;
@@ -14,11 +16,19 @@ struct PaperSettings;
 // A count in two characters: 5 as " 5", 12 as "12", 100 as "00".
 QString twoCharacterCount(int count);
 
+// Why the sign-in window does not take this number and name, in words for the
+// candidate; nothing when it does. Only an empty box is refused as such: blanks are
+// taken as typed, and what is typed must be able to name the result file.
+std::optional<QString> signInProblem(const QString& number, const QString& name);
+
 // The paper choice window's introduction for the mode in settings.LxKs.
 QString introductionText(const PaperSettings& settings, const QString& candidateName);
 // 第01套试卷 … (第01套练习卷 … in practice mode), then 随机组卷.
 QStringList paperEntries(const PaperSettings& settings);
 QString paperConfirmationText(const QString& entry);
+// The 1-based entry that the paper choice's typed or chosen `text` spells exactly; 0
+// when it spells none.
+int chosenPaperOf(const QStringList& entries, const QString& text);
 // What the password window asks the candidate to check.
 QString passwordConfirmationText(const QString& candidateNumber, const QString& candidateName,
                                  int chosenPaper, int fixedPapers);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/flow/PracticalTask.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -10,12 +12,6 @@ namespace korv {
 
 class AttemptClock;
 struct PaperSettings;
-
-enum class PracticalTaskKind
-{
-    Word,
-    Excel
-};
 
 // The hub of an attempt: enters the questions, ends the attempt, and shows the
 // attempt's clock in its caption from the first entry on.

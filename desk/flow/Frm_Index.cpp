@@ -20,7 +20,7 @@ namespace korv {
 
 Frm_Index::Frm_Index(const QString& title, const QString& introduction, const QStringList& entries,
                      const QString& institution, QWidget* parent)
-    : QWidget(parent), m_papers(new QComboBox)
+    : QWidget(parent), m_entries(entries), m_papers(new QComboBox)
 {
     setObjectName(u"Frm_Index"_s);
     setWindowTitle(title);
@@ -86,8 +86,7 @@ void Frm_Index::confirm()
     if (MessageBox::show(this, paperConfirmationText(text), u"确认试题号"_s, QMessageBox::Warning,
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    // A typed text chooses only the entry it spells exactly.
-    Q_EMIT paperChosen(m_papers->findText(text, Qt::MatchExactly) + 1);
+    Q_EMIT paperChosen(chosenPaperOf(m_entries, text));
 }
 
 void Frm_Index::closeEvent(QCloseEvent* event)

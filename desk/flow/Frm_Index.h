@@ -25,6 +25,7 @@ protected:
 private:
     void confirm();
 
+    QStringList m_entries;
     QComboBox* m_papers;
 };
 

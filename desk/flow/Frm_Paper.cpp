@@ -1,7 +1,6 @@
 #include "Frm_Paper.h"
 
 #include "desk/state/QuestionBank.h"
-#include "desk/state/ReadPaperSettings.h"
 #include "store/SettingsRecord.h"
 #include "store/StoreError.h"
 #include "ui/Fonts.h"
@@ -138,16 +137,8 @@ void Frm_Paper::confirm()
         box->selectAll();
         return;
     }
-    const PaperCounts& counts = std::get<PaperCounts>(checked);
-    std::optional<QString> failure;
-    try {
-        if (!writePaperCounts(m_bank.database(), counts.single, counts.multiple, counts.trueFalse,
-                              m_showAnswers->isChecked()))
-            failure = missingSettingsRecordText();
-    } catch (const StoreError& error) {
-        failure = error.cause();
-    }
-    if (failure) {
+    if (const auto failure = storePaperCounts(m_bank.database(), std::get<PaperCounts>(checked),
+                                              m_showAnswers->isChecked())) {
         MessageBox::show(this, paperSettingsNotSavedText(*failure), u"注意事项"_s,
                          QMessageBox::Critical);
         return;

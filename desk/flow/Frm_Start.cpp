@@ -1,6 +1,6 @@
 #include "Frm_Start.h"
 
-#include "desk/flow/ResultFile.h"
+#include "desk/flow/FlowTexts.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/Placement.h"
@@ -84,15 +84,7 @@ Frm_Start::Frm_Start(const QString& title, const QString& institution, QWidget* 
 
 void Frm_Start::signIn()
 {
-    // Only an empty box is refused: blanks are taken as typed.
-    if (m_number->text().isEmpty() || m_name->text().isEmpty()) {
-        MessageBox::show(this, u"请键入你的学号和姓名！"_s, u"键入学号和姓名，登录考试"_s,
-                         QMessageBox::Warning);
-        return;
-    }
-    // The number and name become the result file's name: nothing typed may point
-    // it elsewhere or make it impossible to write.
-    if (const auto problem = candidateNameProblem(m_number->text(), m_name->text())) {
+    if (const auto problem = signInProblem(m_number->text(), m_name->text())) {
         MessageBox::show(this, *problem, u"键入学号和姓名，登录考试"_s, QMessageBox::Warning);
         return;
     }

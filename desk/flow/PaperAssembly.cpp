@@ -9,6 +9,8 @@
 #include "store/StoreError.h"
 #include "store/Transaction.h"
 
+#include <QDir>
+
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -200,7 +202,7 @@ std::optional<QString> composePaper(QuestionBank& bank, DeskState& state)
     if (std::optional<QString> problem = rereadCounts(bank.database(), state.paperSettings))
         return problem;
     const PaperSettings& settings = state.paperSettings;
-    const std::array<int, 4> perPaper{settings.SCNo, settings.SMNo, settings.SJNo, settings.STNo};
+    const std::array<int, 4> perPaper = settings.perType();
     if (std::optional<QString> refusal = paperShortfall(state.bankCount, perPaper))
         return refusal;
 
@@ -213,6 +215,11 @@ std::optional<QString> composePaper(QuestionBank& bank, DeskState& state)
             assembleFixedPaper(bank.database(), state.chosenPaper, state.bankCount, perPaper);
     }
     return std::nullopt;
+}
+
+QString paperBankFailureText(const QString& path, const QString& cause)
+{
+    return u"无法读取题库“%1”：%2。请与老师联系。"_s.arg(QDir::toNativeSeparators(path), cause);
 }
 
 } // namespace korv

@@ -45,5 +45,8 @@ CandidatePaper assembleRandomPaper(Database& bank, const std::array<int, 4>& ban
 // unchanged too) or the bank is too small for the paper. Throws StoreError when the
 // bank cannot be read or written.
 std::optional<QString> composePaper(QuestionBank& bank, DeskState& state);
+// Why no paper was composed when the bank at `path` could not be read or written;
+// `cause` is StoreError::cause().
+QString paperBankFailureText(const QString& path, const QString& cause);
 
 } // namespace korv

@@ -1,6 +1,8 @@
 #include "PaperCounts.h"
 
 #include "desk/state/ReadPaperSettings.h"
+#include "store/SettingsRecord.h"
+#include "store/StoreError.h"
 #include "ui/FullWidth.h"
 
 #include <algorithm>
@@ -68,6 +70,17 @@ std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QStri
     if (!paperTotalAllowed(counts[0], counts[1], counts[2]))
         return CountsRefusal{CountBox::Single, paperTotalRefusedText()};
     return PaperCounts{counts[0], counts[1], counts[2]};
+}
+
+std::optional<QString> storePaperCounts(Database& bank, const PaperCounts& counts, bool showAnswers)
+{
+    try {
+        if (!writePaperCounts(bank, counts.single, counts.multiple, counts.trueFalse, showAnswers))
+            return missingSettingsRecordText();
+    } catch (const StoreError& error) {
+        return error.cause();
+    }
+    return std::nullopt;
 }
 
 QString paperTotalRefusedText()

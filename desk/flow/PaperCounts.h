@@ -9,6 +9,8 @@
 
 namespace korv {
 
+class Database;
+
 // The three boxes of the paper settings window, in reading order.
 enum class CountBox
 {
@@ -50,6 +52,12 @@ bool paperTotalAllowed(int single, int multiple, int trueFalse);
 // holds no count, or a single-choice box that holds 0, is named before the total is
 // looked at.
 std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QString, 3>& texts);
+
+// Stores the counts and whether the answers show during the examination into the
+// settings row of `bank`. Why they could not be stored (no settings row, a store
+// failure), in words for paperSettingsNotSavedText; nothing once they are.
+std::optional<QString> storePaperCounts(Database& bank, const PaperCounts& counts,
+                                        bool showAnswers);
 
 QString paperTotalRefusedText();
 QString paperSettingsUnreadableText(const QString& cause);

@@ -1,5 +1,9 @@
 #include "PracticalTask.h"
 
+#include "store/SuiteSettings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace korv {
 
 PracticalTask::PracticalTask(QObject* parent) : QObject(parent)
@@ -16,9 +20,18 @@ bool PracticalTask::start(const QString& commandLine)
     return m_process.waitForStarted();
 }
 
-QString practicalTaskCommand(const QString& commandStart, int taskNumber, const QString& ending)
+QString practicalTaskCommand(PracticalTaskKind kind, const SuiteSettings& settings)
 {
-    return commandStart + QString::number(taskNumber) + ending;
+    const bool word = kind == PracticalTaskKind::Word;
+    // Nothing assigns the task a number, so every candidate gets task 0.
+    const int taskNumber = 0;
+    return (word ? settings.wordTaskCommand() : settings.excelTaskCommand()) +
+           QString::number(taskNumber) + (word ? u".doc"_s : u".xls"_s);
+}
+
+QString practicalTaskFailedText(const QString& command)
+{
+    return u"无法启动操作题程序：\r%1\r请与监考老师联系。"_s.arg(command);
 }
 
 } // namespace korv

@@ -5,6 +5,14 @@
 
 namespace korv {
 
+class SuiteSettings;
+
+enum class PracticalTaskKind
+{
+    Word,
+    Excel
+};
+
 // A word-processor or spreadsheet task the candidate works on in its own program.
 // The desk waits for the program's end by its signal, so the clocks keep ticking.
 class PracticalTask : public QObject
@@ -24,8 +32,10 @@ private:
     QProcess m_process;
 };
 
-// The command line of task `taskNumber`: the configured start, the number and the
-// file ending, with nothing between them.
-QString practicalTaskCommand(const QString& commandStart, int taskNumber, const QString& ending);
+// The command line of a task of `kind`: the start that `settings` configure for it,
+// the task number and the file ending (".doc", ".xls"), with nothing between them.
+QString practicalTaskCommand(PracticalTaskKind kind, const SuiteSettings& settings);
+// The task's program could not be started with `command`.
+QString practicalTaskFailedText(const QString& command);
 
 } // namespace korv

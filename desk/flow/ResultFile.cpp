@@ -125,4 +125,18 @@ StoredResult storeResult(const QString& folder, const ResultRecord& record, cons
     }
 }
 
+QString storedBesideText(const StoredResult& stored)
+{
+    return u"你的考试结果已经保存。\r\r结果文件夹中已有学号和姓名相同的结果文件“%1”，"
+           "它没有被改动；这次的结果另存为“%2”。\r请告诉监考老师。"_s.arg(
+               QDir::toNativeSeparators(stored.existing.value_or(QString())),
+               QDir::toNativeSeparators(stored.path));
+}
+
+QString resultNotStoredText(const QString& folder, const QString& cause)
+{
+    return u"考试结果无法保存到“%1”：\r%2。\r\r你的答案都还在。请告诉监考老师，"
+           "问题解决后再按“结束考试”。"_s.arg(QDir::toNativeSeparators(folder), cause);
+}
+
 } // namespace korv

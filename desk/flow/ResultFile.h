@@ -38,4 +38,10 @@ struct StoredResult
 // tool does not collect. Throws StoreError when the result cannot be stored.
 StoredResult storeResult(const QString& folder, const ResultRecord& record, const DatabaseKey& key);
 
+// The result is stored, but beside the earlier file `stored.existing`, which it names.
+QString storedBesideText(const StoredResult& stored);
+// The result could not be stored in `folder`; `cause` is StoreError::cause(). The
+// attempt stays open, so it can be handed in again.
+QString resultNotStoredText(const QString& folder, const QString& cause);
+
 } // namespace korv

@@ -1,12 +1,21 @@
 #include "desk/maintenance/BankFailureBox.h"
 
-#include "desk/maintenance/UserAdministration.h"
 #include "store/StoreError.h"
 #include "ui/MessageBox.h"
+
+#include <QDir>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
+
+QString bankFailureText(const QString& path, const QString& cause)
+{
+    // Failures that have no file, such as too little memory to hash a password.
+    if (path.isEmpty())
+        return u"操作没有完成：%1。"_s.arg(cause);
+    return u"无法读写题库“%1”：%2。"_s.arg(QDir::toNativeSeparators(path), cause);
+}
 
 void showBankFailure(QWidget* parent, const StoreError& error)
 {

@@ -3,7 +3,6 @@
 #include "desk/maintenance/BankFailureBox.h"
 #include "desk/maintenance/MaintainerSignIn.h"
 #include "desk/maintenance/SelectAllFilter.h"
-#include "desk/maintenance/UserAdministration.h"
 #include "desk/maintenance/UserNameCombo.h"
 #include "desk/state/ExtractPicture.h"
 #include "desk/state/QuestionBank.h"

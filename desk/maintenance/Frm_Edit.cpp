@@ -1,6 +1,7 @@
 #include "desk/maintenance/Frm_Edit.h"
 
 #include "desk/maintenance/BankFailureBox.h"
+#include "desk/maintenance/ChangeRefusalBox.h"
 #include "desk/maintenance/EditorTabs.h"
 #include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/QuestionEditing.h"
@@ -353,7 +354,7 @@ void Frm_Edit::addQuestionToTab(int tab)
     try {
         serial = addQuestion(m_bank, m_state.bankCount, type);
     } catch (const StoreError& error) {
-        showStoreFailure(u"新题目没有保存：%1。"_s.arg(error.cause()));
+        showStoreFailure(questionNotAddedText(error.cause()));
         return;
     }
     buildGrid(tab);
@@ -374,7 +375,7 @@ void Frm_Edit::deleteBlock()
     try {
         deleteQuestions(m_bank, m_state.bankCount, type, first, last);
     } catch (const StoreError& error) {
-        showStoreFailure(u"题目没有删除：%1。"_s.arg(error.cause()));
+        showStoreFailure(questionsNotDeletedText(error.cause()));
         return;
     }
     buildGrid(tab);
@@ -387,15 +388,12 @@ void Frm_Edit::deleteBlock()
 
 bool Frm_Edit::refuseChange()
 {
-    const auto refusal = changeRefusal(m_state, BankChange::Records);
-    if (refusal)
-        MessageBox::show(this, *refusal, changeRefusalTitle(), QMessageBox::Warning);
-    return refusal.has_value();
+    return refuseMaintainerChange(this, m_state, BankChange::Records);
 }
 
-void Frm_Edit::showStoreFailure(const QString& message)
+void Frm_Edit::showStoreFailure(const QString& failure)
 {
-    MessageBox::show(this, message + u"\r题库没有改动。"_s, u"题库错误"_s, QMessageBox::Critical);
+    MessageBox::show(this, bankUnchangedText(failure), u"题库错误"_s, QMessageBox::Critical);
 }
 
 } // namespace korv

@@ -69,7 +69,8 @@ private:
     // Tells why the maintainer signed in now may not change questions; false when
     // they may.
     bool refuseChange();
-    void showStoreFailure(const QString& message);
+    // `failure` says what was not stored and why.
+    void showStoreFailure(const QString& failure);
 
     DeskState& m_state;
     QuestionBank& m_bank;

@@ -6,11 +6,24 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
+QString roleName(MaintainerRole role)
+{
+    switch (role) {
+    case MaintainerRole::Browser:
+        return u"一般用户"_s;
+    case MaintainerRole::Operator:
+        return u"操作员"_s;
+    case MaintainerRole::Administrator:
+        break;
+    }
+    return u"管理员"_s;
+}
+
 MaintainerRights rightsFor(const QString& faculty)
 {
-    if (faculty == u"一般用户"_s)
+    if (faculty == roleName(MaintainerRole::Browser))
         return {false, false};
-    if (faculty == u"操作员"_s)
+    if (faculty == roleName(MaintainerRole::Operator))
         return {true, false};
     return {true, true};
 }

@@ -2,11 +2,25 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace korv {
 
 struct DeskState;
+
+// The roles the user pages give, in the order they offer them.
+enum class MaintainerRole
+{
+    Browser,      // 一般用户
+    Operator,     // 操作员
+    Administrator // 管理员
+};
+inline constexpr std::array<MaintainerRole, 3> kMaintainerRoles = {
+    MaintainerRole::Browser, MaintainerRole::Operator, MaintainerRole::Administrator};
+
+// The role as the users table stores it and the user pages show it.
+QString roleName(MaintainerRole role);
 
 // What a maintainer's role lets the editor do.
 struct MaintainerRights

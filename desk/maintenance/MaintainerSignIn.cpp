@@ -24,6 +24,18 @@ bool passwordOpens(Database& database, const UserRecord& user, const QString& ty
     return true;
 }
 
+PasswordChange changeOwnPassword(Database& database, const QString& name, const QString& old,
+                                 const QString& fresh, const QString& again)
+{
+    const std::optional<UserRecord> own = findUser(database, name);
+    if (!own || !passwordOpens(database, *own, old))
+        return PasswordChange::WrongOldPassword;
+    if (again != fresh)
+        return PasswordChange::NewPasswordsDiffer;
+    setUserPassword(database, name, fresh);
+    return PasswordChange::Changed;
+}
+
 std::optional<SignedInMaintainer> signInMaintainer(Database& database, int chosenIndex,
                                                    const QString& password)
 {

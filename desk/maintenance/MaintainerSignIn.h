@@ -23,6 +23,21 @@ struct SignedInMaintainer
 // clear is replaced by its hash as soon as it has matched.
 bool passwordOpens(Database& database, const UserRecord& user, const QString& typed);
 
+// What became of a maintainer's change of their own password.
+enum class PasswordChange
+{
+    Changed,
+    WrongOldPassword,  // nothing stored
+    NewPasswordsDiffer // nothing stored
+};
+
+// Changes the password of maintainer `name`, found by the name rather than by a
+// position a deletion may have shifted, to `fresh` when `old` opens their record
+// (as at sign-in) and `again` repeats `fresh`. An empty new password means none.
+// Throws StoreError.
+PasswordChange changeOwnPassword(Database& database, const QString& name, const QString& old,
+                                 const QString& fresh, const QString& again);
+
 // Signs in the maintainer of list entry `chosenIndex` (0-based), or the first one
 // when no entry was chosen (-1): a name typed into the list is never looked up.
 // Nothing when the password does not match or there is no such maintainer.

@@ -1,14 +1,13 @@
 #include "PasswordPage.h"
 
 #include "desk/maintenance/BankFailureBox.h"
+#include "desk/maintenance/ChangeRefusalBox.h"
 #include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/MaintainerSignIn.h"
 #include "desk/maintenance/SelectAllFilter.h"
-#include "desk/maintenance/UserAdministration.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/StoreError.h"
-#include "store/UserTable.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/Twips.h"
@@ -89,33 +88,30 @@ PasswordPage::PasswordPage(QuestionBank& bank, const DeskState& state, QWidget* 
 
 void PasswordPage::changePassword()
 {
-    if (const auto refusal = changeRefusal(m_state, BankChange::OwnPassword)) {
-        MessageBox::show(this, *refusal, changeRefusalTitle(), QMessageBox::Warning);
+    if (refuseMaintainerChange(this, m_state, BankChange::OwnPassword))
         return;
-    }
-    const QString maintainerName = m_state.maintainerName;
+    PasswordChange change = PasswordChange::Changed;
     try {
-        Database& database = m_bank.database();
-        // By the unique name, so deleting maintainers listed before this one
-        // never turns the change onto someone else's record.
-        const std::optional<UserRecord> own = findUser(database, maintainerName);
-        if (!own || !passwordOpens(database, *own, m_boxes[0]->text())) {
-            MessageBox::show(this, u"原密码输入错误，请重新输入！"_s, u"密码修改错误提示"_s,
-                             QMessageBox::Warning);
-            m_boxes[0]->clear();
-            return;
-        }
-        if (m_boxes[2]->text() != m_boxes[1]->text()) {
-            MessageBox::show(this, u"两次密码输入不同，请重新输入！"_s, u"密码错误提示"_s,
-                             QMessageBox::Warning);
-            m_boxes[1]->clear();
-            m_boxes[2]->clear();
-            return;
-        }
-        setUserPassword(database, maintainerName, m_boxes[1]->text());
+        change = changeOwnPassword(m_bank.database(), m_state.maintainerName, m_boxes[0]->text(),
+                                   m_boxes[1]->text(), m_boxes[2]->text());
     } catch (const StoreError& error) {
         showBankFailure(this, error);
         return;
+    }
+    switch (change) {
+    case PasswordChange::WrongOldPassword:
+        MessageBox::show(this, u"原密码输入错误，请重新输入！"_s, u"密码修改错误提示"_s,
+                         QMessageBox::Warning);
+        m_boxes[0]->clear();
+        return;
+    case PasswordChange::NewPasswordsDiffer:
+        MessageBox::show(this, u"两次密码输入不同，请重新输入！"_s, u"密码错误提示"_s,
+                         QMessageBox::Warning);
+        m_boxes[1]->clear();
+        m_boxes[2]->clear();
+        return;
+    case PasswordChange::Changed:
+        break;
     }
     MessageBox::show(this, u"密码修改成功"_s, u"密码修改完毕"_s, QMessageBox::NoIcon);
     Q_EMIT done();

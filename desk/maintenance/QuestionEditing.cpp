@@ -44,6 +44,26 @@ std::optional<QString> additionRefusal(QuestionType type, int count)
     return u"%1已有%2道，题号只有四位，不能再添加%1。"_s.arg(typeName(type)).arg(count);
 }
 
+QString bankUnchangedText(const QString& failure)
+{
+    return failure + u"\r题库没有改动。"_s;
+}
+
+QString questionNotAddedText(const QString& cause)
+{
+    return u"新题目没有保存：%1。"_s.arg(cause);
+}
+
+QString questionsNotDeletedText(const QString& cause)
+{
+    return u"题目没有删除：%1。"_s.arg(cause);
+}
+
+QString fieldNotStoredText(const QString& subjectId, const QString& cause)
+{
+    return u"题目%1没有保存：%2。"_s.arg(subjectId, cause);
+}
+
 int addQuestion(QuestionBank& bank, std::array<int, 4>& bankCount, QuestionType type)
 {
     const int serial = bankCount[typeIndex(type)] + 1;

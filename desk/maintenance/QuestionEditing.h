@@ -24,6 +24,14 @@ QString deletionQuestion(int count);
 // Why no question of `type` can be added to the `count` it holds; nothing when one can.
 std::optional<QString> additionRefusal(QuestionType type, int count);
 
+// Why an edit of the bank was not stored, `failure` being one of the texts below or a
+// refusal, and that the bank is as it was.
+QString bankUnchangedText(const QString& failure);
+// What was not stored and why; `cause` is StoreError::cause().
+QString questionNotAddedText(const QString& cause);
+QString questionsNotDeletedText(const QString& cause);
+QString fieldNotStoredText(const QString& subjectId, const QString& cause);
+
 // Appends a new question to `type` and counts it; returns its serial. Throws
 // StoreError when the bank cannot store it, with nothing counted.
 int addQuestion(QuestionBank& bank, std::array<int, 4>& bankCount, QuestionType type);

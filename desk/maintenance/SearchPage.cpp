@@ -30,15 +30,6 @@ template <typename W> W* placed(W* widget, QWidget* parent, const QString& name,
     return widget;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, QRect geometry)
-{
-    auto* pushButton = placed(new QPushButton(caption), parent, name, geometry);
-    // Enter on a focused button presses it, as on Windows; a plain widget does not
-    // give its buttons that by default.
-    pushButton->setAutoDefault(true);
-    return pushButton;
-}
-
 } // namespace
 
 SearchPage::SearchPage(QWidget* parent) : QWidget(parent)
@@ -94,14 +85,17 @@ void SearchPage::buildControls()
     m_matchCase = placed(new QCheckBox(u"区分大小写"_s), this, u"CheckQuery2"_s,
                          twipsRect(2100, 2040, 2000, 300));
 
-    m_find = button(this, u"CmdFind"_s, u"查找下一个(&N)"_s, twipsRect(4320, 120, 1560, 375));
-    m_back = button(this, u"CmdBack"_s, u"取消"_s, twipsRect(4320, 570, 1560, 375));
+    m_find = placed(new QPushButton(u"查找下一个(&N)"_s), this, u"CmdFind"_s,
+                    twipsRect(4320, 120, 1560, 375));
+    m_back =
+        placed(new QPushButton(u"取消"_s), this, u"CmdBack"_s, twipsRect(4320, 570, 1560, 375));
     // "替换(&R)..." unfolds the replace controls and gives its place to "替换(&R)".
-    m_revealReplace =
-        button(this, u"CmdReplace1"_s, u"替换(&R)..."_s, twipsRect(4320, 1020, 1560, 375));
-    m_replace = button(this, u"CmdReplace2"_s, u"替换(&R)"_s, twipsRect(4320, 1020, 1560, 375));
-    m_replaceAll =
-        button(this, u"CmdReplace3"_s, u"全部替换(&A)"_s, twipsRect(4320, 1470, 1560, 375));
+    m_revealReplace = placed(new QPushButton(u"替换(&R)..."_s), this, u"CmdReplace1"_s,
+                             twipsRect(4320, 1020, 1560, 375));
+    m_replace = placed(new QPushButton(u"替换(&R)"_s), this, u"CmdReplace2"_s,
+                       twipsRect(4320, 1020, 1560, 375));
+    m_replaceAll = placed(new QPushButton(u"全部替换(&A)"_s), this, u"CmdReplace3"_s,
+                          twipsRect(4320, 1470, 1560, 375));
 
     QWidget* order[] = {m_query,
                         m_replacement,

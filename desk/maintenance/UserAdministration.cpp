@@ -1,6 +1,6 @@
 #include "UserAdministration.h"
 
-#include <QDir>
+#include "desk/maintenance/MaintainerRoles.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,19 +34,19 @@ bool isAcceptableUserName(const QString& name)
 QString roleToAdd(const std::array<bool, 3>& checked)
 {
     if (checked[0])
-        return u"一般用户"_s;
+        return roleName(MaintainerRole::Browser);
     if (checked[1])
-        return u"操作员"_s;
-    return u"管理员"_s;
+        return roleName(MaintainerRole::Operator);
+    return roleName(MaintainerRole::Administrator);
 }
 
 QString roleToChange(const std::array<bool, 3>& checked)
 {
     if (checked[2])
-        return u"管理员"_s;
+        return roleName(MaintainerRole::Administrator);
     if (checked[1])
-        return u"操作员"_s;
-    return u"一般用户"_s;
+        return roleName(MaintainerRole::Operator);
+    return roleName(MaintainerRole::Browser);
 }
 
 QString deleteDescription(const QString& name, const QString& role)
@@ -72,14 +72,6 @@ QString userAddedText(const QString& name, const QString& role, bool emptyPasswo
 {
     return u"已经增加用户"_s + name + u"，并且设置"_s + name + u"的权限为"_s + role +
            u"。且密码为"_s + (emptyPassword ? u"空"_s : u"已设置"_s);
-}
-
-QString bankFailureText(const QString& path, const QString& cause)
-{
-    // Failures that have no file, such as too little memory to hash a password.
-    if (path.isEmpty())
-        return u"操作没有完成：%1。"_s.arg(cause);
-    return u"无法读写题库“%1”：%2。"_s.arg(QDir::toNativeSeparators(path), cause);
 }
 
 } // namespace korv

@@ -17,7 +17,7 @@ QString newUserNamePrompt();
 // A maintainer's name has 1 to 10 characters.
 bool isAcceptableUserName(const QString& name);
 
-// The role the option buttons 一般用户, 操作员, 管理员 (in that order) choose. The
+// The role the option buttons of kMaintainerRoles (in that order) choose. The
 // two pages test their buttons in opposite orders, and each falls back to the
 // role it tests last when no button is set.
 QString roleToAdd(const std::array<bool, 3>& checked);
@@ -31,9 +31,5 @@ QString roleDescription(const QString& name, const QString& role);
 QString addConfirmationText(const QString& name, const QString& role);
 // Never names the password itself, only whether there is one.
 QString userAddedText(const QString& name, const QString& role, bool emptyPassword);
-
-// The bank could not be read or written; `cause` is StoreError::cause(), `path` empty
-// when the failure had no file.
-QString bankFailureText(const QString& path, const QString& cause);
 
 } // namespace korv

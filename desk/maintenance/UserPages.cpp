@@ -1,6 +1,7 @@
 #include "UserPages.h"
 
 #include "desk/maintenance/BankFailureBox.h"
+#include "desk/maintenance/ChangeRefusalBox.h"
 #include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/SelectAllFilter.h"
 #include "desk/maintenance/UserAdministration.h"
@@ -29,8 +30,6 @@ namespace korv {
 
 namespace {
 
-const QStringList kRoles = {u"一般用户"_s, u"操作员"_s, u"管理员"_s};
-
 // 300 twips in from the left and top edges of the screen.
 QPoint passwordBoxCorner()
 {
@@ -48,7 +47,7 @@ std::array<QRadioButton*, 3> roleButtons(QWidget* page, const QString& name, int
 {
     std::array<QRadioButton*, 3> buttons{};
     for (int i = 0; i < 3; ++i) {
-        buttons[i] = new QRadioButton(kRoles[i], page);
+        buttons[i] = new QRadioButton(roleName(kMaintainerRoles[i]), page);
         buttons[i]->setObjectName(name + u'_' + QString::number(i));
         buttons[i]->setGeometry(twipsRect(300 + i * 1450, top, 1400, 300));
     }
@@ -103,7 +102,6 @@ QWidget* UserPages::addPage()
     m_addRoles[0]->setChecked(true);
     m_add = new QPushButton(u"确认"_s, page);
     m_add->setObjectName(u"CmdAddUser"_s);
-    m_add->setAutoDefault(true);
     m_add->setGeometry(twipsRect(900, 2250, 1200, 420));
     QPushButton* back = backButton(page, 0);
 
@@ -125,7 +123,6 @@ QWidget* UserPages::deletePage()
     m_deleteDescription->setGeometry(twipsRect(300, 900, 4300, 900));
     m_delete = new QPushButton(u"确认"_s, page);
     m_delete->setObjectName(u"CmdDelUser"_s);
-    m_delete->setAutoDefault(true);
     m_delete->setGeometry(twipsRect(900, 2250, 1200, 420));
     QPushButton* back = backButton(page, 1);
 
@@ -148,7 +145,6 @@ QWidget* UserPages::rolePage()
     m_newRoles = roleButtons(page, u"OptFaculty"_s, 1600);
     m_changeRole = new QPushButton(u"确认"_s, page);
     m_changeRole->setObjectName(u"CmdFaculty"_s);
-    m_changeRole->setAutoDefault(true);
     m_changeRole->setGeometry(twipsRect(900, 2250, 1200, 420));
     QPushButton* back = backButton(page, 2);
 
@@ -163,7 +159,6 @@ QPushButton* UserPages::backButton(QWidget* page, int index)
 {
     auto* back = new QPushButton(u"返回"_s, page);
     back->setObjectName(u"CmdUserCancel_"_s + QString::number(index));
-    back->setAutoDefault(true);
     back->setGeometry(twipsRect(2700, 2250, 1200, 420));
     connect(back, &QPushButton::clicked, this, &UserPages::done);
     return back;
@@ -343,10 +338,7 @@ void UserPages::changeRole()
 
 bool UserPages::refuseChange()
 {
-    const auto refusal = changeRefusal(m_state, BankChange::Users);
-    if (refusal)
-        MessageBox::show(this, *refusal, changeRefusalTitle(), QMessageBox::Warning);
-    return refusal.has_value();
+    return refuseMaintainerChange(this, m_state, BankChange::Users);
 }
 
 } // namespace korv

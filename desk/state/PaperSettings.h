@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace korv {
@@ -28,6 +29,8 @@ struct PaperSettings
     // Questions on a paper, all four types together. Each count is at most 32767, so
     // the sum fits an int.
     int questionCount() const { return SCNo + SMNo + SJNo + STNo; }
+    // Questions on a paper of each type, index typeIndex(): single choice first.
+    std::array<int, 4> perType() const { return {SCNo, SMNo, SJNo, STNo}; }
 
     bool operator==(const PaperSettings&) const = default;
 };

@@ -1,4 +1,3 @@
-#include "tests/support/ManualClock.h"
 #include "ui/CrText.h"
 #include "ui/EnterPressesButtons.h"
 #include "ui/Fonts.h"
@@ -57,8 +56,6 @@ private Q_SLOTS:
     void fixedWindowStyle();
     void fonts_data();
     void fonts();
-    void manualClock_data();
-    void manualClock();
     void unreadableSettingsStopTheProgram();
     void fullScreenWindowStaysFixedInsideTheScreen();
     void enterPressesTheFocusedButton_data();
@@ -176,35 +173,6 @@ void TestWidgets::fonts()
     QVERIFY(metrics.inFontUcs4(U'确'));
     if (monospaced)
         QCOMPARE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
-}
-
-void TestWidgets::manualClock_data()
-{
-    QTest::addColumn<QDateTime>("start");
-    QTest::addColumn<qint64>("seconds");
-    QTest::addColumn<QDateTime>("expected");
-
-    const QDate day(2024, 6, 1);
-    QTest::newRow("one second") << QDateTime(day, QTime(8, 0)) << qint64(1)
-                                << QDateTime(day, QTime(8, 0, 1));
-    QTest::newRow("past midnight") << QDateTime(day, QTime(23, 59, 59)) << qint64(2)
-                                   << QDateTime(day.addDays(1), QTime(0, 0, 1));
-    QTest::newRow("backwards") << QDateTime(day, QTime(8, 0)) << qint64(-90)
-                               << QDateTime(day, QTime(7, 58, 30));
-}
-
-void TestWidgets::manualClock()
-{
-    QFETCH(QDateTime, start);
-    QFETCH(qint64, seconds);
-    QFETCH(QDateTime, expected);
-
-    korv::ManualClock manual(start);
-    const korv::Clock& clock = manual;
-    manual.advance(seconds);
-    QCOMPARE(clock.now(), expected);
-    manual.set(start);
-    QCOMPARE(clock.now(), start);
 }
 
 void TestWidgets::unreadableSettingsStopTheProgram()

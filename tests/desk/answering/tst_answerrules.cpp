@@ -36,9 +36,11 @@ private Q_SLOTS:
     void matches();
     void typeOf_data();
     void typeOf();
+    void codesOnScreen_data();
+    void codesOnScreen();
+    void choicesGiveTheirCodes();
     void bankPosition_data();
     void bankPosition();
-    void marks();
     void questionTexts();
     void keyText_data();
     void keyText();
@@ -165,6 +167,63 @@ void TestAnswerRules::typeOf()
     QFETCH(int, number);
     QFETCH(QuestionType, expected);
     QCOMPARE(questionTypeOf(number, paper), expected);
+    // A journal keeps only the counts; a resumed paper must type its questions alike.
+    QCOMPARE(questionTypeOf(number, paper.perType()), expected);
+}
+
+void TestAnswerRules::codesOnScreen_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("single");     // -1: no option selected
+    QTest::addColumn<QString>("ticked"); // the multiple-choice boxes ticked
+    QTest::addColumn<int>("trueFalse");  // in the question window
+    QTest::addColumn<int>("fromSheet");  // reached from the answer sheet
+
+    QTest::newRow("0") << 0 << -1 << QString() << -1 << -1;
+    QTest::newRow("1") << 1 << 0 << u"A"_s << 0 << 0;
+    QTest::newRow("2") << 2 << 1 << u"B"_s << 1 << 1;
+    QTest::newRow("3, no option's code") << 3 << -1 << u"AB"_s << 1 << -1;
+    QTest::newRow("4") << 4 << 2 << u"C"_s << 1 << -1;
+    QTest::newRow("8") << 8 << 3 << u"D"_s << 1 << -1;
+    QTest::newRow("16, past the single options") << 16 << -1 << u"E"_s << 1 << -1;
+    QTest::newRow("26") << 26 << -1 << u"BDE"_s << 1 << -1;
+    QTest::newRow("31") << 31 << -1 << u"ABCDE"_s << 1 << -1;
+    QTest::newRow("33, above five boxes") << 33 << -1 << u"ABCDE"_s << 1 << -1;
+    QTest::newRow("255") << 255 << -1 << u"ABCDE"_s << 1 << -1;
+}
+
+void TestAnswerRules::codesOnScreen()
+{
+    QFETCH(int, code);
+    QFETCH(int, single);
+    QFETCH(QString, ticked);
+    QFETCH(int, trueFalse);
+    QFETCH(int, fromSheet);
+    const auto given = static_cast<std::uint8_t>(code);
+    const auto option = [](std::optional<int> chosen) { return chosen.value_or(-1); };
+
+    QCOMPARE(option(singleChoiceOption(given)), single);
+    QString letters;
+    const std::array<bool, 5> boxes = tickedOptions(given);
+    for (int k = 0; k < 5; ++k) {
+        if (boxes[static_cast<std::size_t>(k)])
+            letters += QChar(u'A' + k);
+    }
+    QCOMPARE(letters, ticked);
+    // The window ticks what the sheet and the score read.
+    QCOMPARE(answerLetters(QuestionType::MultipleChoice, given, QString()).trimmed(), ticked);
+    QCOMPARE(option(trueFalseOption(given, false)), trueFalse);
+    QCOMPARE(option(trueFalseOption(given, true)), fromSheet);
+}
+
+void TestAnswerRules::choicesGiveTheirCodes()
+{
+    for (int code = 0; code <= 31; ++code)
+        QCOMPARE(tickedCode(tickedOptions(static_cast<std::uint8_t>(code))), code);
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(singleChoiceOption(optionCode(k)), std::optional<int>(k));
+    QCOMPARE(trueFalseOption(optionCode(0), false), std::optional<int>(0));
+    QCOMPARE(trueFalseOption(optionCode(1), true), std::optional<int>(1));
 }
 
 void TestAnswerRules::bankPosition_data()
@@ -192,20 +251,13 @@ void TestAnswerRules::bankPosition()
     QCOMPARE(korv::bankPosition(locator, {12, 30, 8, 5}), expected);
 }
 
-void TestAnswerRules::marks()
-{
-    QCOMPARE(markText(true), u"  *"_s);
-    QCOMPARE(markText(false), u"   "_s);
-    QVERIFY(isMarked(u"  *"_s));
-    QVERIFY(!isMarked(u"   "_s));
-    QVERIFY(!isMarked(u"*"_s));
-}
-
 void TestAnswerRules::questionTexts()
 {
     QCOMPARE(subjectText(12, u"下列哪个是输入设备？"_s), u"第12题：\r\r下列哪个是输入设备？"_s);
     QCOMPARE(subjectText(1, QString()), u"第1题：\r\r"_s);
     QCOMPARE(subjectText(100, u"x"_s), u"第100题：\r\rx"_s);
+    QCOMPARE(unreadableQuestionText(u"disk I/O error"_s),
+             u"（无法从题库读取本题：disk I/O error。请与监考老师联系。）"_s);
     QCOMPARE(optionCaption(0, u"键盘"_s), u"A.  键盘"_s);
     QCOMPARE(optionCaption(3, u"显示器"_s), u"D.  显示器"_s);
     QCOMPARE(optionCaption(4, QString()), u"E.  "_s);

@@ -34,15 +34,44 @@ class TestFlowTexts : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void signIn_data();
+    void signIn();
     void introduction_data();
     void introduction();
     void paperEntries_data();
     void paperEntries();
+    void chosenPaper_data();
+    void chosenPaper();
     void passwordConfirmation_data();
     void passwordConfirmation();
     void password_data();
     void password();
 };
+
+void TestFlowTexts::signIn_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("problem"); // empty: signed in
+
+    const QString empty = u"请键入你的学号和姓名！"_s;
+    QTest::newRow("number and name") << u"20260101"_s << u"张三"_s << QString();
+    QTest::newRow("no number") << QString() << u"张三"_s << empty;
+    QTest::newRow("no name") << u"20260101"_s << QString() << empty;
+    QTest::newRow("neither") << QString() << QString() << empty;
+    QTest::newRow("blanks are taken as typed") << u" "_s << u"  "_s << QString();
+    QTest::newRow("a name that cannot name the file")
+        << u"20260101"_s << u"张/三"_s
+        << u"学号和姓名中不能含有 \\ / : * ? \" < > | 和“..”等字符，请重新键入。"_s;
+}
+
+void TestFlowTexts::signIn()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, name);
+    QFETCH(QString, problem);
+    QCOMPARE(signInProblem(number, name).value_or(QString()), problem);
+}
 
 void TestFlowTexts::introduction_data()
 {
@@ -102,6 +131,26 @@ void TestFlowTexts::paperEntries()
         QCOMPARE(entries, expected);
     else
         QCOMPARE(entries[11], u"第12套试卷"_s);
+}
+
+void TestFlowTexts::chosenPaper_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("chosen");
+
+    QTest::newRow("first entry") << u"第01套试卷"_s << 1;
+    QTest::newRow("last fixed paper") << u"第03套试卷"_s << 3;
+    QTest::newRow("random paper") << u"随机组卷"_s << 4;
+    QTest::newRow("number without the leading zero") << u"第1套试卷"_s << 0;
+    QTest::newRow("blank after the entry") << u"随机组卷 "_s << 0;
+    QTest::newRow("part of an entry") << u"随机"_s << 0;
+}
+
+void TestFlowTexts::chosenPaper()
+{
+    QFETCH(QString, text);
+    QFETCH(int, chosen);
+    QCOMPARE(chosenPaperOf(korv::paperEntries(settings(true, 20, 0, 0, 0)), text), chosen);
 }
 
 void TestFlowTexts::passwordConfirmation_data()

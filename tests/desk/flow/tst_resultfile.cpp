@@ -35,6 +35,7 @@ private Q_SLOTS:
     void candidateNames_data();
     void candidateNames();
     void paperAndTimeTexts();
+    void handInTexts();
     void storesAWholeReadableFile();
     void neverReplacesAnEarlierResult();
     void unwritableFolderIsReported();
@@ -84,6 +85,20 @@ void TestResultFile::paperAndTimeTexts()
     const QString time = submissionTime(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 3)));
     QCOMPARE(time, u"2024/03/05 09:05:03"_s);
     QCOMPARE(submissionTime(QDateTime(QDate(2026, 12, 13), QTime(21, 30, 59))).size(), 19);
+}
+
+void TestResultFile::handInTexts()
+{
+    const StoredResult beside{u"/r/2026001张三.mdb.2"_s, u"/r/2026001张三.mdb"_s};
+    QCOMPARE(storedBesideText(beside),
+             u"你的考试结果已经保存。\r\r结果文件夹中已有学号和姓名相同的结果文件“"_s +
+                 QDir::toNativeSeparators(u"/r/2026001张三.mdb"_s) +
+                 u"”，它没有被改动；这次的结果另存为“"_s +
+                 QDir::toNativeSeparators(u"/r/2026001张三.mdb.2"_s) + u"”。\r请告诉监考老师。"_s);
+    QCOMPARE(
+        resultNotStoredText(u"/r"_s, u"disk full"_s),
+        u"考试结果无法保存到“"_s + QDir::toNativeSeparators(u"/r"_s) +
+            u"”：\rdisk full。\r\r你的答案都还在。请告诉监考老师，问题解决后再按“结束考试”。"_s);
 }
 
 void TestResultFile::storesAWholeReadableFile()

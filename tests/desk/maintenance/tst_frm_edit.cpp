@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +49,7 @@ private Q_SLOTS:
     void deletingNeedsWholeRows();
     void draggingSerialsUpwardDeletesTheBlock();
     void activationShowsTheSingleChoiceTab();
+    void menusAskForTheirWindows_data();
     void menusAskForTheirWindows();
 
 private:
@@ -394,29 +394,45 @@ void TestFrmEdit::activationShowsTheSingleChoiceTab()
     QCOMPARE(child<QLineEdit>(m_editor.get(), u"Txt1_0"_s)->text(), u"1"_s);
 }
 
+void TestFrmEdit::menusAskForTheirWindows_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("返回主界面") << u"MnuBack"_s << u"back to start"_s;
+    QTest::newRow("重新登录") << u"MnuLogin"_s << u"sign in again"_s;
+    QTest::newRow("试卷设置") << u"MnuPaper"_s << u"paper settings"_s;
+    QTest::newRow("退出") << u"MnuESC"_s << u"quit"_s;
+    QTest::newRow("增加用户") << u"MnuAddUser"_s << u"settings page 1"_s;
+    QTest::newRow("删除用户") << u"MnuDelUser"_s << u"settings page 2"_s;
+    QTest::newRow("修改用户权限") << u"MnuUserF"_s << u"settings page 3"_s;
+    QTest::newRow("密码修改") << u"MnuPWDModify"_s << u"settings page 4"_s;
+    QTest::newRow("查找/替换") << u"MnuQuery"_s << u"settings page 5"_s;
+    QTest::newRow("查找 button") << u"CmdQuery"_s << u"settings page 5"_s;
+}
+
+// Each menu item asks for its own window and for nothing else.
 void TestFrmEdit::menusAskForTheirWindows()
 {
+    QFETCH(QString, control);
+    QFETCH(QString, request);
     openEditor({3, 0, 0, 0});
-    QSignalSpy pages(m_editor.get(), &Frm_Edit::settingsPageRequested);
-    for (const QString& name :
-         {u"MnuAddUser"_s, u"MnuDelUser"_s, u"MnuUserF"_s, u"MnuPWDModify"_s, u"MnuQuery"_s})
-        action(name)->trigger();
-    click(m_editor.get(), u"CmdQuery"_s);
-    QCOMPARE(pages.size(), 6);
-    QList<int> asked;
-    for (const QList<QVariant>& call : pages)
-        asked << call.first().toInt();
-    QCOMPARE(asked, (QList<int>{1, 2, 3, 4, 5, 5}));
+    QStringList asked;
+    // Disconnects with the end of the test, before the editor goes.
+    const QObject listener;
+    const auto record = [&asked](const QString& what) { return [&asked, what] { asked << what; }; };
+    connect(m_editor.get(), &Frm_Edit::backToStartRequested, &listener, record(u"back to start"_s));
+    connect(m_editor.get(), &Frm_Edit::signInAgainRequested, &listener, record(u"sign in again"_s));
+    connect(m_editor.get(), &Frm_Edit::paperSettingsRequested, &listener,
+            record(u"paper settings"_s));
+    connect(m_editor.get(), &Frm_Edit::quitRequested, &listener, record(u"quit"_s));
+    connect(m_editor.get(), &Frm_Edit::settingsPageRequested, &listener,
+            [&asked](int page) { asked << u"settings page %1"_s.arg(page); });
 
-    QSignalSpy back(m_editor.get(), &Frm_Edit::backToStartRequested);
-    QSignalSpy signIn(m_editor.get(), &Frm_Edit::signInAgainRequested);
-    QSignalSpy quit(m_editor.get(), &Frm_Edit::quitRequested);
-    QSignalSpy paper(m_editor.get(), &Frm_Edit::paperSettingsRequested);
-    for (const QString& name : {u"MnuBack"_s, u"MnuLogin"_s, u"MnuESC"_s, u"MnuPaper"_s})
-        action(name)->trigger();
-    QCOMPARE(back.size() + signIn.size() + quit.size() + paper.size(), 4);
-    QCOMPARE(back.size(), 1);
-    QCOMPARE(paper.size(), 1);
+    if (QAction* item = action(control))
+        item->trigger();
+    else
+        click(m_editor.get(), control);
+    QCOMPARE(asked, QStringList{request});
 }
 
 QTEST_MAIN(TestFrmEdit)

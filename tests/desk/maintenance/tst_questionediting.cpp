@@ -49,6 +49,7 @@ private Q_SLOTS:
     void addingGoesAfterTheLastOfItsType();
     void aFullTypeRefusesAnotherQuestion();
     void deletionQuestionText();
+    void notStoredTexts();
     void editingAFieldStoresIt();
     void gridMapping_data();
     void gridMapping();
@@ -182,6 +183,17 @@ void TestQuestionEditing::deletionQuestionText()
     QCOMPARE(deletionQuestion(3),
              u"您正准备删除3条记录。如果单击“是“，将无法撤消删除操作。\r确实要删除这些记录吗？"_s);
     QCOMPARE(deletionQuestion(1000).left(10), u"您正准备删除1000"_s);
+}
+
+void TestQuestionEditing::notStoredTexts()
+{
+    const QString cause = u"database is locked"_s;
+    QCOMPARE(bankUnchangedText(questionNotAddedText(cause)),
+             u"新题目没有保存：database is locked。\r题库没有改动。"_s);
+    QCOMPARE(bankUnchangedText(questionsNotDeletedText(cause)),
+             u"题目没有删除：database is locked。\r题库没有改动。"_s);
+    QCOMPARE(bankUnchangedText(fieldNotStoredText(u"20007"_s, cause)),
+             u"题目20007没有保存：database is locked。\r题库没有改动。"_s);
 }
 
 void TestQuestionEditing::editingAFieldStoresIt()

@@ -1,5 +1,6 @@
 #include "desk/maintenance/SearchPage.h"
 #include "tests/support/Windows.h"
+#include "ui/EnterPressesButtons.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -96,6 +97,8 @@ void TestSearchPage::initTestCase()
 {
     QCoreApplication::setApplicationName(u"korvane"_s);
     MessageBox::setTestMode(true);
+    // As the desk does at start: Enter presses whichever button has the focus.
+    letEnterPressFocusedButtons(*qApp);
 }
 
 void TestSearchPage::init()

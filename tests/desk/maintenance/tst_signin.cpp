@@ -6,6 +6,7 @@
 #include "store/PasswordHash.h"
 #include "store/UserTable.h"
 #include "tests/support/BankFixture.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
 
@@ -23,6 +24,8 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
 using namespace korv::test;
+
+Q_DECLARE_METATYPE(korv::PasswordChange)
 
 namespace {
 
@@ -73,6 +76,8 @@ private Q_SLOTS:
     void signInCheck_data();
     void signInCheck();
     void clearTextPasswordIsHashedOnFirstSignIn();
+    void ownPasswordChange_data();
+    void ownPasswordChange();
 
     void everyShowingListsEachMaintainerOnce();
     void withNoMaintainerTheListHasTheFocus();
@@ -186,6 +191,54 @@ void TestSignIn::clearTextPasswordIsHashedOnFirstSignIn()
 
     QCOMPARE(signInMaintainer(database, 2, u"abc"_s), Maintainer({u"op"_s, u"操作员"_s}));
     QVERIFY(!signInMaintainer(database, 2, u"ABC"_s));
+}
+
+void TestSignIn::ownPasswordChange_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<QString>("again");
+    QTest::addColumn<PasswordChange>("expected");
+    QTest::addColumn<QString>("opensAfter"); // the password that opens the record then
+
+    const auto changed = PasswordChange::Changed;
+    const auto wrongOld = PasswordChange::WrongOldPassword;
+    const auto differ = PasswordChange::NewPasswordsDiffer;
+    QTest::newRow("hashed") << u"admin"_s << u"Secret1"_s << u"New2"_s << u"New2"_s << changed
+                            << u"New2"_s;
+    QTest::newRow("old in other case")
+        << u"admin"_s << u"secret1"_s << u"New2"_s << u"New2"_s << wrongOld << u"Secret1"_s;
+    QTest::newRow("new ones differ")
+        << u"admin"_s << u"Secret1"_s << u"New2"_s << u"New3"_s << differ << u"Secret1"_s;
+    QTest::newRow("wrong old told before differing new ones")
+        << u"admin"_s << u"x"_s << u"New2"_s << u"New3"_s << wrongOld << u"Secret1"_s;
+    QTest::newRow("clear text old, emptied")
+        << u"op"_s << u"abc"_s << QString() << QString() << changed << QString();
+    QTest::newRow("none yet") << u"Guest"_s << QString() << u"g1"_s << u"g1"_s << changed
+                              << u"g1"_s;
+    QTest::newRow("none yet, one typed")
+        << u"Guest"_s << u"g"_s << u"g1"_s << u"g1"_s << wrongOld << QString();
+    QTest::newRow("name not in the bank")
+        << u"nobody"_s << QString() << u"g1"_s << u"g1"_s << wrongOld << QString();
+}
+
+void TestSignIn::ownPasswordChange()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, old);
+    QFETCH(QString, fresh);
+    QFETCH(QString, again);
+    QFETCH(PasswordChange, expected);
+    QFETCH(QString, opensAfter);
+    Database& database = m_bank->database();
+    QCOMPARE(changeOwnPassword(database, name, old, fresh, again), expected);
+    const std::optional<UserRecord> user = findUser(database, name);
+    if (user)
+        QVERIFY(passwordOpens(database, *user, opensAfter));
+    // The others keep theirs.
+    if (name != u"admin"_s)
+        QCOMPARE(storedPasswordOf(database, u"admin"_s), m_adminHash);
 }
 
 std::unique_ptr<Frm_Access> TestSignIn::showWindow(const QString& pictureFolder)
@@ -334,7 +387,10 @@ void TestSignIn::backLeavesTheWindow()
 void TestSignIn::backgroundIsTheFifthPicture()
 {
     auto window = showWindow(m_folder->path());
-    const QImage picture(QDir(m_folder->path()).filePath(u"image1.bmp"_s));
+    // Every picture of the bank decodes, so only its bytes tell the fifth from the others.
+    const QByteArray fifth = maintainersBank(m_adminHash).pictures.at(4);
+    QCOMPARE(fileBytes(QDir(m_folder->path()).filePath(u"image1.bmp"_s)), fifth);
+    const QImage picture = QImage::fromData(fifth);
     QVERIFY(!picture.isNull());
     const QImage drawn = window->grab().toImage();
     // Drawn to fill the window: the corners show the picture's corners.

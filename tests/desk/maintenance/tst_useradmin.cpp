@@ -8,9 +8,11 @@
 #include "tests/support/BankFixture.h"
 #include "tests/support/Windows.h"
 #include "ui/CrText.h"
+#include "ui/EnterPressesButtons.h"
 #include "ui/InputBox.h"
 #include "ui/MessageBox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -125,6 +127,8 @@ void TestUserAdmin::initTestCase()
     QCoreApplication::setApplicationName(u"korvane"_s);
     MessageBox::setTestMode(true);
     InputBox::setTestMode(true);
+    // As the desk does at start: Enter presses whichever button has the focus.
+    letEnterPressFocusedButtons(*qApp);
     m_adminHash = hashPassword(u"Admin1"_s);
 }
 
