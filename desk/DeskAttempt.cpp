@@ -5,7 +5,6 @@
 #include "desk/desk.h"
 #include "desk/flow/Frm_Exam.h"
 #include "desk/flow/ResultFile.h"
-#include "store/DatabaseKey.h"
 #include "store/ResultFolder.h"
 #include "store/StoreError.h"
 #include "ui/MessageBox.h"
@@ -16,15 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
-
-namespace {
-
-const DatabaseKey& suiteKey(const SuiteSettings& settings)
-{
-    return DatabaseKey::forPassword(settings.databasePassword());
-}
-
-} // namespace
 
 QString Desk::resultFolder() const
 {
@@ -59,7 +49,7 @@ void Desk::offerResume(const QString& path)
     AttemptRecord record;
     std::optional<QString> problem;
     try {
-        record = AttemptJournal::open(path, suiteKey(m_settings)).read();
+        record = AttemptJournal::open(path, m_key.get()).read();
         problem = resumeProblem(record, m_state.candidateNumber, m_state.candidateName,
                                 m_state.bankCount);
     } catch (const StoreError& error) {
@@ -98,7 +88,7 @@ void Desk::resumeAttempt()
     m_resume.reset();
     try {
         restoreAttempt(record, *m_bank, m_state);
-        m_journal = AttemptJournal::open(m_resumePath, suiteKey(m_settings));
+        m_journal = AttemptJournal::open(m_resumePath, m_key.get());
     } catch (const StoreError& error) {
         MessageBox::show(m_window, resumeFailedText(error.cause()), resumeTitle(),
                          QMessageBox::Critical);
@@ -117,7 +107,7 @@ void Desk::resumeAttempt()
 void Desk::beginJournal()
 {
     try {
-        m_journal = AttemptJournal::create(journalPath(), suiteKey(m_settings),
+        m_journal = AttemptJournal::create(journalPath(), m_key.get(),
                                            attemptRecordFor(m_state, m_paperName));
         m_journalTimer.start();
     } catch (const StoreError& error) {

@@ -12,7 +12,6 @@
 #include "desk/maintenance/QuestionGridModel.h"
 #include "desk/maintenance/SearchPage.h"
 #include "desk/state/BankOpenError.h"
-#include "store/DatabaseKey.h"
 #include "ui/MessageBox.h"
 
 #include <QCoreApplication>
@@ -196,9 +195,7 @@ void Desk::leaveMaintenance()
     // Opened afresh in place: the windows going away still hold the bank until
     // they are deleted, and the counts and settings are read anew.
     try {
-        *m_bank =
-            openQuestionBank(m_settings.bankPath(),
-                             DatabaseKey::forPassword(m_settings.databasePassword()), m_state);
+        *m_bank = openQuestionBank(m_settings.bankPath(), m_key.get(), m_state);
     } catch (const BankOpenError& error) {
         MessageBox::show(nullptr, error.message(), u"题库错误"_s, QMessageBox::Critical);
         Q_EMIT finished();

@@ -13,8 +13,8 @@ namespace korv {
 
 int runDeskProgram(QApplication& app)
 {
-    std::optional<SuiteSettings> settings = startProgram(app, u"korvane"_s);
-    if (!settings)
+    std::optional<ProgramStart> start = startProgram(app, u"korvane"_s);
+    if (!start)
         return 1;
 
     // Candidates start the desk without options; only the teacher's own shortcut
@@ -25,11 +25,11 @@ int runDeskProgram(QApplication& app)
     options.addHelpOption();
     options.process(app);
 
-    std::optional<BankOpening> opening = beginBankOpening(*settings);
+    std::optional<BankOpening> opening = beginBankOpening(start->settings, start->key);
     if (!opening)
         return 1;
     const SystemClock clock;
-    Desk desk(std::move(*settings), clock, Desk::defaultLockPath());
+    Desk desk(std::move(start->settings), start->key, clock, Desk::defaultLockPath());
     endProgramOn(&desk, &Desk::finished);
     if (!desk.start(options.isSet(maintain) ? DeskEntry::Maintenance : DeskEntry::ExamFlow))
         return 1;

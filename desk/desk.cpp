@@ -15,7 +15,6 @@
 #include "desk/maintenance/Frm_Edit.h"
 #include "desk/maintenance/Frm_Setting.h"
 #include "desk/state/BankOpenError.h"
-#include "store/DatabaseKey.h"
 #include "store/StoreError.h"
 #include "ui/Clock.h"
 #include "ui/MessageBox.h"
@@ -26,9 +25,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
-Desk::Desk(SuiteSettings settings, const Clock& clock, const QString& lockPath)
-    : m_settings(std::move(settings)), m_clock(clock), m_attemptClock(m_state, clock),
-      m_lockPath(lockPath), m_lock(lockPath)
+Desk::Desk(SuiteSettings settings, SuiteKey key, const Clock& clock, const QString& lockPath)
+    : m_settings(std::move(settings)), m_key(std::move(key)), m_clock(clock),
+      m_attemptClock(m_state, clock), m_lockPath(lockPath), m_lock(lockPath)
 {
     // A desk holds the lock for hours, so age must not make it stale; the lock of a
     // desk that crashed is still taken over, as its process is gone.
@@ -61,8 +60,7 @@ QString Desk::defaultLockPath()
 bool Desk::start(DeskEntry entry)
 {
     try {
-        m_bank = openQuestionBank(m_settings.bankPath(),
-                                  DatabaseKey::forPassword(m_settings.databasePassword()), m_state);
+        m_bank = openQuestionBank(m_settings.bankPath(), m_key.get(), m_state);
     } catch (const BankOpenError& error) {
         MessageBox::show(nullptr, error.message(), u"题库错误"_s, QMessageBox::Critical);
         return false;
@@ -268,8 +266,7 @@ void Desk::endAttempt()
         score.points[3],         m_paperName,           submissionTime(m_clock.now())};
     const QString folder = resultFolder();
     try {
-        const StoredResult stored =
-            storeResult(folder, record, DatabaseKey::forPassword(m_settings.databasePassword()));
+        const StoredResult stored = storeResult(folder, record, m_key.get());
         finishJournal();
         if (stored.existing)
             MessageBox::show(m_control, storedBesideText(stored), u"考试结果"_s,

@@ -6,6 +6,7 @@
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/AttemptJournal.h"
+#include "store/SuiteKey.h"
 #include "store/SuiteSettings.h"
 
 #include <QLockFile>
@@ -55,7 +56,8 @@ class Desk : public QObject
 
 public:
     // lockPath: the file that tells a second running copy of the desk that this one runs.
-    Desk(SuiteSettings settings, const Clock& clock, const QString& lockPath);
+    // key: the key of the suite's databases for settings' password.
+    Desk(SuiteSettings settings, SuiteKey key, const Clock& clock, const QString& lockPath);
     ~Desk() override;
 
     // Opens the question bank and shows the first window. False when the desk
@@ -128,6 +130,7 @@ private:
     void replaceWindow(QWidget* next, bool visible = true);
 
     SuiteSettings m_settings;
+    SuiteKey m_key;
     const Clock& m_clock;
     DeskState m_state;
     AttemptClock m_attemptClock;

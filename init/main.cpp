@@ -1,5 +1,4 @@
 #include "init/SettingsTool.h"
-#include "store/DatabaseKey.h"
 #include "ui/ProgramStartup.h"
 
 #include <QApplication>
@@ -9,14 +8,13 @@ using namespace Qt::Literals::StringLiterals;
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const std::optional<korv::SuiteSettings> settings = korv::startProgram(app, u"korvinit"_s);
-    if (!settings)
+    const std::optional<korv::ProgramStart> start = korv::startProgram(app, u"korvinit"_s);
+    if (!start)
         return 1;
-    std::optional<korv::BankOpening> opening = korv::beginBankOpening(*settings);
+    std::optional<korv::BankOpening> opening = korv::beginBankOpening(start->settings, start->key);
     if (!opening)
         return 1;
-    korv::SettingsTool tool(settings->bankPath(),
-                            korv::DatabaseKey::forPassword(settings->databasePassword()));
+    korv::SettingsTool tool(start->settings.bankPath(), start->key.get());
     korv::endProgramOn(&tool, &korv::SettingsTool::finished);
     if (!tool.start())
         return 1;

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace korv {
 
 namespace {
@@ -37,7 +39,13 @@ protected:
 
 void letEnterPressFocusedButtons(QApplication& app)
 {
-    app.installEventFilter(new EnterPressesButtons(&app));
+    // A second filter would press the button twice.
+    const QString name = u"EnterPressesButtons"_s;
+    if (app.findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new EnterPressesButtons(&app);
+    filter->setObjectName(name);
+    app.installEventFilter(filter);
 }
 
 } // namespace korv

@@ -1,6 +1,5 @@
 #include "ProgramStartup.h"
 
-#include "store/DatabaseKey.h"
 #include "ui/EnterPressesButtons.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
@@ -50,34 +49,39 @@ QString damagedBankText(const QString& bankPath, BankCheck check, const QString&
 
 } // namespace
 
-std::optional<SuiteSettings> startProgram(QApplication& app, const QString& programName)
+std::optional<ProgramStart> startProgram(QApplication& app, const QString& programName,
+                                         const QString& programFolder)
 {
     QCoreApplication::setApplicationName(programName);
+    std::optional<SuiteSettings> settings;
+    QString settingsProblem;
+    try {
+        settings.emplace(programFolder);
+    } catch (const SuiteSettings::FileError& error) {
+        settingsProblem = error.message();
+    }
+    std::optional<SuiteKey> key;
+    if (settings)
+        key.emplace(settings->databasePassword());
+
     installQtTranslation(app);
     QApplication::setFont(interfaceFont());
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     letEnterPressFocusedButtons(app);
-    return readSuiteSettings(QCoreApplication::applicationDirPath());
-}
-
-std::optional<SuiteSettings> readSuiteSettings(const QString& programFolder)
-{
-    try {
-        return SuiteSettings(programFolder);
-    } catch (const SuiteSettings::FileError& error) {
-        MessageBox::critical(nullptr, error.message());
+    if (!settings) {
+        MessageBox::critical(nullptr, settingsProblem);
         return std::nullopt;
     }
+    return ProgramStart{std::move(*settings), std::move(*key)};
 }
 
-std::optional<BankOpening> beginBankOpening(const SuiteSettings& settings,
+std::optional<BankOpening> beginBankOpening(const SuiteSettings& settings, const SuiteKey& key,
                                             const QString& markerFolder, const QString& reader)
 {
     const QString marker = BankOpening::markerPath(
         markerFolder, QCoreApplication::applicationName(), settings.bankPath());
     if (QFileInfo::exists(marker)) {
-        const BankCheck check = checkBankInReader(
-            settings.bankPath(), DatabaseKey::forPassword(settings.databasePassword()), reader);
+        const BankCheck check = checkBankInReader(settings.bankPath(), key.get(), reader);
         if (check != BankCheck::Readable) {
             MessageBox::critical(nullptr, damagedBankText(settings.bankPath(), check, reader));
             return std::nullopt;

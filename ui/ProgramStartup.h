@@ -2,6 +2,7 @@
 
 #include "store/BankOpening.h"
 #include "store/ReaderProgram.h"
+#include "store/SuiteKey.h"
 #include "store/SuiteSettings.h"
 
 #include <QCoreApplication>
@@ -12,24 +13,31 @@ class QApplication;
 
 namespace korv {
 
+// What a program of the suite starts from: the settings beside it and the key of its
+// databases, still being derived from their password while the program starts.
+struct ProgramStart
+{
+    SuiteSettings settings;
+    SuiteKey key;
+};
+
 // What every program of the suite does first: its name becomes the default title of
 // its message boxes, Qt's own texts (确定, 取消, 是, 否) are loaded in Chinese, the
-// interface font and locale are set, and Enter presses the focused button. Returns the settings
-// beside the program, or nothing when they cannot be read; the program then ends with a non-zero
-// code.
-std::optional<SuiteSettings> startProgram(QApplication& app, const QString& programName);
-
-// The settings in programFolder. When its korv.ini cannot be read as settings, a message
-// box titled with the program's name says why and nothing is returned: going on with
-// the defaults would key every database with the default password.
-std::optional<SuiteSettings> readSuiteSettings(const QString& programFolder);
+// interface font and locale are set, and Enter presses the focused button. The settings
+// are read from programFolder before all that, so the key derivation runs alongside it.
+// When its korv.ini cannot be read as settings, a message box titled with the program's
+// name says why and nothing is returned: going on with the defaults would key every
+// database with the default password. The program then ends with a non-zero code.
+std::optional<ProgramStart>
+startProgram(QApplication& app, const QString& programName,
+             const QString& programFolder = QCoreApplication::applicationDirPath());
 
 // Call before the program first opens the bank, and let the result go once it has.
 // When the program's last start died opening this bank, the bank is read in the
 // reader process first; if that fails too, a message box names the file, says what to
 // do and nothing is returned: opening it here would crash again.
 std::optional<BankOpening>
-beginBankOpening(const SuiteSettings& settings,
+beginBankOpening(const SuiteSettings& settings, const SuiteKey& key,
                  const QString& markerFolder = BankOpening::defaultMarkerFolder(),
                  const QString& reader = readerProgramPath());
 

@@ -120,7 +120,8 @@ void TestExamFlow::bankItCannotRunOn()
             .setValue(u"database/password"_s, password);
 
     const SuiteSettings settings(m_folder->path());
-    Desk desk(settings, *m_clock, m_folder->filePath(u"korvane.lock"_s));
+    Desk desk(settings, SuiteKey(settings.databasePassword()), *m_clock,
+              m_folder->filePath(u"korvane.lock"_s));
     MessageBox::queueAnswer(QMessageBox::Ok);
     QVERIFY(!desk.start());
     QCOMPARE(MessageBox::shown().size(), 1);
@@ -287,7 +288,9 @@ void TestExamFlow::secondCopyEndsItself()
 {
     startDesk(false);
     const ManualClock clock(m_clock->now());
-    Desk second(SuiteSettings(m_folder->path()), clock, m_folder->filePath(u"korvane.lock"_s));
+    const SuiteSettings settings(m_folder->path());
+    Desk second(settings, SuiteKey(settings.databasePassword()), clock,
+                m_folder->filePath(u"korvane.lock"_s));
     QSignalSpy finished(&second, &Desk::finished);
     MessageBox::queueAnswer(QMessageBox::Ok);
     QVERIFY(second.start());

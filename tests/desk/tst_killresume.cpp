@@ -135,7 +135,9 @@ int runDesk(const QStringList& args)
     QCoreApplication::setApplicationName(u"korvane"_s);
     MessageBox::setTestMode(true);
     const SystemClock clock;
-    Desk desk(SuiteSettings(folder), clock, QDir(folder).filePath(u"korvane.lock"_s));
+    const SuiteSettings settings(folder);
+    Desk desk(settings, SuiteKey(settings.databasePassword()), clock,
+              QDir(folder).filePath(u"korvane.lock"_s));
     if (!desk.start())
         return 2;
     QObject::connect(&desk, &Desk::finished, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

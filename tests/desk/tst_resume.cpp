@@ -385,7 +385,8 @@ void TestResume::lockThatCannotBeTakenIsNamed()
     QSettings(m_folder->filePath(u"korv.ini"_s), QSettings::IniFormat)
         .setValue(u"desk/resultFolder"_s, results());
     const QString lockPath = m_folder->filePath(u"blocker/korvane.lock"_s);
-    Desk desk(SuiteSettings(m_folder->path()), *m_clock, lockPath);
+    const SuiteSettings settings(m_folder->path());
+    Desk desk(settings, SuiteKey(settings.databasePassword()), *m_clock, lockPath);
     QSignalSpy finished(&desk, &Desk::finished);
     QVERIFY(desk.start());
     signIn({QMessageBox::Ok});

@@ -38,7 +38,8 @@ std::unique_ptr<Desk> startDesk(const QString& folder, const Clock& clock, const
     if (!ini.contains(u"desk/resultFolder"_s))
         ini.setValue(u"desk/resultFolder"_s, QDir(folder).filePath(u"results"_s));
     ini.sync();
-    auto desk = std::make_unique<Desk>(SuiteSettings(folder), clock,
+    const SuiteSettings settings(folder);
+    auto desk = std::make_unique<Desk>(settings, SuiteKey(settings.databasePassword()), clock,
                                        QDir(folder).filePath(u"korvane.lock"_s));
     return desk->start(entry) ? std::move(desk) : nullptr;
 }

@@ -91,7 +91,7 @@ void TestBankOpening::aStartThatDiedOnTheBankRefusesItNextTime()
 
     const SuiteSettings settings(programs);
     const QString reader = QDir(programs).filePath(u"korvreader"_s);
-    QVERIFY(!beginBankOpening(settings, m_markers, reader));
+    QVERIFY(!beginBankOpening(settings, SuiteKey(settings.databasePassword()), m_markers, reader));
     QCOMPARE(MessageBox::shown().size(), 1);
     const ShownMessage refusal = MessageBox::shown().first();
     QCOMPARE(refusal.icon, QMessageBox::Critical);
@@ -104,7 +104,8 @@ void TestBankOpening::aStartThatDiedOnTheBankRefusesItNextTime()
     QVERIFY(QFile::remove(bankPath));
     writeBank(programs, bankWith({2, 2, 2, 2}));
     MessageBox::clearShown();
-    std::optional<BankOpening> opening = beginBankOpening(settings, m_markers, reader);
+    std::optional<BankOpening> opening =
+        beginBankOpening(settings, SuiteKey(settings.databasePassword()), m_markers, reader);
     QVERIFY(opening);
     QVERIFY(MessageBox::shown().isEmpty());
     QVERIFY(QFile::exists(markerOf(bankPath)));
@@ -117,7 +118,8 @@ void TestBankOpening::theNormalStartRunsNoReader()
     const QString bankPath = writeBank(m_folder->path(), bankWith({1, 1, 1, 1}));
     const SuiteSettings settings(m_folder->path());
     std::optional<BankOpening> opening =
-        beginBankOpening(settings, m_markers, m_folder->filePath(u"no such reader"_s));
+        beginBankOpening(settings, SuiteKey(settings.databasePassword()), m_markers,
+                         m_folder->filePath(u"no such reader"_s));
     QVERIFY(opening);
     QVERIFY(MessageBox::shown().isEmpty());
     QVERIFY(QFile::exists(markerOf(bankPath)));
@@ -134,7 +136,8 @@ void TestBankOpening::aMissingReaderIsNamed()
     marker.close();
 
     const QString reader = m_folder->filePath(u"no such reader"_s);
-    QVERIFY(!beginBankOpening(SuiteSettings(m_folder->path()), m_markers, reader));
+    const SuiteSettings settings(m_folder->path());
+    QVERIFY(!beginBankOpening(settings, SuiteKey(settings.databasePassword()), m_markers, reader));
     QCOMPARE(MessageBox::shown().size(), 1);
     QVERIFY(MessageBox::shown().first().text.contains(QDir::toNativeSeparators(reader)));
     QVERIFY(QFile::exists(markerOf(bankPath)));

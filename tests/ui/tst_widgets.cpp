@@ -1,3 +1,4 @@
+#include "store/DatabaseKey.h"
 #include "ui/CrText.h"
 #include "ui/EnterPressesButtons.h"
 #include "ui/Fonts.h"
@@ -191,7 +192,8 @@ void TestWidgets::unreadableSettingsStopTheProgram()
     file.close();
 
     korv::MessageBox::queueAnswer(QMessageBox::Ok);
-    QVERIFY(!korv::readSuiteSettings(folder.path()));
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QVERIFY(!korv::startProgram(*app, u"korvtally"_s, folder.path()));
     QCOMPARE(korv::MessageBox::shown().size(), 1);
     const korv::ShownMessage shown = korv::MessageBox::shown().constFirst();
     QCOMPARE(shown.icon, QMessageBox::Critical);
@@ -203,9 +205,11 @@ void TestWidgets::unreadableSettingsStopTheProgram()
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.toUtf8());
     file.close();
-    const std::optional<korv::SuiteSettings> settings = korv::readSuiteSettings(folder.path());
-    QVERIFY(settings);
-    QCOMPARE(settings->databasePassword(), u"学校2026"_s);
+    const std::optional<korv::ProgramStart> start =
+        korv::startProgram(*app, u"korvtally"_s, folder.path());
+    QVERIFY(start);
+    QCOMPARE(start->settings.databasePassword(), u"学校2026"_s);
+    QCOMPARE(start->key.get(), korv::DatabaseKey::forPassword(u"学校2026"_s));
     QCOMPARE(korv::MessageBox::shown().size(), 1);
     QCOMPARE(korv::MessageBox::unansweredCount(), 0);
     korv::MessageBox::setTestMode(false);
@@ -281,10 +285,10 @@ void TestWidgets::enterPressesTheFocusedButton()
 void TestWidgets::startProgram()
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    const std::optional<korv::SuiteSettings> settings = korv::startProgram(*app, u"korvinit"_s);
+    const std::optional<korv::ProgramStart> start = korv::startProgram(*app, u"korvinit"_s);
 
-    QVERIFY(settings);
-    QCOMPARE(settings->programFolder(), QCoreApplication::applicationDirPath());
+    QVERIFY(start);
+    QCOMPARE(start->settings.programFolder(), QCoreApplication::applicationDirPath());
     QCOMPARE(QCoreApplication::applicationName(), u"korvinit"_s);
     QCOMPARE(QLocale().language(), QLocale::Chinese);
     QCOMPARE(QLocale().territory(), QLocale::China);

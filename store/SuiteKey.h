@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <future>
+
+namespace korv {
+
+class DatabaseKey;
+
+// The key of the suite's databases for one password, derived once on a worker
+// thread from the moment it is made. The derivation is the longest piece of a
+// program's start; meanwhile the program loads its translation and fonts and builds
+// its window, and waits only when it first opens a database.
+class SuiteKey
+{
+public:
+    explicit SuiteKey(const QString& password);
+
+    // Waits for the derivation the first time. Throws what the derivation threw.
+    const DatabaseKey& get() const { return *m_key.get(); }
+
+private:
+    std::shared_future<const DatabaseKey*> m_key;
+};
+
+} // namespace korv
