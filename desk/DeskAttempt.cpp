@@ -148,7 +148,7 @@ void Desk::warnJournalFailed(const QString& cause)
     if (m_journalWarned)
         return;
     m_journalWarned = true;
-    MessageBox::show(m_questions && m_questions->isVisible() ? m_questions.data() : m_window.data(),
+    MessageBox::show(m_questions && m_questions->isVisible() ? m_questions.get() : m_window.get(),
                      journalFailedText(resultFolder(), cause), u"答题记录"_s, QMessageBox::Warning);
 }
 

@@ -14,7 +14,6 @@
 #include "desk/state/BankOpenError.h"
 #include "ui/MessageBox.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,18 +22,16 @@ namespace korv {
 
 namespace {
 
-// Hides `window` and lets it go once the handler running now has returned. Nothing
-// it or its pages emit meanwhile reaches `desk`: a window left over from a sign-in
-// must not act for the next maintainer.
-void closeWindow(QWidget* window, QObject* desk)
+// Retires `window`. Nothing it or its pages emit meanwhile reaches `desk`: a window
+// left over from a sign-in must not act for the next maintainer.
+template <typename W> void closeWindow(OwnedWindow<W>& window, QObject* desk)
 {
     if (!window)
         return;
     QObject::disconnect(window, nullptr, desk, nullptr);
-    for (QObject* part : window->findChildren<QObject*>())
+    for (QObject* part : window->template findChildren<QObject*>())
         QObject::disconnect(part, nullptr, desk, nullptr);
-    window->hide();
-    window->deleteLater();
+    window.retire();
 }
 
 } // namespace
@@ -47,7 +44,7 @@ QString Desk::pictureFolder() const
 void Desk::showMaintainerSignIn()
 {
     if (!m_signIn) {
-        m_signIn = new Frm_Access(*m_bank, pictureFolder());
+        m_signIn.hold(new Frm_Access(*m_bank, pictureFolder()));
         connect(m_signIn, &Frm_Access::signedIn, this,
                 [this](const QString& name, const QString& role) {
                     m_state.maintainerName = name;
@@ -62,7 +59,7 @@ void Desk::showMaintainerSignIn()
 void Desk::showEditor()
 {
     if (!m_editor) {
-        m_editor = new Frm_Edit(m_state, *m_bank, pictureFolder());
+        m_editor.hold(new Frm_Edit(m_state, *m_bank, pictureFolder()));
         connect(m_editor, &Frm_Edit::backToStartRequested, this, &Desk::leaveMaintenance);
         connect(m_editor, &Frm_Edit::signInAgainRequested, this, &Desk::signInAgain);
         connect(m_editor, &Frm_Edit::quitRequested, this, &Desk::finished);
@@ -95,19 +92,16 @@ void Desk::closeWindowsOfEditor()
 {
     closeWindow(m_paperWindow, this);
     closeWindow(m_settingsWindow, this);
-    // Going already; the next opening makes new ones.
-    m_paperWindow = nullptr;
-    m_settingsWindow = nullptr;
 }
 
 void Desk::showPaperSettings()
 {
-    m_paperWindow = new Frm_Paper(*m_bank, m_state.paperSettings.Biaoti,
-                                  [this] { return changeRefusal(m_state, BankChange::Records); });
+    m_paperWindow.hold(new Frm_Paper(*m_bank, m_state.paperSettings.Biaoti, [this] {
+        return changeRefusal(m_state, BankChange::Records);
+    }));
     // Both of its buttons come back to the editor it was opened from.
     connect(m_paperWindow, &Frm_Paper::closed, this, [this] {
-        m_paperWindow->hide();
-        m_paperWindow->deleteLater();
+        m_paperWindow.retire();
         if (maintainerSignedIn(m_state))
             m_editor->show();
     });
@@ -118,8 +112,7 @@ void Desk::showPaperSettings()
 void Desk::showSettingsPage(int settingsPage)
 {
     if (!m_settingsWindow) {
-        m_settingsWindow =
-            new Frm_Setting(*m_bank, m_state, QCoreApplication::applicationDirPath());
+        m_settingsWindow.hold(new Frm_Setting(*m_bank, m_state, m_settings.programFolder()));
         // The editor comes back only to a maintainer who is signed in.
         connect(m_settingsWindow, &Frm_Setting::closed, this, [this] {
             if (maintainerSignedIn(m_state))
@@ -188,10 +181,10 @@ void Desk::replaceAllInEditor(const GridSearchOptions& options, int scopeTab,
 void Desk::leaveMaintenance()
 {
     signOutMaintainer();
-    for (QWidget* window :
-         {static_cast<QWidget*>(m_signIn), static_cast<QWidget*>(m_editor),
-          static_cast<QWidget*>(m_paperWindow), static_cast<QWidget*>(m_settingsWindow)})
-        closeWindow(window, this);
+    closeWindow(m_signIn, this);
+    closeWindow(m_editor, this);
+    closeWindow(m_paperWindow, this);
+    closeWindow(m_settingsWindow, this);
     // Opened afresh in place: the windows going away still hold the bank until
     // they are deleted, and the counts and settings are read anew.
     try {

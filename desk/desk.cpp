@@ -40,17 +40,8 @@ Desk::Desk(SuiteSettings settings, SuiteKey key, const Clock& clock, const QStri
     });
 }
 
-Desk::~Desk()
-{
-    // Before the bank they work on goes.
-    delete m_answerSheet;
-    delete m_questions;
-    delete m_window;
-    delete m_paperWindow;
-    delete m_settingsWindow;
-    delete m_editor;
-    delete m_signIn;
-}
+// Here, where every window's type is complete.
+Desk::~Desk() = default;
 
 QString Desk::defaultLockPath()
 {
@@ -86,11 +77,9 @@ void Desk::beginExamFlow()
 
 void Desk::replaceWindow(QWidget* next, bool visible)
 {
-    if (m_window)
-        m_window->deleteLater();
-    m_window = next;
     if (next && visible)
         next->show();
+    m_window.hold(next);
 }
 
 void Desk::showStart()
@@ -199,7 +188,7 @@ void Desk::enterQuestions()
 
 void Desk::createQuestionWindow(Frm_Basic::Opening opening)
 {
-    m_questions = new Frm_Basic(m_state, *m_bank, m_attemptClock, opening);
+    m_questions.hold(new Frm_Basic(m_state, *m_bank, m_attemptClock, opening));
     connect(m_questions, &Frm_Basic::answerSheetRequested, this, &Desk::showAnswerSheet);
     connect(m_questions, &Frm_Basic::answerGiven, this, &Desk::recordAnswer);
     connect(m_questions, &Frm_Basic::questionChanged, this, &Desk::recordQuestion);
@@ -207,7 +196,7 @@ void Desk::createQuestionWindow(Frm_Basic::Opening opening)
 
 void Desk::showAnswerSheet()
 {
-    m_answerSheet = new Frm_Answer(m_state, m_attemptClock);
+    m_answerSheet.hold(new Frm_Answer(m_state, m_attemptClock));
     connect(m_answerSheet, &Frm_Answer::questionChosen, this,
             [this](int questionNumber, bool showKey) {
                 m_questions->returnToQuestion(questionNumber, showKey);
@@ -224,8 +213,7 @@ void Desk::showAnswerSheet()
 
 void Desk::closeAnswerSheet()
 {
-    m_answerSheet->hide();
-    m_answerSheet->deleteLater();
+    m_answerSheet.retire();
 }
 
 void Desk::startPracticalTask(PracticalTaskKind kind)

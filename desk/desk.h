@@ -8,6 +8,7 @@
 #include "store/AttemptJournal.h"
 #include "store/SuiteKey.h"
 #include "store/SuiteSettings.h"
+#include "ui/OwnedWindow.h"
 
 #include <QLockFile>
 #include <QObject>
@@ -139,21 +140,23 @@ private:
     bool m_onlyCopy = false;
     QLockFile::LockError m_lockError = QLockFile::NoError;
     std::optional<QuestionBank> m_bank;
-    QPointer<QWidget> m_window;
-    QPointer<Frm_Exam> m_control;
-    QPointer<Frm_Basic> m_questions;
-    QPointer<Frm_Answer> m_answerSheet;
-    PracticalTask* m_task = nullptr;
-    QString m_paperName; // as the result row names the paper
+    // Every window is owned by one of these. Declared after the bank, they delete
+    // their windows before the bank the windows work on goes.
+    OwnedWindow<QWidget> m_window; // the window of the exam flow on screen now
+    QPointer<Frm_Exam> m_control;  // m_window once the control window is made
+    OwnedWindow<Frm_Basic> m_questions;
+    OwnedWindow<Frm_Answer> m_answerSheet;
+    PracticalTask* m_task = nullptr; // a child of the desk
+    QString m_paperName;             // as the result row names the paper
     std::optional<AttemptJournal> m_journal;
     std::optional<AttemptRecord> m_resume; // chosen to continue, waiting for the password
     QString m_resumePath;
     QTimer m_journalTimer;
     bool m_journalWarned = false;
-    QPointer<Frm_Access> m_signIn;
-    QPointer<Frm_Edit> m_editor;
-    QPointer<Frm_Paper> m_paperWindow;
-    QPointer<Frm_Setting> m_settingsWindow;
+    OwnedWindow<Frm_Access> m_signIn;
+    OwnedWindow<Frm_Edit> m_editor;
+    OwnedWindow<Frm_Paper> m_paperWindow;
+    OwnedWindow<Frm_Setting> m_settingsWindow;
 };
 
 } // namespace korv
