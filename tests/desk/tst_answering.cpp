@@ -3,6 +3,7 @@
 #include "desk/flow/AttemptClock.h"
 #include "desk/state/DeskState.h"
 #include "tests/support/DeskFixture.h"
+#include "tests/support/DeskTest.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
@@ -107,14 +108,11 @@ std::pair<int, int> inkRows(const QImage& image, QRect within)
 
 } // namespace
 
-class TestAnswering : public QObject
+class TestAnswering : public test::DeskTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void practiceAttemptEndToEnd();
     void navigationSkipsEmptyTypes_data();
@@ -130,32 +128,7 @@ private:
     QWidget* enterQuestions(bool examMode, std::array<int, 4> perPaper);
     void next(QWidget* window) { click(window, u"CmdNext"_s); }
     void previous(QWidget* window) { click(window, u"CmdPrevious"_s); }
-
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<Desk> m_desk;
 };
-
-void TestAnswering::initTestCase()
-{
-    QCoreApplication::setApplicationName(u"korvane"_s);
-    MessageBox::setTestMode(true);
-}
-
-void TestAnswering::init()
-{
-    MessageBox::clearShown();
-    m_folder = std::make_unique<QTemporaryDir>();
-    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-}
-
-void TestAnswering::cleanup()
-{
-    QCOMPARE(MessageBox::unansweredCount(), 0);
-    QCOMPARE(MessageBox::queuedAnswerCount(), 0);
-    m_desk.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 QWidget* TestAnswering::enterQuestions(bool examMode, std::array<int, 4> perPaper)
 {

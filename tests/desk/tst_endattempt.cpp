@@ -4,6 +4,7 @@
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/DeskFixture.h"
+#include "tests/support/DeskTest.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
@@ -46,14 +47,12 @@ ShownMessage lastMessage()
 
 } // namespace
 
-class TestEndAttempt : public QObject
+class TestEndAttempt : public test::DeskTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
-    void cleanup();
 
     void examinationIsScoredAndStored();
     void secondAttemptKeepsBothResults();
@@ -68,32 +67,13 @@ private:
     // Signs in, chooses paper 1, answers as the example does and returns the control window.
     QWidget* answerTheExample();
     ResultRecord readResult(const QString& fileName) const;
-
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<Desk> m_desk;
 };
-
-void TestEndAttempt::initTestCase()
-{
-    QCoreApplication::setApplicationName(u"korvane"_s);
-    MessageBox::setTestMode(true);
-}
 
 void TestEndAttempt::init()
 {
-    MessageBox::clearShown();
-    m_folder = std::make_unique<QTemporaryDir>();
-    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 3)));
+    DeskTest::init();
+    m_clock->set(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 3)));
     setResultFolder(resultFolder());
-}
-
-void TestEndAttempt::cleanup()
-{
-    QCOMPARE(MessageBox::unansweredCount(), 0);
-    QCOMPARE(MessageBox::queuedAnswerCount(), 0);
-    m_desk.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestEndAttempt::setResultFolder(const QString& folder)

@@ -2,6 +2,7 @@
 #include "store/SuiteSettings.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/DeskFixture.h"
+#include "tests/support/DeskTest.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
@@ -33,14 +34,11 @@ ShownMessage lastMessage()
 
 } // namespace
 
-class TestExamFlow : public QObject
+class TestExamFlow : public test::DeskTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void bankItCannotRunOn_data();
     void bankItCannotRunOn();
@@ -55,32 +53,7 @@ private Q_SLOTS:
 private:
     void startDesk(bool examMode, std::array<int, 4> bank = {20, 10, 10, 10});
     void signIn(const QString& number, const QString& name);
-
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<Desk> m_desk;
 };
-
-void TestExamFlow::initTestCase()
-{
-    QCoreApplication::setApplicationName(u"korvane"_s);
-    MessageBox::setTestMode(true);
-}
-
-void TestExamFlow::init()
-{
-    MessageBox::clearShown();
-    m_folder = std::make_unique<QTemporaryDir>();
-    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-}
-
-void TestExamFlow::cleanup()
-{
-    QCOMPARE(MessageBox::unansweredCount(), 0);
-    QCOMPARE(MessageBox::queuedAnswerCount(), 0);
-    m_desk.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 void TestExamFlow::startDesk(bool examMode, std::array<int, 4> bank)
 {

@@ -14,6 +14,7 @@
 #include "store/SettingsRecord.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/DeskFixture.h"
+#include "tests/support/DeskTest.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
@@ -37,14 +38,11 @@ using namespace Qt::Literals::StringLiterals;
 using namespace korv;
 using namespace korv::test;
 
-class TestMaintenance : public QObject
+class TestMaintenance : public test::DeskTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void onlyTheStartOptionLeadsToTheSignIn();
     void signInAgainWithAnotherRole();
@@ -71,34 +69,7 @@ private:
     // What the bank file holds now, read through a connection of its own.
     QList<Question> storedQuestions();
     SettingsRecord storedSettings();
-
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<Desk> m_desk;
 };
-
-void TestMaintenance::initTestCase()
-{
-    QCoreApplication::setApplicationName(u"korvane"_s);
-    MessageBox::setTestMode(true);
-}
-
-void TestMaintenance::init()
-{
-    MessageBox::clearShown();
-    m_folder = std::make_unique<QTemporaryDir>();
-    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-}
-
-void TestMaintenance::cleanup()
-{
-    QCOMPARE(MessageBox::unansweredCount(), 0);
-    QCOMPARE(MessageBox::queuedAnswerCount(), 0);
-    m_desk.reset();
-    for (QWidget* window : QApplication::topLevelWidgets())
-        window->deleteLater();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 void TestMaintenance::startMaintenance(bool examMode)
 {

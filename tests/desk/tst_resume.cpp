@@ -5,6 +5,7 @@
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/DeskFixture.h"
+#include "tests/support/DeskTest.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
@@ -55,14 +56,11 @@ bool isChecked(QWidget* window, const QString& name)
 
 } // namespace
 
-class TestResume : public QObject
+class TestResume : public test::DeskTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void answersReachTheJournalAsGiven();
     void resumedAttemptGoesOnWhereItStopped();
@@ -86,32 +84,7 @@ private:
     // Signs in, takes paper 1, passes the password and enters the questions.
     QWidget* beginAttempt();
     AttemptRecord journal() const;
-
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<Desk> m_desk;
 };
-
-void TestResume::initTestCase()
-{
-    QCoreApplication::setApplicationName(u"korvane"_s);
-    MessageBox::setTestMode(true);
-}
-
-void TestResume::init()
-{
-    MessageBox::clearShown();
-    m_folder = std::make_unique<QTemporaryDir>();
-    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-}
-
-void TestResume::cleanup()
-{
-    QCOMPARE(MessageBox::unansweredCount(), 0);
-    QCOMPARE(MessageBox::queuedAnswerCount(), 0);
-    m_desk.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 void TestResume::startDesk(const QString& jgml)
 {

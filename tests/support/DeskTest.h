@@ -1,0 +1,31 @@
+#pragma once
+
+#include "desk/desk.h"
+#include "tests/support/ManualClock.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace korv::test {
+
+// What every test of the whole desk shares: a fresh folder and a clock at a fixed
+// morning for each test, message boxes answered from a queue, and after each test no
+// box left unanswered, no queued answer left over and every window gone.
+class DeskTest : public QObject
+{
+    Q_OBJECT
+
+protected Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+protected:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<Desk> m_desk;
+};
+
+} // namespace korv::test
