@@ -95,7 +95,7 @@ void Desk::resumeAttempt()
         showStart();
         return;
     }
-    m_paperName = record.paper;
+    m_state.paperName = record.paper;
     // The time from the interruption until now is not the candidate's.
     m_attemptClock.resume(record.usedMs);
     replaceWindow(createControl(), false);
@@ -108,7 +108,7 @@ void Desk::beginJournal()
 {
     try {
         m_journal = AttemptJournal::create(journalPath(), m_key.get(),
-                                           attemptRecordFor(m_state, m_paperName));
+                                           attemptRecordFor(m_state, m_state.paperName));
         m_journalTimer.start();
     } catch (const StoreError& error) {
         warnJournalFailed(error.cause());

@@ -1,10 +1,10 @@
 // The maintainers' side of the desk: sign-in, the question editor and the windows
 // opened from it. Split from desk.cpp only to keep each file readable.
 #include "desk/desk.h"
-#include "desk/flow/Frm_Paper.h"
 #include "desk/maintenance/ChangeRefusalBox.h"
 #include "desk/maintenance/Frm_Access.h"
 #include "desk/maintenance/Frm_Edit.h"
+#include "desk/maintenance/Frm_Paper.h"
 #include "desk/maintenance/Frm_Setting.h"
 #include "desk/maintenance/GridSearch.h"
 #include "desk/maintenance/MaintainerRoles.h"

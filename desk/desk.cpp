@@ -1,20 +1,19 @@
 #include "desk/desk.h"
 
 #include "desk/answering/Frm_Answer.h"
-#include "desk/answering/Scoring.h"
 #include "desk/flow/FlowTexts.h"
 #include "desk/flow/Frm_Index.h"
-#include "desk/flow/Frm_Paper.h"
 #include "desk/flow/Frm_Start.h"
 #include "desk/flow/Frm_mima.h"
 #include "desk/flow/PaperAssembly.h"
 #include "desk/flow/PracticalTask.h"
 #include "desk/flow/ResultFile.h"
-#include "desk/flow/TimeLimitText.h"
 #include "desk/maintenance/Frm_Access.h"
 #include "desk/maintenance/Frm_Edit.h"
+#include "desk/maintenance/Frm_Paper.h"
 #include "desk/maintenance/Frm_Setting.h"
 #include "desk/state/BankOpenError.h"
+#include "desk/state/TimeLimitText.h"
 #include "store/StoreError.h"
 #include "ui/Clock.h"
 #include "ui/MessageBox.h"
@@ -159,7 +158,7 @@ void Desk::showControl()
         showPaperChoice();
         return;
     }
-    m_paperName = paperDesignation(m_state.chosenPaper, m_state.paperSettings.ZNo);
+    m_state.paperName = paperDesignation(m_state.chosenPaper, m_state.paperSettings.ZNo);
     replaceWindow(createControl());
 }
 
@@ -246,15 +245,10 @@ void Desk::endAttempt()
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
 
-    const PaperSettings& settings = m_state.paperSettings;
-    const PaperScore score = scorePaper(m_state.candidatePaper, settings);
-    const ResultRecord record{
-        m_state.candidateNumber, m_state.candidateName, score.total,
-        score.points[0],         score.points[1],       score.points[2],
-        score.points[3],         m_paperName,           submissionTime(m_clock.now())};
     const QString folder = resultFolder();
     try {
-        const StoredResult stored = storeResult(folder, record, m_key.get());
+        const StoredResult stored =
+            storeResult(folder, resultRecordFor(m_state, m_clock.now()), m_key.get());
         finishJournal();
         if (stored.existing)
             MessageBox::show(m_control, storedBesideText(stored), u"考试结果"_s,

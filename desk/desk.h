@@ -1,8 +1,8 @@
 #pragma once
 
 #include "desk/answering/Frm_Basic.h"
-#include "desk/flow/AttemptClock.h"
 #include "desk/flow/Frm_Exam.h"
+#include "desk/state/AttemptClock.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/AttemptJournal.h"
@@ -147,7 +147,6 @@ private:
     OwnedWindow<Frm_Basic> m_questions;
     OwnedWindow<Frm_Answer> m_answerSheet;
     PracticalTask* m_task = nullptr; // a child of the desk
-    QString m_paperName;             // as the result row names the paper
     std::optional<AttemptJournal> m_journal;
     std::optional<AttemptRecord> m_resume; // chosen to continue, waiting for the password
     QString m_resumePath;

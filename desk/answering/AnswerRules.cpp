@@ -2,6 +2,7 @@
 
 #include "desk/state/OuterBlanks.h"
 #include "desk/state/PaperSettings.h"
+#include "desk/state/SlotLocator.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -125,13 +126,13 @@ bool answerMatches(const QString& letters, const QString& key)
 
 int bankPosition(std::int32_t slotLocator, const std::array<int, 4>& bankCount)
 {
-    const int digit = slotLocator / 10000;
-    if (digit < typeDigit(QuestionType::SingleChoice) || digit > typeDigit(QuestionType::FillIn))
+    const std::optional<SlotLocation> location = decodeSlotLocator(slotLocator);
+    if (!location)
         return 0;
     int offset = 0;
-    for (int index = 0; index < digit - 1; ++index)
+    for (int index = 0; index < typeIndex(location->type); ++index)
         offset += bankCount[static_cast<std::size_t>(index)];
-    return offset + slotLocator % 10000;
+    return offset + location->position;
 }
 
 } // namespace korv

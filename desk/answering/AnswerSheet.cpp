@@ -2,8 +2,8 @@
 
 #include "desk/answering/AnswerRules.h"
 #include "desk/answering/Scoring.h"
-#include "desk/flow/FlowTexts.h"
 #include "desk/state/CandidatePaper.h"
+#include "desk/state/CountText.h"
 #include "desk/state/PaperSettings.h"
 
 #include <QFontMetricsF>
@@ -110,15 +110,13 @@ QString sheetHeader(int total, bool examMode)
     return u"标记 题号 选择     答案      标记 题号 选择     答案      标记 题号 选择     答案"_s;
 }
 
-AnswerSheetContent buildAnswerSheet(CandidatePaper& paper, const PaperSettings& settings)
+AnswerSheetContent buildAnswerSheet(const CandidatePaper& paper, const PaperSettings& settings)
 {
     const bool examMode = settings.LxKs;
     const qsizetype total = settings.questionCount();
     // An assembled paper has exactly these slots; the bound only keeps a paper that
     // was never assembled from being read past its end.
     const qsizetype slots = qMin(total, paper.size());
-    if (paper.slotLetters.size() < slots)
-        paper.slotLetters.resize(slots);
 
     AnswerSheetContent content;
     content.rows.reserve(slots);
@@ -127,7 +125,6 @@ AnswerSheetContent buildAnswerSheet(CandidatePaper& paper, const PaperSettings& 
         const QuestionType type = questionTypeOf(number, settings);
         const QString letters =
             answerLetters(type, paper.slotAnswer.at(slot), paper.slotText.at(slot));
-        paper.slotLetters[slot] = letters;
         const QString shownKey = examMode ? QString() : paper.slotKey.at(slot);
         const bool matches = answerMatches(letters, shownKey);
         if (matches)

@@ -60,9 +60,8 @@ struct AnswerSheetContent
     QString summary;              // practice mode only
 };
 
-// Builds the sheet from the answers alone and writes every slot's answer letters into
-// paper.slotLetters. The shown keys are the paper's keys in practice mode and empty in
-// exam mode, where the counts therefore mean nothing.
-AnswerSheetContent buildAnswerSheet(CandidatePaper& paper, const PaperSettings& settings);
+// Builds the sheet from the answers alone. The shown keys are the paper's keys in
+// practice mode and empty in exam mode, where the counts therefore mean nothing.
+AnswerSheetContent buildAnswerSheet(const CandidatePaper& paper, const PaperSettings& settings);
 
 } // namespace korv

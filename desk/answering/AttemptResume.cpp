@@ -1,10 +1,10 @@
 #include "AttemptResume.h"
 
 #include "desk/answering/AnswerRules.h"
-#include "desk/flow/ClockCaption.h"
-#include "desk/flow/TimeLimitText.h"
+#include "desk/state/ClockCaption.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
+#include "desk/state/TimeLimitText.h"
 #include "store/QuestionTable.h"
 
 #include <QDir>
@@ -63,7 +63,6 @@ void restoreAttempt(const AttemptRecord& record, QuestionBank& bank, DeskState& 
         paper.slotAnswer.append(slot.answer);
         paper.slotText.append(slot.text);
     }
-    paper.slotLetters.resize(record.slots.size());
 
     PaperSettings& settings = state.paperSettings;
     settings.SCNo = static_cast<std::int16_t>(record.perType[0]);

@@ -1,7 +1,7 @@
 #include "Frm_Answer.h"
 
 #include "desk/answering/AnswerSheet.h"
-#include "desk/flow/AttemptClock.h"
+#include "desk/state/AttemptClock.h"
 #include "desk/state/DeskState.h"
 #include "ui/CrText.h"
 #include "ui/Fonts.h"

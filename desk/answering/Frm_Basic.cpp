@@ -2,7 +2,7 @@
 
 #include "desk/answering/AnswerRules.h"
 #include "desk/answering/QuestionTexts.h"
-#include "desk/flow/AttemptClock.h"
+#include "desk/state/AttemptClock.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/StoreError.h"

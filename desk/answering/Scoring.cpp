@@ -18,14 +18,12 @@ PaperScore scoreFor(const std::array<int, 4>& correct, const PaperSettings& sett
     return score;
 }
 
-PaperScore scorePaper(CandidatePaper& paper, const PaperSettings& settings)
+PaperScore scorePaper(const CandidatePaper& paper, const PaperSettings& settings)
 {
     std::array<int, 4> correct{};
-    paper.slotLetters.resize(paper.size());
     for (qsizetype slot = 0; slot < paper.size(); ++slot) {
         const QuestionType type = questionTypeOf(static_cast<int>(slot) + 1, settings);
         const QString letters = answerLetters(type, paper.slotAnswer[slot], paper.slotText[slot]);
-        paper.slotLetters[slot] = letters;
         if (answerMatches(letters, paper.slotKey[slot]))
             ++correct[static_cast<std::size_t>(typeIndex(type))];
     }

@@ -19,8 +19,7 @@ struct PaperScore
 // Points for the given correct counts at the settings' marks per question.
 PaperScore scoreFor(const std::array<int, 4>& correct, const PaperSettings& settings);
 
-// Scores every slot against its key: sets each slot's slotLetters and counts the
-// answers that match.
-PaperScore scorePaper(CandidatePaper& paper, const PaperSettings& settings);
+// Scores every slot against its key: counts the answers that match.
+PaperScore scorePaper(const CandidatePaper& paper, const PaperSettings& settings);
 
 } // namespace korv

@@ -1,6 +1,7 @@
 #include "FlowTexts.h"
 
 #include "desk/flow/ResultFile.h"
+#include "desk/state/CountText.h"
 #include "desk/state/OuterBlanks.h"
 #include "desk/state/PaperSettings.h"
 
@@ -34,11 +35,6 @@ QString paperContents(const PaperSettings& s)
 }
 
 } // namespace
-
-QString twoCharacterCount(int count)
-{
-    return QString(u"0 "_s + QString::number(count)).right(2);
-}
 
 std::optional<QString> signInProblem(const QString& number, const QString& name)
 {

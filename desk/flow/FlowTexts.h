@@ -13,9 +13,6 @@ struct PaperSettings;
 // The texts of the sign-in, paper choice and password windows, composed exactly as
 // the windows show them; CR (13) alone is the line break.
 
-// A count in two characters: 5 as " 5", 12 as "12", 100 as "00".
-QString twoCharacterCount(int count);
-
 // Why the sign-in window does not take this number and name, in words for the
 // candidate; nothing when it does. Only an empty box is refused as such: blanks are
 // taken as typed, and what is typed must be able to name the result file.

@@ -1,6 +1,6 @@
 #include "Frm_Exam.h"
 
-#include "desk/flow/AttemptClock.h"
+#include "desk/state/AttemptClock.h"
 #include "desk/state/PaperSettings.h"
 #include "ui/Fonts.h"
 #include "ui/Placement.h"

@@ -3,6 +3,7 @@
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "desk/state/ReadPaperSettings.h"
+#include "desk/state/SlotLocator.h"
 #include "store/Database.h"
 #include "store/QuestionTable.h"
 #include "store/SettingsRecord.h"
@@ -48,13 +49,7 @@ CandidatePaper emptyPaper(const std::array<int, 4>& perPaper)
     paper.slotMark.fill(markText(false), slots);
     paper.slotAnswer.fill(0, slots);
     paper.slotText.resize(slots);
-    paper.slotLetters.resize(slots);
     return paper;
-}
-
-std::int32_t locatorFor(QuestionType type, int position)
-{
-    return typeDigit(type) * 10000 + position;
 }
 
 [[noreturn]] void throwBankShorterThanCounted(const Database& bank)
@@ -140,7 +135,7 @@ CandidatePaper assembleFixedPaper(Database& bank, int paper, const std::array<in
                 if (rows.size() != length)
                     throwBankShorterThanCounted(bank);
                 for (int j = 0; j < length; ++j, ++slot) {
-                    result.slotLocator[slot] = locatorFor(type, first + j);
+                    result.slotLocator[slot] = encodeSlotLocator({type, first + j});
                     result.slotKey[slot] = rows[j].SubjectKey;
                 }
             }
@@ -182,7 +177,7 @@ CandidatePaper assembleRandomPaper(Database& bank, const std::array<int, 4>& ban
                     position = draw(random);
                 while (taken[static_cast<std::size_t>(bankOffset + position - 1)]);
                 taken[static_cast<std::size_t>(bankOffset + position - 1)] = true;
-                result.slotLocator[drawn.size()] = locatorFor(type, position);
+                result.slotLocator[drawn.size()] = encodeSlotLocator({type, position});
                 drawn.append(ids[bankOffset + position - 1]);
             }
         }

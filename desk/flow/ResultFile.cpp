@@ -1,5 +1,7 @@
 #include "ResultFile.h"
 
+#include "desk/answering/Scoring.h"
+#include "desk/state/DeskState.h"
 #include "store/Database.h"
 #include "store/MoveWithoutReplacing.h"
 #include "store/ResultFolder.h"
@@ -73,6 +75,14 @@ QString paperDesignation(int chosenPaper, int fixedPapers)
 QString submissionTime(const QDateTime& now)
 {
     return now.toString(u"yyyy/MM/dd HH:mm:ss"_s);
+}
+
+ResultRecord resultRecordFor(const DeskState& state, const QDateTime& now)
+{
+    const PaperScore score = scorePaper(state.candidatePaper, state.paperSettings);
+    return {state.candidateNumber, state.candidateName, score.total,
+            score.points[0],       score.points[1],     score.points[2],
+            score.points[3],       state.paperName,     submissionTime(now)};
 }
 
 std::optional<QString> resultFolderProblem(const QString& folder)

@@ -10,6 +10,7 @@
 namespace korv {
 
 class DatabaseKey;
+struct DeskState;
 
 // Why a student number and name cannot name a result file (too long for their
 // field, or holding what a file name must not), in words for the candidate.
@@ -20,6 +21,10 @@ std::optional<QString> candidateNameProblem(const QString& number, const QString
 QString paperDesignation(int chosenPaper, int fixedPapers);
 // The moment of writing as the result row keeps it: "yyyy/mm/dd hh:mm:ss".
 QString submissionTime(const QDateTime& now);
+
+// The candidate's result row when the attempt in `state` is handed in at `now`: the
+// paper scored against its keys, under the name the paper was chosen by.
+ResultRecord resultRecordFor(const DeskState& state, const QDateTime& now);
 
 // Why the desk cannot keep results and journals in `folder`, which it creates when
 // missing, in words for the candidate; nothing when a file can be written and removed

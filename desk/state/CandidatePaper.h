@@ -12,12 +12,11 @@ namespace korv {
 // The arrays are as long as the paper.
 struct CandidatePaper
 {
-    QList<std::int32_t> slotLocator; // type digit × 10000 + position within the type; 0 unfilled
+    QList<std::int32_t> slotLocator; // encodeSlotLocator(); 0 unfilled
     QList<QString> slotKey;          // the question's SubjectKey, copied at assembly
     QList<QString> slotMark;         // review mark, three characters
     QList<std::uint8_t> slotAnswer;  // answer code: option k has the bit 2^k
     QList<QString> slotText;         // fill-in text as typed
-    QList<QString> slotLetters;      // the answer as letters, built when scored
 
     qsizetype size() const { return slotLocator.size(); }
 };

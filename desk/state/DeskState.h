@@ -18,8 +18,9 @@ struct DeskState
     QString candidateNumber;
     QString candidateName;
     std::array<int, 4> bankCount{}; // questions per type, index typeIndex()
-    QString timeLimitText; // "hh:mm:00"
+    QString timeLimitText;          // "hh:mm:00"
     std::int32_t chosenPaper = 0;
+    QString paperName; // the chosen paper as the result row names it
     PaperSettings paperSettings;
     QString jgml; // the result folder of the settings row, as stored; may be empty
     CandidatePaper candidatePaper;

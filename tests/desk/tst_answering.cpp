@@ -1,6 +1,6 @@
 #include "desk/answering/Frm_Answer.h"
 #include "desk/desk.h"
-#include "desk/flow/AttemptClock.h"
+#include "desk/state/AttemptClock.h"
 #include "desk/state/DeskState.h"
 #include "tests/support/DeskFixture.h"
 #include "tests/support/DeskTest.h"
@@ -216,9 +216,10 @@ void TestAnswering::practiceAttemptEndToEnd()
     auto* list = child<QListWidget>(sheet, u"LstDisp"_s);
     QCOMPARE(list->count(), 8);
     QVERIFY(list->item(0)->text().startsWith(u"    *   01 "_s));
-    QCOMPARE(m_desk->state().candidatePaper.slotLetters[0], u"B"_s);
-    QCOMPARE(m_desk->state().candidatePaper.slotLetters[2], u"AC   "_s);
-    QCOMPARE(m_desk->state().candidatePaper.slotLetters[6], u"中央处理器"_s);
+    const CandidatePaper& stored = m_desk->state().candidatePaper;
+    QCOMPARE(stored.slotAnswer[0], 2);     // B
+    QCOMPARE(stored.slotAnswer[2], 1 + 4); // A and C
+    QCOMPARE(stored.slotText[6], u"中央处理器"_s);
     QVERIFY(list->item(0)->text().endsWith(m_desk->state().candidatePaper.slotKey[0]));
     QVERIFY(child<QCheckBox>(sheet, u"ChkAnswer"_s)->isVisible());
     QVERIFY(!child<QLabel>(sheet, u"LblResult"_s)->text().isEmpty());

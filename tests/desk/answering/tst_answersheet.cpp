@@ -42,7 +42,6 @@ CandidatePaper blankPaper(const PaperSettings& s)
     paper.slotMark.fill(u"   "_s, slots);
     paper.slotAnswer.fill(0, slots);
     paper.slotText.resize(slots);
-    paper.slotLetters.fill(u"stale"_s, slots);
     return paper;
 }
 
@@ -134,51 +133,45 @@ void TestAnswerSheet::row_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("row");
-    QTest::addColumn<QString>("letters");
 
-    QTest::newRow("practice, single right") << false << 2 << false << 2 << QString() << u"b"_s
-                                            << u"        03  √B             b"_s << u"B"_s;
+    QTest::newRow("practice, single right")
+        << false << 2 << false << 2 << QString() << u"b"_s << u"        03  √B             b"_s;
     QTest::newRow("practice, single right, marked")
-        << false << 0 << true << 1 << QString() << u"A"_s << u"    *   01  √A             A"_s
-        << u"A"_s;
+        << false << 0 << true << 1 << QString() << u"A"_s << u"    *   01  √A             A"_s;
     QTest::newRow("practice, single unanswered with a key")
-        << false << 1 << false << 0 << QString() << u"C"_s << u"        02                  C"_s
-        << u" "_s;
+        << false << 1 << false << 0 << QString() << u"C"_s << u"        02                  C"_s;
     QTest::newRow("practice, single unanswered, marked")
-        << false << 1 << true << 0 << QString() << u"C"_s << u"    *   02                  C"_s
-        << u" "_s;
+        << false << 1 << true << 0 << QString() << u"C"_s << u"    *   02                  C"_s;
     QTest::newRow("practice, unanswered with an empty key counts")
-        << false << 0 << false << 0 << QString() << QString() << u"        01  √              "_s
-        << u" "_s;
+        << false << 0 << false << 0 << QString() << QString() << u"        01  √              "_s;
     QTest::newRow("practice, multiple wrong") << false << 3 << false << 5 << QString() << u"ACD"_s
-                                              << u"        04 x  AC            ACD"_s << u"AC   "_s;
+                                              << u"        04 x  AC            ACD"_s;
     QTest::newRow("practice, multiple right")
         << false << 4 << false << 31 << QString() << u"abcde"_s
-        << u"        05  √ABCDE         abcde"_s << u"ABCDE"_s;
-    QTest::newRow("practice, true/false wrong") << false << 5 << false << 2 << QString() << u"y"_s
-                                                << u"        06 x  N             y"_s << u"N"_s;
-    QTest::newRow("practice, true/false right") << false << 6 << false << 1 << QString() << u" Y"_s
-                                                << u"        07  √Y              Y"_s << u"Y"_s;
+        << u"        05  √ABCDE         abcde"_s;
+    QTest::newRow("practice, true/false wrong")
+        << false << 5 << false << 2 << QString() << u"y"_s << u"        06 x  N             y"_s;
+    QTest::newRow("practice, true/false right")
+        << false << 6 << false << 1 << QString() << u" Y"_s << u"        07  √Y              Y"_s;
     QTest::newRow("practice, fill-in right, key shown as stored")
         << false << 7 << false << 0 << u"北京"_s << u" 北京 "_s
-        << u"        08  √北京             北京 "_s << u"北京"_s;
+        << u"        08  √北京             北京 "_s;
     QTest::newRow("practice, fill-in blanks only")
-        << false << 8 << false << 0 << u"   "_s << u"x"_s << u"        09                  x"_s
-        << u"   "_s;
+        << false << 8 << false << 0 << u"   "_s << u"x"_s << u"        09                  x"_s;
     QTest::newRow("practice, long fill-in cut, scored whole")
         << false << 8 << false << 0 << u"abcdefghijklmnopq"_s << u"ABCDEFGHIJKLMNOPQ"_s
-        << u"        09  √abcdefghijklmnABCDEFGHIJKLMNOPQ"_s << u"abcdefghijklmnopq"_s;
+        << u"        09  √abcdefghijklmnABCDEFGHIJKLMNOPQ"_s;
     QTest::newRow("practice, long fill-in wrong past the cut")
         << false << 8 << false << 0 << u"abcdefghijklmnopq"_s << u"abcdefghijklmn"_s
-        << u"        09 x  abcdefghijklmnabcdefghijklmn"_s << u"abcdefghijklmnopq"_s;
-    QTest::newRow("exam, single answered") << true << 2 << false << 2 << QString() << u"B"_s
-                                           << u"        03     B             "_s << u"B"_s;
-    QTest::newRow("exam, single unanswered") << true << 0 << false << 0 << QString() << u"A"_s
-                                             << u"        01                   "_s << u" "_s;
-    QTest::newRow("exam, multiple, marked") << true << 3 << true << 5 << QString() << u"AC"_s
-                                            << u"    *   04     AC            "_s << u"AC   "_s;
-    QTest::newRow("exam, fill-in") << true << 7 << false << 0 << u"abc"_s << u"abc"_s
-                                   << u"        08     abc           "_s << u"abc"_s;
+        << u"        09 x  abcdefghijklmnabcdefghijklmn"_s;
+    QTest::newRow("exam, single answered")
+        << true << 2 << false << 2 << QString() << u"B"_s << u"        03     B             "_s;
+    QTest::newRow("exam, single unanswered")
+        << true << 0 << false << 0 << QString() << u"A"_s << u"        01                   "_s;
+    QTest::newRow("exam, multiple, marked")
+        << true << 3 << true << 5 << QString() << u"AC"_s << u"    *   04     AC            "_s;
+    QTest::newRow("exam, fill-in")
+        << true << 7 << false << 0 << u"abc"_s << u"abc"_s << u"        08     abc           "_s;
 }
 
 void TestAnswerSheet::row()
@@ -190,7 +183,6 @@ void TestAnswerSheet::row()
     QFETCH(QString, text);
     QFETCH(QString, key);
     QFETCH(QString, row);
-    QFETCH(QString, letters);
 
     const PaperSettings s = settings(examMode, 3, 2, 2, 2);
     CandidatePaper paper = blankPaper(s);
@@ -202,9 +194,6 @@ void TestAnswerSheet::row()
     const AnswerSheetContent sheet = buildAnswerSheet(paper, s);
     QCOMPARE(sheet.rows.size(), 9);
     QCOMPARE(sheet.rows.at(slot).text(), row);
-    QCOMPARE(paper.slotLetters.at(slot), letters);
-    // Every slot's letters are rebuilt, not only the answered one's.
-    QCOMPARE(paper.slotLetters.at(slot == 4 ? 3 : 4), u"     "_s);
 }
 
 void TestAnswerSheet::numbering_data()

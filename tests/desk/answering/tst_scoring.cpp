@@ -38,8 +38,6 @@ void TestScoring::scoresEveryType()
     QCOMPARE(score.correct, (std::array<int, 4>{1, 1, 0, 1}));
     QCOMPARE(score.points, (std::array<int, 4>{1, 2, 0, 2}));
     QCOMPARE(score.total, 5);
-    QCOMPARE(paper.slotLetters,
-             (QList<QString>{u"B"_s, u"A"_s, u"AC   "_s, u"N"_s, u"  paris "_s}));
 }
 
 void TestScoring::unansweredWithEmptyKeyCounts()

@@ -188,7 +188,6 @@ void TestPaperAssembly::slotLayout()
         QCOMPARE(paper->slotMark, QList<QString>(slots, u"   "_s));
         QCOMPARE(paper->slotAnswer, QList<std::uint8_t>(slots, 0));
         QCOMPARE(paper->slotText, QList<QString>(slots));
-        QCOMPARE(paper->slotLetters, QList<QString>(slots));
         verifySlots(*paper, content, bankCount, taken);
     }
 }

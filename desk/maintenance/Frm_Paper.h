@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/flow/PaperCounts.h"
+#include "desk/maintenance/PaperCounts.h"
 
 #include <QWidget>
 

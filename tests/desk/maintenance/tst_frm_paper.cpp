@@ -1,4 +1,4 @@
-#include "desk/flow/Frm_Paper.h"
+#include "desk/maintenance/Frm_Paper.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/Database.h"

@@ -1,5 +1,5 @@
-#include "desk/flow/ClockCaption.h"
-#include "desk/flow/TimeLimitText.h"
+#include "desk/state/ClockCaption.h"
+#include "desk/state/TimeLimitText.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/flow/ClockCaption.h"
+#include "desk/state/ClockCaption.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "desk/flow/PaperCounts.h"
+#include "desk/maintenance/PaperCounts.h"
 
 #include <QTest>
 
