@@ -8,8 +8,6 @@
 #include "desk/maintenance/Frm_Setting.h"
 #include "desk/maintenance/GridSearch.h"
 #include "desk/maintenance/MaintainerRoles.h"
-#include "desk/maintenance/QuestionGrid.h"
-#include "desk/maintenance/QuestionGridModel.h"
 #include "desk/maintenance/SearchPage.h"
 #include "desk/state/BankOpenError.h"
 #include "ui/MessageBox.h"
@@ -76,7 +74,7 @@ void Desk::signInAgain()
     closeWindowsOfEditor();
     // A cell still being edited is stored as leaving it would, under the rights of
     // the maintainer who typed it, not of whoever signs in next.
-    m_editor->grid().cellEditor().finishEditing();
+    m_editor->finishEditing();
     signOutMaintainer();
     m_editor->hide();
     showMaintainerSignIn();
@@ -109,7 +107,7 @@ void Desk::showPaperSettings()
     m_paperWindow->show();
 }
 
-void Desk::showSettingsPage(int settingsPage)
+void Desk::showSettingsPage(SettingsPage page)
 {
     if (!m_settingsWindow) {
         m_settingsWindow.hold(new Frm_Setting(*m_bank, m_state, m_settings.programFolder()));
@@ -125,27 +123,14 @@ void Desk::showSettingsPage(int settingsPage)
     }
     // The user and password pages keep the editor out of reach until they return;
     // the search works on the editor while both are open.
-    if (settingsPage >= 1 && settingsPage <= 4)
+    if (page != SettingsPage::Search)
         m_editor->setEnabled(false);
-    m_settingsWindow->open(settingsPage, m_editor->currentTab());
-}
-
-GridCell Desk::searchStart(int scopeTab, const GridSearchOptions& options)
-{
-    if (m_editor->currentTab() == scopeTab)
-        return cellOf(m_editor->grid().currentIndex());
-    // The tab change makes (1, 1) current; a search that has just brought the grid
-    // up must not skip it.
-    m_editor->showTab(scopeTab);
-    return gridEdgeBefore(m_editor->gridModel(), options.direction);
+    m_settingsWindow->open(page, m_editor->currentTab());
 }
 
 void Desk::findInEditor(const GridSearchOptions& options, int scopeTab)
 {
-    const auto found = findInGrid(m_editor->gridModel(), options, searchStart(scopeTab, options));
-    if (found)
-        m_editor->showCell(found->row, found->column);
-    else
+    if (!m_editor->findInTab(options, scopeTab))
         m_settingsWindow->searchPage().reportNotFound();
 }
 
@@ -154,14 +139,10 @@ void Desk::replaceInEditor(const GridSearchOptions& options, int scopeTab,
 {
     if (refuseMaintainerChange(m_settingsWindow, m_state, BankChange::Records))
         return;
-    const GridCell start = searchStart(scopeTab, options);
-    const ReplaceOutcome outcome =
-        replaceAndFindNext(m_editor->gridModel(), options, start, replacement);
+    const ReplaceOutcome outcome = m_editor->replaceInTab(options, scopeTab, replacement);
     if (outcome.notStored)
         m_settingsWindow->searchPage().reportNotStored(*outcome.notStored, 0);
-    else if (outcome.next)
-        m_editor->showCell(outcome.next->row, outcome.next->column);
-    else
+    else if (!outcome.next)
         m_settingsWindow->searchPage().reportNotFound();
 }
 
@@ -170,8 +151,7 @@ void Desk::replaceAllInEditor(const GridSearchOptions& options, int scopeTab,
 {
     if (refuseMaintainerChange(m_settingsWindow, m_state, BankChange::Records))
         return;
-    m_editor->showTab(scopeTab);
-    const ReplaceAllOutcome outcome = replaceAll(m_editor->gridModel(), options, replacement);
+    const ReplaceAllOutcome outcome = m_editor->replaceAllInTab(options, scopeTab, replacement);
     if (outcome.notStored)
         m_settingsWindow->searchPage().reportNotStored(*outcome.notStored, outcome.replaced);
     else

@@ -26,9 +26,9 @@ class Frm_Answer;
 class Frm_Edit;
 class Frm_Paper;
 class Frm_Setting;
-struct GridCell;
 struct GridSearchOptions;
 class PracticalTask;
+enum class SettingsPage;
 
 // Where the desk begins: the candidates' exam flow, or the maintainers' sign-in,
 // which only a start-up option of the teacher's own shortcut leads to.
@@ -115,9 +115,7 @@ private:
     void closeWindowsOfEditor();
     void showEditor();
     void showPaperSettings();
-    void showSettingsPage(int settingsPage);
-    // Shows the scope's tab and says where the search of `options` starts there.
-    GridCell searchStart(int scopeTab, const GridSearchOptions& options);
+    void showSettingsPage(SettingsPage page);
     void findInEditor(const GridSearchOptions& options, int scopeTab);
     void replaceInEditor(const GridSearchOptions& options, int scopeTab,
                          const QString& replacement);

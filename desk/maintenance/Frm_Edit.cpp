@@ -129,7 +129,8 @@ Frm_Edit::Frm_Edit(DeskState& state, QuestionBank& bank, const QString& pictureF
     connect(m_delete, &QPushButton::clicked, this, &Frm_Edit::deleteBlock);
     connect(m_modify, &QPushButton::clicked, this, [this] { setModifyState(!m_modifyState); });
     // The button does what the menu item of the same caption does.
-    connect(query, &QPushButton::clicked, this, [this] { Q_EMIT settingsPageRequested(5); });
+    connect(query, &QPushButton::clicked, this,
+            [this] { Q_EMIT settingsPageRequested(SettingsPage::Search); });
     connect(m_tabs, &QTabWidget::currentChanged, this, &Frm_Edit::tabChanged);
     connect(m_grid, &QuestionGrid::rowPressed, this, &Frm_Edit::showRow);
     connect(m_grid, &QuestionGrid::selectionFinished, this,
@@ -191,7 +192,7 @@ void Frm_Edit::buildMenus()
     QMenu* records = menuBar()->addMenu(u"记录操作"_s);
     records->setObjectName(u"MnuREdit"_s);
     connect(addItem(records, u"MnuQuery"_s, u"查找/替换"_s), &QAction::triggered, this,
-            [this] { Q_EMIT settingsPageRequested(5); });
+            [this] { Q_EMIT settingsPageRequested(SettingsPage::Search); });
     records->addSeparator()->setObjectName(u"MnuKey2"_s);
     m_modifyAction = addItem(records, u"MnuRModify"_s, u"修改记录..."_s);
     m_modifyAction->setCheckable(true);
@@ -213,19 +214,25 @@ void Frm_Edit::buildMenus()
 
     QMenu* users = menuBar()->addMenu(u"设置"_s);
     users->setObjectName(u"MnuUEdit"_s);
-    const std::array<std::pair<QString, QString>, 3> userItems{
-        {{u"MnuAddUser"_s, u"增加用户"_s},
-         {u"MnuDelUser"_s, u"删除用户"_s},
-         {u"MnuUserF"_s, u"修改用户权限"_s}}};
-    for (int page = 1; page <= 3; ++page) {
-        m_userActions[page - 1] =
-            addItem(users, userItems[page - 1].first, userItems[page - 1].second);
-        connect(m_userActions[page - 1], &QAction::triggered, this,
+    struct UserItem
+    {
+        QString name;
+        QString caption;
+        SettingsPage page;
+    };
+    const std::array<UserItem, 3> userItems{
+        {{u"MnuAddUser"_s, u"增加用户"_s, SettingsPage::AddUser},
+         {u"MnuDelUser"_s, u"删除用户"_s, SettingsPage::DeleteUser},
+         {u"MnuUserF"_s, u"修改用户权限"_s, SettingsPage::UserRights}}};
+    for (std::size_t item = 0; item < userItems.size(); ++item) {
+        const SettingsPage page = userItems[item].page;
+        m_userActions[item] = addItem(users, userItems[item].name, userItems[item].caption);
+        connect(m_userActions[item], &QAction::triggered, this,
                 [this, page] { Q_EMIT settingsPageRequested(page); });
     }
     users->addSeparator()->setObjectName(u"MnuKey3"_s);
     connect(addItem(users, u"MnuPWDModify"_s, u"密码修改"_s), &QAction::triggered, this,
-            [this] { Q_EMIT settingsPageRequested(4); });
+            [this] { Q_EMIT settingsPageRequested(SettingsPage::Password); });
 }
 
 void Frm_Edit::activate()
@@ -331,6 +338,47 @@ void Frm_Edit::showCell(int row, int column)
         return;
     m_grid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
     m_grid->scrollTo(cell, QAbstractItemView::PositionAtTop);
+}
+
+void Frm_Edit::finishEditing()
+{
+    m_grid->cellEditor().finishEditing();
+}
+
+GridCell Frm_Edit::searchStart(int scopeTab, const GridSearchOptions& options)
+{
+    if (currentTab() == scopeTab)
+        return cellOf(m_grid->currentIndex());
+    // The tab change makes (1, 1) current; a search that has just brought the grid
+    // up must not skip it.
+    showTab(scopeTab);
+    return gridEdgeBefore(*m_model, options.direction);
+}
+
+bool Frm_Edit::findInTab(const GridSearchOptions& options, int scopeTab)
+{
+    const std::optional<GridCell> found =
+        findInGrid(*m_model, options, searchStart(scopeTab, options));
+    if (found)
+        showCell(found->row, found->column);
+    return found.has_value();
+}
+
+ReplaceOutcome Frm_Edit::replaceInTab(const GridSearchOptions& options, int scopeTab,
+                                      const QString& replacement)
+{
+    const GridCell start = searchStart(scopeTab, options);
+    const ReplaceOutcome outcome = replaceAndFindNext(*m_model, options, start, replacement);
+    if (!outcome.notStored && outcome.next)
+        showCell(outcome.next->row, outcome.next->column);
+    return outcome;
+}
+
+ReplaceAllOutcome Frm_Edit::replaceAllInTab(const GridSearchOptions& options, int scopeTab,
+                                            const QString& replacement)
+{
+    showTab(scopeTab);
+    return replaceAll(*m_model, options, replacement);
 }
 
 void Frm_Edit::editFromField(int tab)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "desk/maintenance/GridSearch.h"
+#include "desk/maintenance/SettingsPage.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -36,16 +39,25 @@ public:
     int currentTab() const;
     // Rebuilds the grid only when the tab changes.
     void showTab(int tab);
-    QuestionGridModel& gridModel() { return *m_model; }
-    QuestionGrid& grid() { return *m_grid; }
     // Makes grid cell (row, column), both from 1, current and its row the top one.
     void showCell(int row, int column);
+    // Stores a cell still being edited as leaving it would.
+    void finishEditing();
+
+    // The settings window's search on tab `scopeTab`, which comes up. It goes on from
+    // the current cell when that tab was up already, else it covers the whole grid.
+    // What it finds becomes the current cell. True when something was found.
+    bool findInTab(const GridSearchOptions& options, int scopeTab);
+    ReplaceOutcome replaceInTab(const GridSearchOptions& options, int scopeTab,
+                                const QString& replacement);
+    ReplaceAllOutcome replaceAllInTab(const GridSearchOptions& options, int scopeTab,
+                                      const QString& replacement);
 
 Q_SIGNALS:
     void backToStartRequested();
     void signInAgainRequested();
     void quitRequested();
-    void settingsPageRequested(int settingsPage);
+    void settingsPageRequested(korv::SettingsPage page);
     void paperSettingsRequested();
 
 protected:
@@ -56,6 +68,8 @@ protected:
 
 private:
     void buildMenus();
+    // Shows `scopeTab` and says where a search of `options` starts there.
+    GridCell searchStart(int scopeTab, const GridSearchOptions& options);
     QWidget* buildTabPage(int tab);
     void applyRights();
     void setModifyState(bool modify);

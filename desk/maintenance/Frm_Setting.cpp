@@ -41,28 +41,26 @@ Frm_Setting::Frm_Setting(QuestionBank& bank, const DeskState& state, const QStri
     connect(m_search, &SearchPage::cancelRequested, this, &Frm_Setting::leave);
 }
 
-void Frm_Setting::open(int settingsPage, int editorTab)
+void Frm_Setting::open(SettingsPage page, int editorTab)
 {
-    switch (settingsPage) {
-    case 1:
-    case 2:
-    case 3:
+    switch (page) {
+    case SettingsPage::AddUser:
+    case SettingsPage::DeleteUser:
+    case SettingsPage::UserRights:
         setWindowTitle(u"高级用户设置"_s);
-        m_users->showTab(settingsPage - 1);
+        m_users->showTab(static_cast<int>(page) - static_cast<int>(SettingsPage::AddUser));
         showPage(m_users);
         break;
-    case 4:
+    case SettingsPage::Password:
         setWindowTitle(u"密码修改"_s);
         showPage(m_password);
         break;
-    case 5:
+    case SettingsPage::Search:
         setWindowTitle(u"记录查询"_s);
         m_search->prepare(editorTab);
         m_search->setReplaceAllowed(currentRights(m_state).records);
         showPage(m_search);
         break;
-    default:
-        return;
     }
     show();
     raise();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/maintenance/SettingsPage.h"
+
 #include <QWidget>
 
 namespace korv {
@@ -22,11 +24,9 @@ public:
     Frm_Setting(QuestionBank& bank, const DeskState& state, const QString& programFolder,
                 QWidget* parent = nullptr);
 
-    // Shows the page `settingsPage` asks for: 1 to 3 the user pages, 4 the password
-    // page, 5 the search page with its scope on `editorTab` and its replace buttons
-    // offered if the maintainer signed in now may change questions. Any other page
-    // changes nothing.
-    void open(int settingsPage, int editorTab);
+    // Shows `page`; the search page with its scope on `editorTab` and its replace
+    // buttons offered if the maintainer signed in now may change questions.
+    void open(SettingsPage page, int editorTab);
 
     SearchPage& searchPage() { return *m_search; }
 

@@ -20,6 +20,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ProgramStartup.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -406,7 +407,8 @@ void TestMaintenance::searchOnAnotherTabStartsAtItsEdge()
     Q_EMIT search->findRequested(options, 1);
 
     QCOMPARE(editor->currentTab(), 1);
-    QCOMPARE(editor->grid().currentIndex(), editor->gridModel().index(row, column));
+    const auto* grid = child<QAbstractItemView>(editor, u"MFGList"_s);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(row, column));
     QVERIFY(MessageBox::shown().isEmpty());
 }
 

@@ -148,8 +148,8 @@ BankSnapshot TestChangeRights::snapshot()
 
 TestChangeRights::Change TestChangeRights::change(const QString& name)
 {
-    QuestionGrid* grid = &m_editor->grid();
-    QuestionGridModel* model = &m_editor->gridModel();
+    auto* grid = m_editor->findChild<QuestionGrid*>(u"MFGList"_s);
+    QAbstractItemModel* model = grid->model();
     const auto firstContent = [model] { return model->index(0, 1).data().toString(); };
     const auto action = [this](const QString& actionName) {
         return m_editor->findChild<QAction*>(actionName);
@@ -195,21 +195,21 @@ TestChangeRights::Change TestChangeRights::change(const QString& name)
     }
     if (name == u"add a user"_s) {
         return {[this] {
-                    m_settings->open(1, 0);
+                    m_settings->open(SettingsPage::AddUser, 0);
                     type(m_settings.get(), u"TxtName"_s, u"nina"_s);
                 },
                 [this] { click(m_settings.get(), u"CmdAddUser"_s); }};
     }
     if (name == u"delete a user"_s) {
         return {[this, choose] {
-                    m_settings->open(2, 0);
+                    m_settings->open(SettingsPage::DeleteUser, 0);
                     choose(u"CboName1"_s, 3); // dave
                 },
                 [this] { click(m_settings.get(), u"CmdDelUser"_s); }};
     }
     if (name == u"change a role"_s) {
         return {[this, choose] {
-                    m_settings->open(3, 0);
+                    m_settings->open(SettingsPage::UserRights, 0);
                     choose(u"CboName2"_s, 3); // dave
                     child<QRadioButton>(m_settings.get(), u"OptFaculty_2"_s)->setChecked(true);
                 },
@@ -217,7 +217,7 @@ TestChangeRights::Change TestChangeRights::change(const QString& name)
     }
     if (name == u"own password"_s) {
         return {[this] {
-                    m_settings->open(4, 0);
+                    m_settings->open(SettingsPage::Password, 0);
                     type(m_settings.get(), u"TxtPwd1"_s, QString());
                     type(m_settings.get(), u"TxtPwd2"_s, u"New2"_s);
                     type(m_settings.get(), u"TxtPwd3"_s, u"New2"_s);
@@ -343,15 +343,15 @@ void TestChangeRights::changeAsksWhoIsSignedInNow()
 void TestChangeRights::replaceButtonsFollowTheRoleAtEachOpening()
 {
     const QStringList buttons = {u"CmdReplace1"_s, u"CmdReplace2"_s, u"CmdReplace3"_s};
-    m_settings->open(5, 0);
+    m_settings->open(SettingsPage::Search, 0);
     for (const QString& name : buttons)
         QVERIFY2(child<QWidget>(m_settings.get(), name)->isEnabled(), qPrintable(name));
     signIn(u"Guest"_s, u"一般用户"_s);
-    m_settings->open(5, 0);
+    m_settings->open(SettingsPage::Search, 0);
     for (const QString& name : buttons)
         QVERIFY2(!child<QWidget>(m_settings.get(), name)->isEnabled(), qPrintable(name));
     signIn(QString(), QString());
-    m_settings->open(5, 0);
+    m_settings->open(SettingsPage::Search, 0);
     for (const QString& name : buttons)
         QVERIFY2(!child<QWidget>(m_settings.get(), name)->isEnabled(), qPrintable(name));
 }

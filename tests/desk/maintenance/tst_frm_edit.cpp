@@ -54,8 +54,8 @@ private Q_SLOTS:
 
 private:
     void openEditor(std::array<int, 4> perType, const QString& role = u"管理员"_s);
-    QuestionGrid& grid() { return m_editor->grid(); }
-    QAbstractItemModel& model() { return m_editor->gridModel(); }
+    QuestionGrid& grid() { return *child<QuestionGrid>(m_editor.get(), u"MFGList"_s); }
+    QAbstractItemModel& model() { return *grid().model(); }
     QAction* action(const QString& name) { return m_editor->findChild<QAction*>(name); }
     QPoint cellCentre(int row, int column);
     void pressKey(Qt::Key key, const QString& text = {});
@@ -426,7 +426,10 @@ void TestFrmEdit::menusAskForTheirWindows()
             record(u"paper settings"_s));
     connect(m_editor.get(), &Frm_Edit::quitRequested, &listener, record(u"quit"_s));
     connect(m_editor.get(), &Frm_Edit::settingsPageRequested, &listener,
-            [&asked](int page) { asked << u"settings page %1"_s.arg(page); });
+            [&asked](SettingsPage page) {
+                // Numbered from 1 in the order of the menus.
+                asked << u"settings page %1"_s.arg(static_cast<int>(page) + 1);
+            });
 
     if (QAction* item = action(control))
         item->trigger();
