@@ -42,7 +42,6 @@ enum class BankCheck
 };
 
 // Reads the whole bank in the reader process (korvreader beside the programs).
-BankCheck checkBankInReader(const QString& bankPath, const DatabaseKey& key,
-                            const QString& reader);
+BankCheck checkBankInReader(const QString& bankPath, const DatabaseKey& key, const QString& reader);
 
 } // namespace korv

@@ -57,23 +57,4 @@ std::optional<QuestionField> fieldOfGridColumn(int column)
     return static_cast<QuestionField>(column - 1);
 }
 
-QString& textOfGridColumn(Question& question, int column)
-{
-    switch (column) {
-    case 1:
-        return question.Section;
-    case 2:
-        return question.Content;
-    case 3:
-        return question.SubjectKey;
-    default:
-        return question.select.at(column - 4);
-    }
-}
-
-const QString& textOfGridColumn(const Question& question, int column)
-{
-    return textOfGridColumn(const_cast<Question&>(question), column);
-}
-
 } // namespace korv

@@ -45,8 +45,5 @@ QString serialText(const QString& subjectId);
 
 // The field of grid column `column` (1 ...), nothing for the serial column.
 std::optional<QuestionField> fieldOfGridColumn(int column);
-// The text grid column `column` (1 ... 8) shows.
-const QString& textOfGridColumn(const Question& question, int column);
-QString& textOfGridColumn(Question& question, int column);
 
 } // namespace korv
