@@ -4,6 +4,7 @@
 #include "store/QuestionTable.h"
 #include "store/ResultTable.h"
 #include "store/SettingsRecord.h"
+#include "store/Statement.h"
 #include "store/StoreError.h"
 #include "store/UserTable.h"
 #include "tests/support/BankFixture.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void init();
 
     void questionsListInSubjectIdOrder();
+    void typeTextsHoldEveryFieldOfTheirTypeOnly();
     void countsPerType_data();
     void countsPerType();
     void usersListInUseridOrder();
@@ -74,6 +76,46 @@ void TestTables::questionsListInSubjectIdOrder()
     for (const Question& q : listQuestions(*m_bank))
         ids << q.subjectid;
     QCOMPARE(ids, (QStringList{u"10001"_s, u"10002"_s, u"30009"_s, u"30010"_s, u"40001"_s}));
+}
+
+// The editor's grid reads one type's texts into one block: each cell must come out
+// whole and in place, whatever its neighbours hold.
+void TestTables::typeTextsHoldEveryFieldOfTheirTypeOnly()
+{
+    Question chinese = question(QuestionType::MultipleChoice, 2);
+    chinese.Content = u"下列哪些是输入设备？"_s;
+    chinese.select = {u"键盘"_s, QString(), u"鼠标"_s, u""_s, u"扫描仪"_s};
+    Question empty = question(QuestionType::MultipleChoice, 1);
+    empty.Section = QString();
+    empty.Content = QString();
+    appendQuestions(*m_bank, {question(QuestionType::SingleChoice, 1), chinese, empty,
+                              question(QuestionType::TrueFalse, 1)});
+    m_bank->execute("PRAGMA cache_size = 77");
+
+    QuestionTexts texts = QuestionTexts::read(*m_bank, QuestionType::MultipleChoice);
+    QCOMPARE(texts.size(), 2);
+    const QList<Question> expected{empty, chinese};
+    for (qsizetype row = 0; row < texts.size(); ++row) {
+        const Question& q = expected[row];
+        QCOMPARE(texts.subjectId(row).toString(), q.subjectid);
+        QCOMPARE(texts.field(row, QuestionField::Section).toString(), q.Section);
+        QCOMPARE(texts.field(row, QuestionField::Content).toString(), q.Content);
+        QCOMPARE(texts.field(row, QuestionField::SubjectKey).toString(), q.SubjectKey);
+        for (int option = 0; option < 5; ++option)
+            QCOMPARE(
+                texts.field(row, QuestionField(int(QuestionField::SelectA) + option)).toString(),
+                q.select[static_cast<std::size_t>(option)]);
+    }
+    // The reading leaves the connection's cache as it found it.
+    Statement cacheSize = m_bank->prepare("PRAGMA cache_size");
+    QVERIFY(cacheSize.step());
+    QCOMPARE(cacheSize.integer(0), 77);
+
+    texts.setField(1, QuestionField::SelectB, u"扫描仪和摄像头"_s);
+    QCOMPARE(texts.field(1, QuestionField::SelectB).toString(), u"扫描仪和摄像头"_s);
+    QCOMPARE(texts.field(1, QuestionField::SelectA).toString(), u"键盘"_s);
+    QCOMPARE(texts.field(1, QuestionField::SelectC).toString(), u"鼠标"_s);
+    QCOMPARE(texts.field(0, QuestionField::SelectB).toString(), QString());
 }
 
 void TestTables::countsPerType_data()
