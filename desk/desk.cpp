@@ -166,7 +166,6 @@ Frm_Exam* Desk::createControl()
 {
     auto* window =
         new Frm_Exam(m_state.paperSettings, m_settings.institutionName(), m_attemptClock);
-    m_control = window;
     connect(window, &Frm_Exam::enterQuestions, this, &Desk::enterQuestions);
     connect(window, &Frm_Exam::endAttempt, this, &Desk::endAttempt);
     connect(window, &Frm_Exam::practicalTaskRequested, this, &Desk::startPracticalTask);
@@ -182,7 +181,7 @@ void Desk::enterQuestions()
     if (m_state.paperSettings.LxKs && !m_journal)
         beginJournal();
     m_questions->show();
-    m_control->hide();
+    control()->hide();
 }
 
 void Desk::createQuestionWindow(Frm_Basic::Opening opening)
@@ -202,7 +201,7 @@ void Desk::showAnswerSheet()
                 closeAnswerSheet();
             });
     connect(m_answerSheet, &Frm_Answer::backToControl, this, [this](bool showKey) {
-        m_control->show();
+        control()->show();
         m_questions->setKeyVisible(showKey);
         closeAnswerSheet();
     });
@@ -221,16 +220,16 @@ void Desk::startPracticalTask(PracticalTaskKind kind)
     if (!m_task) {
         m_task = new PracticalTask(this);
         connect(m_task, &PracticalTask::ended, this, [this] {
-            if (m_control)
-                m_control->show();
+            if (control())
+                control()->show();
         });
     }
     if (!m_task->start(command)) {
-        MessageBox::show(m_control, practicalTaskFailedText(command), u"操作题"_s,
+        MessageBox::show(control(), practicalTaskFailedText(command), u"操作题"_s,
                          QMessageBox::Warning);
         return;
     }
-    m_control->hide();
+    control()->hide();
 }
 
 void Desk::endAttempt()
@@ -240,7 +239,7 @@ void Desk::endAttempt()
         Q_EMIT finished();
         return;
     }
-    if (MessageBox::show(m_control, u"你确定要结束考试，是吗？"_s, u"确定是否结束考试"_s,
+    if (MessageBox::show(control(), u"你确定要结束考试，是吗？"_s, u"确定是否结束考试"_s,
                          QMessageBox::Warning,
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
@@ -251,11 +250,11 @@ void Desk::endAttempt()
             storeResult(folder, resultRecordFor(m_state, m_clock.now()), m_key.get());
         finishJournal();
         if (stored.existing)
-            MessageBox::show(m_control, storedBesideText(stored), u"考试结果"_s,
+            MessageBox::show(control(), storedBesideText(stored), u"考试结果"_s,
                              QMessageBox::Information);
     } catch (const StoreError& error) {
         // The attempt stays open with every answer, so it can be handed in again.
-        MessageBox::show(m_control, resultNotStoredText(folder, error.cause()),
+        MessageBox::show(control(), resultNotStoredText(folder, error.cause()),
                          u"考试结果没有保存"_s, QMessageBox::Critical);
         return;
     }

@@ -84,6 +84,8 @@ private:
     void showControl();
     void choosePaper(int chosenPaper);
     Frm_Exam* createControl();
+    // The control window: the flow's window from its making to the end of the attempt.
+    Frm_Exam* control() const { return qobject_cast<Frm_Exam*>(m_window.get()); }
     void enterQuestions();
     void createQuestionWindow(Frm_Basic::Opening opening);
     void showAnswerSheet();
@@ -141,7 +143,6 @@ private:
     // Every window is owned by one of these. Declared after the bank, they delete
     // their windows before the bank the windows work on goes.
     OwnedWindow<QWidget> m_window; // the window of the exam flow on screen now
-    QPointer<Frm_Exam> m_control;  // m_window once the control window is made
     OwnedWindow<Frm_Basic> m_questions;
     OwnedWindow<Frm_Answer> m_answerSheet;
     PracticalTask* m_task = nullptr; // a child of the desk

@@ -11,8 +11,9 @@ namespace korv {
 
 namespace {
 
-constexpr const char* kQuestionColumns = "subjectid, Section, Content, SubjectKey, selectA, "
-                                         "selectB, selectC, selectD, selectE, Choosen";
+// A question's texts, in the order Question and QuestionTexts keep them.
+constexpr const char* kTextColumns =
+    "subjectid, Section, Content, SubjectKey, selectA, selectB, selectC, selectD, selectE";
 
 Question questionAt(const Statement& row)
 {
@@ -106,8 +107,8 @@ int countQuestionsOfType(Database& database, QuestionType type)
 
 QList<Question> listQuestions(Database& database)
 {
-    Statement query = database.prepare(std::string("SELECT ") + kQuestionColumns +
-                                       " FROM subjects ORDER BY subjectid");
+    Statement query = database.prepare(std::string("SELECT ") + kTextColumns +
+                                       ", Choosen FROM subjects ORDER BY subjectid");
     QList<Question> questions;
     while (query.step())
         questions.append(questionAt(query));
@@ -117,9 +118,8 @@ QList<Question> listQuestions(Database& database)
 void appendQuestions(Database& database, const QList<Question>& questions)
 {
     Transaction transaction(database);
-    Statement insert = database.prepare(
-        "INSERT INTO subjects (subjectid, Section, Content, SubjectKey, selectA, selectB, selectC, "
-        "selectD, selectE, Choosen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement insert = database.prepare(std::string("INSERT INTO subjects (") + kTextColumns +
+                                        ", Choosen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const Question& question : questions) {
         insert.bind(1, question.subjectid)
             .bind(2, question.Section)
@@ -138,8 +138,9 @@ QList<Question> questionsAt(Database& database, int firstPosition, int count)
     QList<Question> questions;
     if (firstPosition < 1 || count <= 0)
         return questions;
-    Statement query = database.prepare(std::string("SELECT ") + kQuestionColumns +
-                                       " FROM subjects ORDER BY subjectid LIMIT ? OFFSET ?");
+    Statement query =
+        database.prepare(std::string("SELECT ") + kTextColumns +
+                         ", Choosen FROM subjects ORDER BY subjectid LIMIT ? OFFSET ?");
     query.bind(1, count).bind(2, firstPosition - 1);
     questions.reserve(count);
     while (query.step())
@@ -195,8 +196,8 @@ QuestionTexts QuestionTexts::read(Database& database, QuestionType type)
     texts.m_ends.reserve(qsizetype{countQuestionsOfType(database, type)} * kCellsPerRow);
     const SmallPageCache smallCache(database);
     Statement query = database.prepare(
-        "SELECT subjectid, Section, Content, SubjectKey, selectA, selectB, selectC, selectD, "
-        "selectE FROM subjects WHERE subjectid >= ? AND subjectid < ? ORDER BY subjectid");
+        std::string("SELECT ") + kTextColumns +
+        " FROM subjects WHERE subjectid >= ? AND subjectid < ? ORDER BY subjectid");
     bindTypeRange(query, type);
     while (query.step()) {
         for (int column = 0; column < kCellsPerRow; ++column) {
