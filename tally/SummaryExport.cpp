@@ -1,8 +1,8 @@
 #include "SummaryExport.h"
 
-#include "Biff8Workbook.h"
-#include "CompoundFile.h"
-#include "XlsSheet.h"
+#include "sheet/Biff8Workbook.h"
+#include "sheet/CompoundFile.h"
+#include "sheet/XlsSheet.h"
 
 #include <QSaveFile>
 

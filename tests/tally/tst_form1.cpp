@@ -6,7 +6,7 @@
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/Windows.h"
-#include "tests/tally/Xlrd.h"
+#include "tests/support/Xlrd.h"
 #include "ui/MessageBox.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "tally/Biff8Workbook.h"
-#include "tally/CompoundFile.h"
+#include "sheet/Biff8Workbook.h"
+#include "sheet/CompoundFile.h"
+#include "sheet/XlsSheet.h"
 #include "tally/SummaryExport.h"
-#include "tally/XlsSheet.h"
 #include "tests/support/Bytes.h"
-#include "tests/tally/Xlrd.h"
+#include "tests/support/Xlrd.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "CompoundFile.h"
 
-#include "tally/LittleEndian.h"
+#include "LittleEndian.h"
 
 #include <QtEndian>
 

@@ -17,7 +17,7 @@ inline void readWithXlrd(const QString& path, QJsonObject& book)
     const QString python = QStringLiteral("/usr/bin/python3");
     QVERIFY2(QFile::exists(python), "Debian's python3 is missing: run scripts/bootstrap");
     QProcess process;
-    process.start(python, {QStringLiteral(KORV_TESTS_DIR "/tally/dump_xls.py"), path});
+    process.start(python, {QStringLiteral(KORV_TESTS_DIR "/support/dump_xls.py"), path});
     QVERIFY(process.waitForFinished(60000));
     QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
     QJsonParseError error;

@@ -1,0 +1,51 @@
+#include "QuestionFile.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+struct NamedFormat
+{
+    QuestionFileFormat format;
+    QString name;
+};
+
+const NamedFormat kFormats[] = {
+    {QuestionFileFormat::Xlsx, u"xlsx"_s}, {QuestionFileFormat::Xls, u"xls"_s},
+    {QuestionFileFormat::Csv, u"csv"_s},   {QuestionFileFormat::WordText, u"txt"_s},
+    {QuestionFileFormat::Gift, u"gift"_s}, {QuestionFileFormat::Aiken, u"aiken"_s},
+};
+
+} // namespace
+
+std::optional<QuestionFileFormat> formatNamed(QStringView name)
+{
+    for (const NamedFormat& known : kFormats) {
+        if (name.compare(known.name, Qt::CaseInsensitive) == 0)
+            return known.format;
+    }
+    return std::nullopt;
+}
+
+QString formatName(QuestionFileFormat format)
+{
+    for (const NamedFormat& known : kFormats) {
+        if (known.format == format)
+            return known.name;
+    }
+    return {};
+}
+
+std::optional<QuestionFileFormat> formatOfPath(const QString& path)
+{
+    const auto format = formatNamed(QFileInfo(path).suffix());
+    if (format == QuestionFileFormat::Aiken)
+        return std::nullopt;
+    return format;
+}
+
+} // namespace korv

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "store/QuestionTable.h"
+#include "store/QuestionType.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+namespace korv {
+
+// One question as a file gives it, before it has a serial in the bank.
+struct ImportedQuestion
+{
+    QuestionType type = QuestionType::SingleChoice;
+    QString section; // empty: the bank's default chapter
+    QString content;
+    std::array<QString, 5> options; // A ... E
+    QString key;                    // in the bank's form once settled
+    int line = 0;                   // the file's own row or line number
+
+    bool operator==(const ImportedQuestion&) const = default;
+};
+
+// Why a row or line did not become a question. Line 0 is the file as a whole: not of
+// its claimed format, damaged, empty, too large, of an unknown encoding.
+struct RowRefusal
+{
+    int line = 0;
+    QString reason; // in Chinese
+
+    bool operator==(const RowRefusal&) const = default;
+};
+
+struct QuestionFileReading
+{
+    QList<ImportedQuestion> questions; // in file order, settled
+    QList<RowRefusal> refusals;        // in file order
+};
+
+enum class QuestionFileFormat
+{
+    Xlsx,
+    Xls,
+    Csv,
+    WordText,
+    Gift,
+    Aiken
+};
+
+// The names korvbank takes: xlsx, xls, csv, txt, gift, aiken (any case).
+std::optional<QuestionFileFormat> formatNamed(QStringView name);
+QString formatName(QuestionFileFormat format);
+// By the extension. Aiken files are plain text too, so they are never guessed.
+std::optional<QuestionFileFormat> formatOfPath(const QString& path);
+
+// Reading and writing one format. Readers take the file's bytes: a file is untrusted,
+// so a reader refuses what it cannot hold in bounded memory rather than trying.
+class QuestionFileCodec
+{
+public:
+    virtual ~QuestionFileCodec() = default;
+    virtual QuestionFileReading read(const QByteArray& file) const = 0;
+    // Questions in bank order; the type is the first digit of the subjectid.
+    virtual QByteArray write(const QList<Question>& questions) const = 0;
+};
+
+} // namespace korv

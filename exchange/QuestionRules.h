@@ -1,0 +1,35 @@
+#pragma once
+
+#include "exchange/QuestionFile.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace korv {
+
+// 单选题/单选, 多选题/多选, 判断题/是非题/判断, 填空题/填空, or the digit 1-4, with
+// blanks around ignored; also the longer headings teachers write (单项选择题,
+// 多项选择题, 不定项选择题).
+std::optional<QuestionType> questionTypeNamed(QStringView text);
+// The name a written file gives a type: 单选题, 多选题, 判断题, 填空题.
+QString questionTypeName(QuestionType type);
+// The type a bank question has by its subjectid's first digit.
+QuestionType typeOfQuestion(const Question& question);
+
+// Letters A ... E in order without separators ("A,C" "CA" "a c" -> "AC"); empty when
+// something else than letters and separators is there. Letters past E come back as they
+// are so the caller can name them.
+QString normalisedLetters(QStringView answer);
+// 对/错, 正确/错误, √/×, T/F, Y/N, true/false, 是/否 (any case) -> "Y"/"N"; empty otherwise.
+QString trueFalseKey(QStringView answer);
+
+// Trims every text, normalises the key to the bank's form and checks the question as
+// the bank needs it: a refusal reason when it cannot be added, nothing when it can.
+std::optional<QString> settleQuestion(ImportedQuestion& question);
+
+// What a bank question becomes in a file: the fields as stored.
+ImportedQuestion importedFrom(const Question& question);
+
+} // namespace korv
