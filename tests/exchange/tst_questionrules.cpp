@@ -1,6 +1,8 @@
 #include "exchange/QuestionFile.h"
 #include "exchange/QuestionRules.h"
+#include "exchange/TextDecoding.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,6 +23,8 @@ private Q_SLOTS:
     void settling_data();
     void settling();
     void formatsByNameAndExtension();
+    void textEncodings_data();
+    void textEncodings();
 };
 
 void TestQuestionRules::typeNames_data()
@@ -170,6 +174,33 @@ void TestQuestionRules::formatsByNameAndExtension()
          {QuestionFileFormat::Xlsx, QuestionFileFormat::Xls, QuestionFileFormat::Csv,
           QuestionFileFormat::WordText, QuestionFileFormat::Gift, QuestionFileFormat::Aiken})
         QCOMPARE(formatNamed(formatName(format)), format);
+}
+
+void TestQuestionRules::textEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("readable");
+
+    const QString text = u"1、下列设备中，属于输入设备的是（　）。\r\n答案：D"_s;
+    QStringEncoder gb18030("GB18030");
+    QVERIFY(gb18030.isValid());
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    QTest::newRow("UTF-8") << text.toUtf8() << true;
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" + text.toUtf8()) << true;
+    QTest::newRow("GB18030") << QByteArray(gb18030(text)) << true;
+    QTest::newRow("UTF-16 with BOM") << QByteArray("\xFF\xFE" + QByteArray(utf16(text))) << true;
+    QTest::newRow("binary") << QByteArray("PK\x03\x04\0\0", 6) << false;
+    QTest::newRow("broken GB18030") << QByteArray("\x81\x30\x81") << false;
+}
+
+void TestQuestionRules::textEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readable);
+    const std::optional<QString> text = decodedText(bytes);
+    QCOMPARE(text.has_value(), readable);
+    if (readable)
+        QCOMPARE(*text, u"1、下列设备中，属于输入设备的是（　）。\r\n答案：D"_s);
 }
 
 } // namespace korv
