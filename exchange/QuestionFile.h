@@ -65,6 +65,9 @@ class QuestionFileCodec
 public:
     virtual ~QuestionFileCodec() = default;
     virtual QuestionFileReading read(const QByteArray& file) const = 0;
+    // Whether the format has a form for questions of this type: write() leaves out
+    // those it has none for, and the caller tells the user how many.
+    virtual bool canHold(QuestionType) const { return true; }
     // Questions in bank order; the type is the first digit of the subjectid.
     virtual QByteArray write(const QList<Question>& questions) const = 0;
 };
