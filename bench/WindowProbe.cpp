@@ -16,6 +16,7 @@
 //                   the first maintainer, whose password is empty in the synthetic bank
 #include "desk/DeskProgram.h"
 #include "desk/maintenance/Frm_Access.h"
+#include "ui/ProgramStartup.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -136,6 +138,10 @@ int main(int argc, char** argv)
         arguments.push_back(maintain);
     int count = int(arguments.size());
     arguments.push_back(nullptr);
+    // As the desk's main() does: the settings are read before the QApplication exists.
+    std::optional<korv::EarlySettings> settings;
+    if (mode != "bare")
+        settings.emplace(korv::EarlySettings::ofThisProgram());
     QApplication app(count, arguments.data());
 
     FirstPaintWatch watch([mode](QWidget* window) {
@@ -152,5 +158,5 @@ int main(int argc, char** argv)
         window.show();
         return QApplication::exec();
     }
-    return korv::runDeskProgram(app);
+    return korv::runDeskProgram(app, std::move(*settings));
 }

@@ -11,9 +11,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
-int runDeskProgram(QApplication& app)
+int runDeskProgram(QApplication& app, EarlySettings settings)
 {
-    std::optional<ProgramStart> start = startProgram(app, u"korvane"_s);
+    std::optional<ProgramStart> start = startProgram(app, u"korvane"_s, std::move(settings));
     if (!start)
         return 1;
 

@@ -7,8 +7,11 @@ using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char* argv[])
 {
+    // Before the QApplication: the key is derived while Qt starts.
+    korv::EarlySettings settings = korv::EarlySettings::ofThisProgram();
     QApplication app(argc, argv);
-    const std::optional<korv::ProgramStart> start = korv::startProgram(app, u"korvinit"_s);
+    const std::optional<korv::ProgramStart> start =
+        korv::startProgram(app, u"korvinit"_s, std::move(settings));
     if (!start)
         return 1;
     std::optional<korv::BankOpening> opening = korv::beginBankOpening(start->settings, start->key);

@@ -167,6 +167,21 @@ Database Database::open(const QString& path, const DatabaseKey* key, Existing ex
     return database;
 }
 
+void Database::prepareEngine(const DatabaseKey& key)
+{
+    // A keyed database in memory: the engine and its cipher provider start up as for a
+    // file, and no file is read, so a bank that once crashed the engine stays untouched.
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+        SQLITE_OK) {
+        const QByteArray literal = key.pragmaLiteral();
+        if (sqlite3_key(handle, literal.constData(), static_cast<int>(literal.size())) == SQLITE_OK)
+            sqlite3_exec(handle, "CREATE TABLE engine (x); INSERT INTO engine VALUES (1);", nullptr,
+                         nullptr, nullptr);
+    }
+    sqlite3_close(handle);
+}
+
 void Database::verifyReadable(const DatabaseKey* key)
 {
     // The key is only tried when the first page is read.

@@ -34,6 +34,10 @@ public:
     // Open it only where a crash of the engine costs nothing but this file.
     static Database openUntrusted(const QString& path, const DatabaseKey& key);
 
+    // Starts the engine and its cipher for `key` without opening a file, so the first
+    // real opening does not pay for it; for a worker thread while a program starts.
+    static void prepareEngine(const DatabaseKey& key);
+
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;
     Database(const Database&) = delete;

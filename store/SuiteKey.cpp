@@ -1,12 +1,16 @@
 #include "SuiteKey.h"
 
+#include "store/Database.h"
 #include "store/DatabaseKey.h"
 
 namespace korv {
 
 SuiteKey::SuiteKey(const QString& password)
-    : m_key(std::async(std::launch::async,
-                       [password] { return &DatabaseKey::forPassword(password); }))
+    : m_key(std::async(std::launch::async, [password] {
+          const DatabaseKey& key = DatabaseKey::forPassword(password);
+          Database::prepareEngine(key);
+          return &key;
+      }))
 {
 }
 

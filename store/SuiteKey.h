@@ -9,9 +9,10 @@ namespace korv {
 class DatabaseKey;
 
 // The key of the suite's databases for one password, derived once on a worker
-// thread from the moment it is made. The derivation is the longest piece of a
-// program's start; meanwhile the program loads its translation and fonts and builds
-// its window, and waits only when it first opens a database.
+// thread from the moment it is made, which then starts the database engine for it.
+// The derivation is the longest piece of a program's start; meanwhile Qt starts and
+// the program loads its translation and fonts, and waits only when it first opens a
+// database.
 class SuiteKey
 {
 public:

@@ -11,8 +11,11 @@ using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char* argv[])
 {
+    // Before the QApplication: the key is derived while Qt starts.
+    korv::EarlySettings early = korv::EarlySettings::ofThisProgram();
     QApplication app(argc, argv);
-    const std::optional<korv::ProgramStart> start = korv::startProgram(app, u"korvtally"_s);
+    const std::optional<korv::ProgramStart> start =
+        korv::startProgram(app, u"korvtally"_s, std::move(early));
     if (!start)
         return 1;
     const korv::SuiteSettings& settings = start->settings;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -49,30 +50,49 @@ QString damagedBankText(const QString& bankPath, BankCheck check, const QString&
 
 } // namespace
 
+EarlySettings EarlySettings::ofThisProgram()
+{
+#ifdef Q_OS_LINUX
+    // Where QCoreApplication::applicationDirPath() looks too, once it can be asked.
+    const QString program = QFile::symLinkTarget(u"/proc/self/exe"_s);
+    if (!program.isEmpty())
+        return EarlySettings(QFileInfo(program).path());
+#endif
+    return EarlySettings();
+}
+
+EarlySettings::EarlySettings(const QString& programFolder) : m_read(true)
+{
+    try {
+        m_settings.emplace(programFolder);
+        m_key.emplace(m_settings->databasePassword());
+    } catch (const SuiteSettings::FileError& error) {
+        m_problem = error.message();
+    }
+}
+
 std::optional<ProgramStart> startProgram(QApplication& app, const QString& programName,
-                                         const QString& programFolder)
+                                         EarlySettings settings)
 {
     QCoreApplication::setApplicationName(programName);
-    std::optional<SuiteSettings> settings;
-    QString settingsProblem;
-    try {
-        settings.emplace(programFolder);
-    } catch (const SuiteSettings::FileError& error) {
-        settingsProblem = error.message();
-    }
-    std::optional<SuiteKey> key;
-    if (settings)
-        key.emplace(settings->databasePassword());
+    if (!settings.m_read)
+        settings = EarlySettings(QCoreApplication::applicationDirPath());
 
     installQtTranslation(app);
     QApplication::setFont(interfaceFont());
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     letEnterPressFocusedButtons(app);
-    if (!settings) {
-        MessageBox::critical(nullptr, settingsProblem);
+    if (!settings.m_settings) {
+        MessageBox::critical(nullptr, settings.m_problem);
         return std::nullopt;
     }
-    return ProgramStart{std::move(*settings), std::move(*key)};
+    return ProgramStart{std::move(*settings.m_settings), std::move(*settings.m_key)};
+}
+
+std::optional<ProgramStart> startProgram(QApplication& app, const QString& programName,
+                                         const QString& programFolder)
+{
+    return startProgram(app, programName, EarlySettings(programFolder));
 }
 
 std::optional<BankOpening> beginBankOpening(const SuiteSettings& settings, const SuiteKey& key,

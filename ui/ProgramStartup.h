@@ -21,13 +21,37 @@ struct ProgramStart
     SuiteKey key;
 };
 
+// The settings beside the program, read and their key's derivation begun before the
+// QApplication exists: the derivation then runs while Qt connects to the screen and
+// loads its plugins, which a program waits for anyway.
+class EarlySettings
+{
+public:
+    // Reads the settings where the running program's file lies, when that is known
+    // before a QApplication exists (Linux); otherwise startProgram reads them.
+    static EarlySettings ofThisProgram();
+    // Reads the settings in programFolder.
+    explicit EarlySettings(const QString& programFolder);
+
+private:
+    EarlySettings() = default;
+    friend std::optional<ProgramStart> startProgram(QApplication&, const QString&, EarlySettings);
+
+    bool m_read = false;
+    std::optional<SuiteSettings> m_settings;
+    std::optional<SuiteKey> m_key;
+    QString m_problem; // why korv.ini could not be read as settings
+};
+
 // What every program of the suite does first: its name becomes the default title of
 // its message boxes, Qt's own texts (确定, 取消, 是, 否) are loaded in Chinese, the
-// interface font and locale are set, and Enter presses the focused button. The settings
-// are read from programFolder before all that, so the key derivation runs alongside it.
+// interface font and locale are set, and Enter presses the focused button.
 // When its korv.ini cannot be read as settings, a message box titled with the program's
 // name says why and nothing is returned: going on with the defaults would key every
 // database with the default password. The program then ends with a non-zero code.
+std::optional<ProgramStart> startProgram(QApplication& app, const QString& programName,
+                                         EarlySettings settings);
+// The same, reading the settings in programFolder now.
 std::optional<ProgramStart>
 startProgram(QApplication& app, const QString& programName,
              const QString& programFolder = QCoreApplication::applicationDirPath());

@@ -285,7 +285,9 @@ void TestWidgets::enterPressesTheFocusedButton()
 void TestWidgets::startProgram()
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    const std::optional<korv::ProgramStart> start = korv::startProgram(*app, u"korvinit"_s);
+    // Read as the programs' main() reads them, before a QApplication would exist.
+    const std::optional<korv::ProgramStart> start =
+        korv::startProgram(*app, u"korvinit"_s, korv::EarlySettings::ofThisProgram());
 
     QVERIFY(start);
     QCOMPARE(start->settings.programFolder(), QCoreApplication::applicationDirPath());
