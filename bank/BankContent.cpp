@@ -113,6 +113,18 @@ BankContent demoBankContent(const QString& adminPasswordHash, const QString& res
     return content;
 }
 
+BankContent emptyBankContent(const QString& adminPasswordHash, const QString& resultFolder,
+                             const QString& guestPasswordHash)
+{
+    BankContent content;
+    // No paper can hold questions the bank has not got: the teacher sets the counts once
+    // the questions are in.
+    content.settings = settingsFor(u"考试"_s, 1, {0, 0, 0, 0}, 60, resultFolder);
+    content.users = {guest(guestPasswordHash),
+                     {2, demoAdministratorName(), adminPasswordHash, u"管理员"_s}};
+    return content;
+}
+
 BankContent syntheticBankContent(int perType, const QString& resultFolder)
 {
     BankContent content;

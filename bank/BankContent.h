@@ -28,6 +28,10 @@ void writeNewBank(const QString& path, const DatabaseKey& key, const BankContent
 // the password whose hash is given.
 BankContent demoBankContent(const QString& adminPasswordHash, const QString& resultFolder,
                             const QString& guestPasswordHash);
+// No questions, settings without a paper's worth, and the same Guest and administrator as
+// the demo: a bank for teachers who bring their own questions from files.
+BankContent emptyBankContent(const QString& adminPasswordHash, const QString& resultFolder,
+                             const QString& guestPasswordHash);
 // perType generated questions of every type (1 ... 9999), for benchmarks and load tests.
 BankContent syntheticBankContent(int perType, const QString& resultFolder);
 

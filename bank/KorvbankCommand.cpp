@@ -1,6 +1,7 @@
 #include "KorvbankCommand.h"
 
 #include "bank/BankContent.h"
+#include "bank/QuestionTransfer.h"
 #include "store/DatabaseKey.h"
 #include "store/MoveWithoutReplacing.h"
 #include "store/PasswordHash.h"
@@ -25,15 +26,22 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kMisused = 2;
-constexpr int kMaxPerType = 9999;
 
 QString usage()
 {
     return u"用法：\n"
            "  korvbank create 文件 --demo           新建演示题库（含演示试题、Guest "
            "与一名管理员）\n"
+           "  korvbank create 文件 --empty          新建没有试题的题库（Guest 与一名管理员）\n"
            "  korvbank create 文件 --synthetic N    新建每种题型各 N 道（1～9999）生成试题的题库\n"
-           "  korvbank key                          显示用 sqlcipher 打开本系统数据库所需的密钥\n"_s;
+           "  korvbank import 题库 文件 [--format 格式] [--dry-run] [--skip-bad] "
+           "[--allow-duplicates]\n"
+           "                                        从文件加入题目\n"
+           "  korvbank export 题库 文件 [--format 格式] [--type 1-4]\n"
+           "                                        把题目导出到文件\n"
+           "  korvbank template 文件.xlsx|文件.csv   写出可填写的题目模板\n"
+           "  korvbank key                          显示用 sqlcipher 打开本系统数据库所需的密钥\n"
+           "格式：xlsx、xls、csv、txt（Word 文本）、gift、aiken；不指定时按扩展名判断。\n"_s;
 }
 
 // Hidden, beside the bank, so that the final move stays on one file system. Only this
@@ -84,32 +92,39 @@ void createBank(const QString& path, const DatabaseKey& key, const BankContent& 
                      u"cannot move %1 into place"_s.arg(temporary));
 }
 
+// A bank with maintainers prints their passwords once: only their hashes are stored.
+void createWithMaintainers(const QString& path, const DatabaseKey& key, bool demo,
+                           const SuiteSettings& settings, QTextStream& out)
+{
+    // Guest may only browse, but browsing shows every answer key.
+    const QString adminPassword = generatePassword();
+    const QString guestPassword = generatePassword();
+    const auto contentOf = demo ? demoBankContent : emptyBankContent;
+    createBank(path, key,
+               contentOf(hashPassword(adminPassword), settings.resultFolder(),
+                         hashPassword(guestPassword)));
+    out << (demo ? u"已新建演示题库：%1\n"_s : u"已新建空题库：%1\n"_s).arg(path)
+        << u"管理员登录名：%1\n管理员密码：%2\n"_s.arg(demoAdministratorName(), adminPassword)
+        << u"一般用户登录名：%1\n一般用户密码：%2\n"_s.arg(guestMaintainerName(), guestPassword)
+        << u"密码只显示这一次，请记下。\n"_s;
+}
+
 int create(const QString& path, const QStringList& options, const SuiteSettings& settings,
            QTextStream& out, QTextStream& err)
 {
     const DatabaseKey& key = DatabaseKey::forPassword(settings.databasePassword());
     const bool demo = options == QStringList{u"--demo"_s};
+    const bool empty = options == QStringList{u"--empty"_s};
     bool numeric = false;
     const int perType =
         options.size() == 2 && options[0] == u"--synthetic"_s ? options[1].toInt(&numeric) : 0;
-    if (!demo && !(numeric && perType >= 1 && perType <= kMaxPerType)) {
+    if (!demo && !empty && !(numeric && perType >= 1 && perType <= kMostQuestionsOfType)) {
         err << usage();
         return kMisused;
     }
     try {
-        if (demo) {
-            // Guest may only browse, but browsing shows every answer key.
-            const QString adminPassword = generatePassword();
-            const QString guestPassword = generatePassword();
-            createBank(path, key,
-                       demoBankContent(hashPassword(adminPassword), settings.resultFolder(),
-                                       hashPassword(guestPassword)));
-            out << u"已新建演示题库：%1\n"_s.arg(path)
-                << u"管理员登录名：%1\n管理员密码：%2\n"_s.arg(demoAdministratorName(),
-                                                               adminPassword)
-                << u"一般用户登录名：%1\n一般用户密码：%2\n"_s.arg(guestMaintainerName(),
-                                                                   guestPassword)
-                << u"密码只显示这一次，请记下。\n"_s;
+        if (demo || empty) {
+            createWithMaintainers(path, key, demo, settings, out);
         } else {
             createBank(path, key, syntheticBankContent(perType, settings.resultFolder()));
             out << u"已新建题库：%1（每种题型 %2 道）\n"_s.arg(path, QString::number(perType));
@@ -128,6 +143,19 @@ int runKorvbank(const QStringList& arguments, const SuiteSettings& settings, QTe
 {
     if (arguments.size() >= 2 && arguments[0] == u"create"_s)
         return create(arguments[1], arguments.mid(2), settings, out, err);
+    const QString command = arguments.value(0);
+    const QStringList rest = arguments.mid(1);
+    int code = kMisused;
+    if (command == u"import"_s)
+        code =
+            importQuestions(rest, DatabaseKey::forPassword(settings.databasePassword()), out, err);
+    else if (command == u"export"_s)
+        code =
+            exportQuestions(rest, DatabaseKey::forPassword(settings.databasePassword()), out, err);
+    else if (command == u"template"_s)
+        code = writeTemplate(rest, out, err);
+    if (code != kMisused)
+        return code;
     if (arguments == QStringList{u"key"_s}) {
         out << QString::fromLatin1(
                    DatabaseKey::forPassword(settings.databasePassword()).pragmaLiteral())

@@ -9,7 +9,8 @@ namespace korv {
 class SuiteSettings;
 
 // korvbank's command line, apart from the process so tests can drive it:
-//   korvbank create PATH --demo | --synthetic N
+//   korvbank create PATH --demo | --empty | --synthetic N
+//   korvbank import ..., export ..., template ... (QuestionTransfer.h)
 //   korvbank key
 // Returns the exit code: 0 done, 1 failed, 2 misused.
 int runKorvbank(const QStringList& arguments, const SuiteSettings& settings, QTextStream& out,

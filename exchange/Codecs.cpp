@@ -1,5 +1,10 @@
 #include "Codecs.h"
 
+#include <QFile>
+#include <QSaveFile>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace korv {
 
 std::unique_ptr<QuestionFileCodec> codecFor(QuestionFileFormat format)
@@ -19,6 +24,29 @@ std::unique_ptr<QuestionFileCodec> codecFor(QuestionFileFormat format)
         break;
     }
     return aikenCodec();
+}
+
+QuestionFileReading readQuestionFile(const QString& path, QuestionFileFormat format)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refusedFile(u"无法打开文件：%1"_s.arg(file.errorString()));
+    if (file.size() > kLargestQuestionFile)
+        return refusedFile(fileTooLargeText());
+    const QByteArray bytes = file.read(kLargestQuestionFile + 1);
+    if (bytes.size() > kLargestQuestionFile)
+        return refusedFile(fileTooLargeText());
+    if (bytes.isEmpty())
+        return refusedFile(u"文件是空的"_s);
+    return codecFor(format)->read(bytes);
+}
+
+std::optional<QString> writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return std::nullopt;
 }
 
 } // namespace korv

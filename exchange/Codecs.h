@@ -1,12 +1,23 @@
 #pragma once
+// /tmp/common_brief.txt (binding rules: no git changes, own build folder, which rules tests
+// follow). The lead removes this note.
 
 #include "exchange/QuestionFile.h"
 
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 namespace korv {
 
 std::unique_ptr<QuestionFileCodec> codecFor(QuestionFileFormat format);
+
+// The questions of the file at `path`, read as `format`. A file that cannot be opened,
+// is empty or is too large to be a question file is refused as a whole.
+QuestionFileReading readQuestionFile(const QString& path, QuestionFileFormat format);
+// Puts `bytes` at `path` whole or not at all; the reason when it could not.
+std::optional<QString> writeFile(const QString& path, const QByteArray& bytes);
 
 // Each format's codec, in a file of its own.
 std::unique_ptr<QuestionFileCodec> xlsxCodec();

@@ -22,6 +22,23 @@ const NamedFormat kFormats[] = {
 
 } // namespace
 
+QuestionFileReading refusedFile(const QString& reason)
+{
+    return {{}, {RowRefusal{0, reason}}};
+}
+
+QString fileTooLargeText()
+{
+    return u"文件太大（超过 64 MB），不是题目文件"_s;
+}
+
+QuestionFileReading QuestionFileCodec::read(const QByteArray& file) const
+{
+    if (file.size() > kLargestQuestionFile)
+        return refusedFile(fileTooLargeText());
+    return readWithinLimit(file);
+}
+
 std::optional<QuestionFileFormat> formatNamed(QStringView name)
 {
     for (const NamedFormat& known : kFormats) {

@@ -58,18 +58,32 @@ QString formatName(QuestionFileFormat format);
 // By the extension. Aiken files are plain text too, so they are never guessed.
 std::optional<QuestionFileFormat> formatOfPath(const QString& path);
 
+// Far beyond a bank's 4 x 9999 questions in any format (a full bank of long questions is
+// 17 MB as CSV), and small enough that a file and what a reader makes of it stay within a
+// lab PC's memory.
+inline constexpr qsizetype kLargestQuestionFile = qsizetype(64) * 1024 * 1024;
+
+// A reading of no questions with one refusal on line 0: the file as a whole.
+QuestionFileReading refusedFile(const QString& reason);
+// Why a file over kLargestQuestionFile is refused.
+QString fileTooLargeText();
+
 // Reading and writing one format. Readers take the file's bytes: a file is untrusted,
 // so a reader refuses what it cannot hold in bounded memory rather than trying.
 class QuestionFileCodec
 {
 public:
     virtual ~QuestionFileCodec() = default;
-    virtual QuestionFileReading read(const QByteArray& file) const = 0;
+    // A file over kLargestQuestionFile is refused before the format's reader sees it.
+    QuestionFileReading read(const QByteArray& file) const;
     // Whether the format has a form for questions of this type: write() leaves out
     // those it has none for, and the caller tells the user how many.
     virtual bool canHold(QuestionType) const { return true; }
     // Questions in bank order; the type is the first digit of the subjectid.
     virtual QByteArray write(const QList<Question>& questions) const = 0;
+
+protected:
+    virtual QuestionFileReading readWithinLimit(const QByteArray& file) const = 0;
 };
 
 } // namespace korv

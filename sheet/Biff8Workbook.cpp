@@ -1,7 +1,7 @@
 #include "Biff8Workbook.h"
 
-#include "XlsSheet.h"
 #include "LittleEndian.h"
+#include "XlsSheet.h"
 
 #include <QHash>
 #include <QStringList>

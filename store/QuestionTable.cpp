@@ -91,6 +91,11 @@ const char* columnOf(QuestionField field)
 
 } // namespace
 
+QString defaultSection()
+{
+    return QStringLiteral("第章");
+}
+
 QString subjectIdFor(QuestionType type, int serial)
 {
     return QString::number(typeDigit(type)) + QString::number(serial).rightJustified(4, u'0');
@@ -238,7 +243,7 @@ void appendNewQuestion(Database& database, QuestionType type, int serial)
 {
     Statement insert =
         database.prepare("INSERT INTO subjects (subjectid, Content, Section) VALUES (?, ' ', ?)");
-    insert.bind(1, subjectIdFor(type, serial)).bind(2, QStringLiteral("第章"));
+    insert.bind(1, subjectIdFor(type, serial)).bind(2, defaultSection());
     insert.run();
 }
 

@@ -26,6 +26,9 @@ struct Question
     bool operator==(const Question&) const = default;
 };
 
+// The chapter of a question nobody has given one.
+QString defaultSection();
+
 // "10005" is the fifth single-choice question: the type digit, then a four-digit serial.
 QString subjectIdFor(QuestionType type, int serial);
 
@@ -93,7 +96,7 @@ private:
 void setQuestionField(Database& database, const QString& subjectId, QuestionField field,
                       const QString& text);
 
-// Appends the question with `serial` to `type`: content one blank, chapter "第章",
+// Appends the question with `serial` to `type`: content one blank, the default chapter,
 // key and options without a value.
 void appendNewQuestion(Database& database, QuestionType type, int serial);
 

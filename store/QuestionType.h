@@ -14,6 +14,9 @@ enum class QuestionType
     FillIn = 4
 };
 
+// A subjectid has four digits for the serial.
+inline constexpr int kMostQuestionsOfType = 9999;
+
 inline constexpr std::array<QuestionType, 4> kQuestionTypes = {
     QuestionType::SingleChoice, QuestionType::MultipleChoice, QuestionType::TrueFalse,
     QuestionType::FillIn};

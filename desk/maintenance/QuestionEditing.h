@@ -12,9 +12,6 @@ namespace korv {
 
 class QuestionBank;
 
-// A serial has four digits.
-inline constexpr int kMostQuestionsOfType = 9999;
-
 // The rows from mouse-down to mouse-up, whichever way the mouse went.
 std::pair<int, int> orderedBlock(int startRow, int endRow);
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "exchange/QuestionFile.h"
+#include "exchange/QuestionImport.h"
+
+#include <QString>
+
+#include <array>
+
+namespace korv {
+
+// "单选题 3 道，多选题 0 道，判断题 1 道，填空题 2 道".
+QString perTypeCountText(const std::array<int, 4>& perType);
+// "12 道题目（单选题 3 道，…），跳过重复 2 道".
+QString importCountsText(const ImportPlan& plan);
+// "第 7 行：没有答案"; a refusal of the whole file is its reason alone.
+QString refusalText(const RowRefusal& refusal);
+// "第 9 行：与题库中已有或文件中前面的题目重复".
+QString duplicateText(const ImportedQuestion& question);
+
+} // namespace korv
