@@ -2,6 +2,7 @@
 
 #include "exchange/Codecs.h"
 #include "exchange/ImportTexts.h"
+#include "exchange/QuestionExport.h"
 #include "exchange/QuestionImport.h"
 #include "exchange/QuestionRows.h"
 #include "exchange/QuestionRules.h"
@@ -164,30 +165,12 @@ int exportQuestions(const QStringList& arguments, const DatabaseKey& key, QTextS
         return kFailed;
     }
     const auto codec = codecFor(*format);
-    QList<Question> written;
-    std::array<int, 4> perType{};
-    QStringList leftOut;
-    for (const Question& question : questions) {
-        const QuestionType type = typeOfQuestion(question);
-        if (onlyType && type != *onlyType)
-            continue;
-        if (!codec->canHold(type)) {
-            if (!leftOut.contains(questionTypeName(type)))
-                leftOut.append(questionTypeName(type));
-            continue;
-        }
-        written.append(question);
-        ++perType[static_cast<std::size_t>(typeIndex(type))];
-    }
-    if (const auto failure = writeFile(file, codec->write(written))) {
+    const QuestionExport done = exportableQuestions(questions, *codec, onlyType);
+    if (const auto failure = writeFile(file, codec->write(done.written))) {
         err << u"无法写入“%1”：%2。\n"_s.arg(file, *failure);
         return kFailed;
     }
-    out << u"已导出 %1 道题目（%2）到“%3”。\n"_s.arg(QString::number(written.size()),
-                                                     perTypeCountText(perType), file);
-    if (!leftOut.isEmpty())
-        out << u"%1 格式不能保存%2，这些题目未导出。\n"_s.arg(formatName(*format),
-                                                              leftOut.join(u"、"_s));
+    out << exportDoneText(done, *format, file) << '\n';
     return kDone;
 }
 
