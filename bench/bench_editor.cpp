@@ -3,6 +3,7 @@
 #include "desk/maintenance/EditorTabs.h"
 #include "desk/maintenance/Frm_Edit.h"
 #include "desk/maintenance/MaintainerSignIn.h"
+#include "desk/maintenance/MaintenanceState.h"
 #include "desk/maintenance/QuestionEditing.h"
 #include "desk/maintenance/QuestionGrid.h"
 #include "desk/maintenance/QuestionGridModel.h"
@@ -36,7 +37,8 @@ void BM_buildSingleChoiceGrid(benchmark::State& state)
     korv::DeskState desk;
     korv::QuestionBank bank =
         korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
-    korv::QuestionGridModel model(bank, desk);
+    const korv::SignedInMaintainer nobody;
+    korv::QuestionGridModel model(bank, nobody);
     korv::QuestionGrid grid;
     grid.resize(1366, 600);
     grid.setModel(&model);
@@ -92,11 +94,11 @@ void BM_openEditorAgain(benchmark::State& state)
         state.SkipWithError("the synthetic bank's first maintainer did not sign in");
         return;
     }
-    desk.maintainerName = maintainer->name;
-    desk.maintainerRole = maintainer->role;
+    korv::MaintenanceState session{*maintainer, desk.bankCount};
     const QTemporaryDir pictureFolder;
     for (auto _ : state) {
-        auto editor = std::make_unique<korv::Frm_Edit>(desk, bank, pictureFolder.path());
+        auto editor = std::make_unique<korv::Frm_Edit>(session, bank, desk.paperSettings.Biaoti,
+                                                       pictureFolder.path());
         editor->show();
         editor->activate();
         while (!editor->windowHandle()->isExposed())

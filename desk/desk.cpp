@@ -8,10 +8,6 @@
 #include "desk/flow/PaperAssembly.h"
 #include "desk/flow/PracticalTask.h"
 #include "desk/flow/ResultFile.h"
-#include "desk/maintenance/Frm_Access.h"
-#include "desk/maintenance/Frm_Edit.h"
-#include "desk/maintenance/Frm_Paper.h"
-#include "desk/maintenance/Frm_Setting.h"
 #include "desk/state/BankOpenError.h"
 #include "desk/state/TimeLimitText.h"
 #include "store/StoreError.h"
@@ -60,10 +56,32 @@ bool Desk::start(DeskEntry entry)
     m_onlyCopy = m_lock.tryLock(0);
     m_lockError = m_lock.error();
     if (entry == DeskEntry::Maintenance)
-        showMaintainerSignIn();
+        beginMaintenance();
     else
         beginExamFlow();
     return true;
+}
+
+void Desk::beginMaintenance()
+{
+    m_maintenance.emplace(*m_bank, m_settings, m_state.paperSettings.Biaoti, m_state.bankCount);
+    connect(&*m_maintenance, &MaintenanceSession::left, this, &Desk::leaveMaintenance);
+    connect(&*m_maintenance, &MaintenanceSession::quitRequested, this, &Desk::finished);
+    m_maintenance->showSignIn();
+}
+
+void Desk::leaveMaintenance()
+{
+    // Opened afresh in place: the maintenance windows going away still hold the bank
+    // until they are deleted, and the counts and settings are read anew.
+    try {
+        *m_bank = openQuestionBank(m_settings.bankPath(), m_key.get(), m_state);
+    } catch (const BankOpenError& error) {
+        MessageBox::show(nullptr, error.message(), u"题库错误"_s, QMessageBox::Critical);
+        Q_EMIT finished();
+        return;
+    }
+    beginExamFlow();
 }
 
 void Desk::beginExamFlow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/MaintenanceSession.h"
 #include "desk/answering/Frm_Basic.h"
 #include "desk/flow/Frm_Exam.h"
 #include "desk/state/AttemptClock.h"
@@ -12,7 +13,6 @@
 
 #include <QLockFile>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -21,14 +21,8 @@
 namespace korv {
 
 class Clock;
-class Frm_Access;
 class Frm_Answer;
-class Frm_Edit;
-class Frm_Paper;
-class Frm_Setting;
-struct GridSearchOptions;
 class PracticalTask;
-enum class SettingsPage;
 
 // Where the desk begins: the candidates' exam flow, or the maintainers' sign-in,
 // which only a start-up option of the teacher's own shortcut leads to.
@@ -38,19 +32,17 @@ enum class DeskEntry
     Maintenance
 };
 
-// Owns the desk's state and its windows and leads the candidate from one window
-// to the next. The windows never know each other; this is the one place where
-// the chain is written down:
+// Owns the desk's state and the exam flow's windows and leads the candidate from one
+// window to the next. The windows never know each other; this is the one place where
+// the candidates' chain is written down (the maintainers' is MaintenanceSession's):
 //   examination: Frm_Start → Frm_Index → Frm_mima → Frm_Exam (重新登录: a fresh Frm_Start)
 //   practice:    Frm_Index → Frm_Exam
 //   then:        Frm_Exam ⇄ Frm_Basic ⇄ Frm_Answer (退出 back to Frm_Exam)
 //   resume:      Frm_Start → 继续考试? → Frm_mima → Frm_Basic on the journalled question
 //                (declined: the journal is set aside, on to Frm_Index)
 // In examination mode every answer is kept in the attempt's journal as it is given.
-//   maintenance: Frm_Access → Frm_Edit (重新登录 back to Frm_Access; Frm_Paper and the
-//                settings window opened from it; 返回主界面 on to the exam flow)
-// A maintainer is signed in from Frm_Access until 重新登录 or 返回主界面, which close
-// every maintenance window; what changes the bank asks who is signed in at that moment.
+//   maintenance: the MaintenanceSession's windows; once the maintainer leaves, the
+//                bank is opened afresh and the exam flow begins
 class Desk : public QObject
 {
     Q_OBJECT
@@ -66,6 +58,8 @@ public:
     bool start(DeskEntry entry = DeskEntry::ExamFlow);
 
     const DeskState& state() const { return m_state; }
+    // Only for a desk started at DeskEntry::Maintenance.
+    const MaintenanceSession& maintenance() const { return *m_maintenance; }
 
     static QString defaultLockPath();
 
@@ -107,25 +101,9 @@ private:
     void warnJournalFailed(const QString& cause);
     void finishJournal();
 
-    void showMaintainerSignIn();
-    // 重新登录: the windows opened from the editor close, nobody is signed in until
-    // the sign-in window lets the next maintainer in.
-    void signInAgain();
-    void signOutMaintainer();
-    // Closes the settings window and the paper settings window; nothing they still
-    // emit reaches the desk.
-    void closeWindowsOfEditor();
-    void showEditor();
-    void showPaperSettings();
-    void showSettingsPage(SettingsPage page);
-    void findInEditor(const GridSearchOptions& options, int scopeTab);
-    void replaceInEditor(const GridSearchOptions& options, int scopeTab,
-                         const QString& replacement);
-    void replaceAllInEditor(const GridSearchOptions& options, int scopeTab,
-                            const QString& replacement);
-    // Closes every maintenance window, opens the bank afresh and begins the exam flow.
+    void beginMaintenance();
+    // The maintainer has left: opens the bank afresh and begins the exam flow.
     void leaveMaintenance();
-    QString pictureFolder() const;
     // The window on screen now is replaced by `next`; the old one goes once its
     // own signal handler has returned.
     void replaceWindow(QWidget* next, bool visible = true);
@@ -140,8 +118,8 @@ private:
     bool m_onlyCopy = false;
     QLockFile::LockError m_lockError = QLockFile::NoError;
     std::optional<QuestionBank> m_bank;
-    // Every window is owned by one of these. Declared after the bank, they delete
-    // their windows before the bank the windows work on goes.
+    // Every window of the exam flow is owned by one of these. Declared after the bank,
+    // they delete their windows before the bank the windows work on goes.
     OwnedWindow<QWidget> m_window; // the window of the exam flow on screen now
     OwnedWindow<Frm_Basic> m_questions;
     OwnedWindow<Frm_Answer> m_answerSheet;
@@ -151,10 +129,9 @@ private:
     QString m_resumePath;
     QTimer m_journalTimer;
     bool m_journalWarned = false;
-    OwnedWindow<Frm_Access> m_signIn;
-    OwnedWindow<Frm_Edit> m_editor;
-    OwnedWindow<Frm_Paper> m_paperWindow;
-    OwnedWindow<Frm_Setting> m_settingsWindow;
+    // Made when the desk starts at the maintainers' sign-in and kept, its windows
+    // closed, once they leave. Declared after the bank for the same reason.
+    std::optional<MaintenanceSession> m_maintenance;
 };
 
 } // namespace korv

@@ -5,9 +5,10 @@
 
 namespace korv {
 
-bool refuseMaintainerChange(QWidget* parent, const DeskState& state, BankChange change)
+bool refuseMaintainerChange(QWidget* parent, const SignedInMaintainer& maintainer,
+                            BankChange change)
 {
-    const std::optional<QString> refusal = changeRefusal(state, change);
+    const std::optional<QString> refusal = changeRefusal(maintainer, change);
     if (refusal)
         MessageBox::show(parent, *refusal, changeRefusalTitle(), QMessageBox::Warning);
     return refusal.has_value();

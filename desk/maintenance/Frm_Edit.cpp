@@ -4,10 +4,10 @@
 #include "desk/maintenance/ChangeRefusalBox.h"
 #include "desk/maintenance/EditorTabs.h"
 #include "desk/maintenance/MaintainerRoles.h"
+#include "desk/maintenance/MaintenanceState.h"
 #include "desk/maintenance/QuestionEditing.h"
 #include "desk/maintenance/QuestionGrid.h"
 #include "desk/maintenance/QuestionGridModel.h"
-#include "desk/state/DeskState.h"
 #include "desk/state/ExtractPicture.h"
 #include "desk/state/QuestionBank.h"
 #include "store/ChunkTable.h"
@@ -82,14 +82,14 @@ private:
 
 } // namespace
 
-Frm_Edit::Frm_Edit(DeskState& state, QuestionBank& bank, const QString& pictureFolder,
-                   QWidget* parent)
+Frm_Edit::Frm_Edit(MaintenanceState& state, QuestionBank& bank, const QString& title,
+                   const QString& pictureFolder, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_bank(bank),
-      m_model(new QuestionGridModel(bank, state, this)), m_grid(new QuestionGrid),
+      m_model(new QuestionGridModel(bank, state.maintainer, this)), m_grid(new QuestionGrid),
       m_tabs(new QTabWidget)
 {
     setObjectName(u"Frm_Edit"_s);
-    setWindowTitle(state.paperSettings.Biaoti);
+    setWindowTitle(title);
     setWindowIcon(bankIcon(bank, pictureFolder));
     setFont(interfaceFont());
     m_grid->setModel(m_model);
@@ -212,6 +212,20 @@ void Frm_Edit::buildMenus()
                 });
     }
 
+    records->addSeparator()->setObjectName(u"MnuKey4"_s);
+    m_importAction = addItem(records, u"MnuImport"_s, u"导入题目…"_s);
+    connect(m_importAction, &QAction::triggered, this, [this] {
+        finishEditing();
+        if (!refuseChange())
+            Q_EMIT importRequested();
+    });
+    m_exportAction = addItem(records, u"MnuExport"_s, u"导出题目…"_s);
+    connect(m_exportAction, &QAction::triggered, this, [this] {
+        finishEditing();
+        if (!refuseChange())
+            Q_EMIT exportRequested();
+    });
+
     QMenu* users = menuBar()->addMenu(u"设置"_s);
     users->setObjectName(u"MnuUEdit"_s);
     struct UserItem
@@ -250,11 +264,12 @@ void Frm_Edit::activate()
 void Frm_Edit::applyRights()
 {
     // Only what the controls offer; each change asks again when it is made.
-    const MaintainerRights rights = currentRights(m_state);
+    const MaintainerRights rights = currentRights(m_state.maintainer);
     for (QWidget* control : {static_cast<QWidget*>(m_add), static_cast<QWidget*>(m_delete),
                              static_cast<QWidget*>(m_modify)})
         control->setEnabled(rights.records);
-    for (QAction* action : {m_modifyAction, m_deleteAction, m_paperAction})
+    for (QAction* action :
+         {m_modifyAction, m_deleteAction, m_paperAction, m_importAction, m_exportAction})
         action->setEnabled(rights.records);
     m_insertMenu->setEnabled(rights.records);
     for (QAction* action : m_userActions)
@@ -268,7 +283,7 @@ void Frm_Edit::setModifyState(bool modify)
     m_stateLabel->setText(modify ? u"题库修改中……"_s : u"题库浏览中……"_s);
     m_modify->setText(modify ? u"回到浏览状态"_s : u"进入修改状态"_s);
     m_modifyAction->setChecked(modify);
-    m_grid->setEditingAllowed(currentRights(m_state).records && modify);
+    m_grid->setEditingAllowed(currentRights(m_state.maintainer).records && modify);
 }
 
 int Frm_Edit::currentTab() const
@@ -293,6 +308,11 @@ void Frm_Edit::buildGrid(int tab)
         showBankFailure(this, error);
     }
     m_grid->setColumnWidths(columnWidths(tab, m_grid->widthForColumns()));
+}
+
+void Frm_Edit::showAddedQuestions()
+{
+    tabChanged(currentTab());
 }
 
 void Frm_Edit::tabChanged(int tab)
@@ -436,7 +456,7 @@ void Frm_Edit::deleteBlock()
 
 bool Frm_Edit::refuseChange()
 {
-    return refuseMaintainerChange(this, m_state, BankChange::Records);
+    return refuseMaintainerChange(this, m_state.maintainer, BankChange::Records);
 }
 
 void Frm_Edit::showStoreFailure(const QString& failure)

@@ -19,7 +19,7 @@ namespace korv {
 class QuestionBank;
 class QuestionGrid;
 class QuestionGridModel;
-struct DeskState;
+struct MaintenanceState;
 
 // The question editor: one tab and grid per question type (fill-in questions are
 // not edited here), the browse and modify states, adding and deleting. What it
@@ -29,8 +29,10 @@ class Frm_Edit : public QMainWindow
     Q_OBJECT
 
 public:
-    Frm_Edit(DeskState& state, QuestionBank& bank, const QString& pictureFolder,
-             QWidget* parent = nullptr);
+    // Every change asks `state` who is signed in at that moment and counts what it
+    // adds or deletes there. `title` is the bank's, as the settings row names it.
+    Frm_Edit(MaintenanceState& state, QuestionBank& bank, const QString& title,
+             const QString& pictureFolder, QWidget* parent = nullptr);
 
     // Each return to the editor: the controls the signed-in role's rights offer,
     // the in-place editor closed, the single-choice tab.
@@ -43,6 +45,8 @@ public:
     void showCell(int row, int column);
     // Stores a cell still being edited as leaving it would.
     void finishEditing();
+    // Questions were added to the bank from elsewhere: the grid lists them.
+    void showAddedQuestions();
 
     // The settings window's search on tab `scopeTab`, which comes up. It goes on from
     // the current cell when that tab was up already, else it covers the whole grid.
@@ -59,6 +63,9 @@ Q_SIGNALS:
     void quitRequested();
     void settingsPageRequested(korv::SettingsPage page);
     void paperSettingsRequested();
+    // Asked only by a maintainer with the right to change questions.
+    void importRequested();
+    void exportRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,7 +93,7 @@ private:
     // `failure` says what was not stored and why.
     void showStoreFailure(const QString& failure);
 
-    DeskState& m_state;
+    MaintenanceState& m_state;
     QuestionBank& m_bank;
     QuestionGridModel* m_model;
     QuestionGrid* m_grid;
@@ -99,6 +106,8 @@ private:
     QLabel* m_stateLabel;
     QAction* m_modifyAction = nullptr;
     QAction* m_deleteAction = nullptr;
+    QAction* m_importAction = nullptr;
+    QAction* m_exportAction = nullptr;
     QMenu* m_insertMenu = nullptr;
     QAction* m_paperAction = nullptr;
     std::array<QAction*, 3> m_userActions{};

@@ -17,10 +17,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
-Frm_Setting::Frm_Setting(QuestionBank& bank, const DeskState& state, const QString& programFolder,
-                         QWidget* parent)
-    : QWidget(parent), m_state(state), m_users(new UserPages(bank, state, this)),
-      m_password(new PasswordPage(bank, state, this)), m_search(new SearchPage(this))
+Frm_Setting::Frm_Setting(QuestionBank& bank, const SignedInMaintainer& maintainer,
+                         const QString& programFolder, QWidget* parent)
+    : QWidget(parent), m_maintainer(maintainer), m_users(new UserPages(bank, maintainer, this)),
+      m_password(new PasswordPage(bank, maintainer, this)), m_search(new SearchPage(this))
 {
     setObjectName(u"Frm_Setting"_s);
     setWindowTitle(u"高级用户设置"_s);
@@ -58,7 +58,7 @@ void Frm_Setting::open(SettingsPage page, int editorTab)
     case SettingsPage::Search:
         setWindowTitle(u"记录查询"_s);
         m_search->prepare(editorTab);
-        m_search->setReplaceAllowed(currentRights(m_state).records);
+        m_search->setReplaceAllowed(currentRights(m_maintainer).records);
         showPage(m_search);
         break;
     }

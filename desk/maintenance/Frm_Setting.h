@@ -10,7 +10,7 @@ class PasswordPage;
 class QuestionBank;
 class SearchPage;
 class UserPages;
-struct DeskState;
+struct SignedInMaintainer;
 
 // The settings window of the question editor: the three user pages, the password
 // page and the search page, one of them shown at a time. Made once and only hidden
@@ -20,9 +20,9 @@ class Frm_Setting : public QWidget
     Q_OBJECT
 
 public:
-    // Its pages read who is signed in from `state` at each change they make.
-    Frm_Setting(QuestionBank& bank, const DeskState& state, const QString& programFolder,
-                QWidget* parent = nullptr);
+    // Its pages read who is signed in from `maintainer` at each change they make.
+    Frm_Setting(QuestionBank& bank, const SignedInMaintainer& maintainer,
+                const QString& programFolder, QWidget* parent = nullptr);
 
     // Shows `page`; the search page with its scope on `editorTab` and its replace
     // buttons offered if the maintainer signed in now may change questions.
@@ -43,7 +43,7 @@ private:
     void showPage(QWidget* page);
     void leave();
 
-    const DeskState& m_state;
+    const SignedInMaintainer& m_maintainer;
     UserPages* m_users;
     PasswordPage* m_password;
     SearchPage* m_search;

@@ -1,6 +1,6 @@
 #include "desk/maintenance/MaintainerRoles.h"
 
-#include "desk/state/DeskState.h"
+#include "desk/maintenance/MaintainerSignIn.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,23 +28,23 @@ MaintainerRights rightsFor(const QString& faculty)
     return {true, true};
 }
 
-bool maintainerSignedIn(const DeskState& state)
+bool maintainerSignedIn(const SignedInMaintainer& maintainer)
 {
     // Sign-in always names the maintainer, and leaving clears the name.
-    return !state.maintainerName.isEmpty();
+    return !maintainer.name.isEmpty();
 }
 
-MaintainerRights currentRights(const DeskState& state)
+MaintainerRights currentRights(const SignedInMaintainer& maintainer)
 {
-    return maintainerSignedIn(state) ? rightsFor(state.maintainerRole) : MaintainerRights{};
+    return maintainerSignedIn(maintainer) ? rightsFor(maintainer.role) : MaintainerRights{};
 }
 
-std::optional<QString> changeRefusal(const DeskState& state, BankChange change)
+std::optional<QString> changeRefusal(const SignedInMaintainer& maintainer, BankChange change)
 {
-    if (!maintainerSignedIn(state))
+    if (!maintainerSignedIn(maintainer))
         return u"没有已登录的用户，题库没有改动。请先登录！"_s;
-    const MaintainerRights rights = currentRights(state);
-    const QString who = u"当前用户%1（%2）"_s.arg(state.maintainerName, state.maintainerRole);
+    const MaintainerRights rights = currentRights(maintainer);
+    const QString who = u"当前用户%1（%2）"_s.arg(maintainer.name, maintainer.role);
     switch (change) {
     case BankChange::Records:
         if (!rights.records)

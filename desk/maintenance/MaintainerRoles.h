@@ -7,7 +7,7 @@
 
 namespace korv {
 
-struct DeskState;
+struct SignedInMaintainer;
 
 // The roles the user pages give, in the order they offer them.
 enum class MaintainerRole
@@ -37,10 +37,10 @@ MaintainerRights rightsFor(const QString& faculty);
 
 // Whether a maintainer is signed in now. Between 重新登录 and the next sign-in, and
 // once the desk has left maintenance, nobody is.
-bool maintainerSignedIn(const DeskState& state);
+bool maintainerSignedIn(const SignedInMaintainer& maintainer);
 
 // The rights of the maintainer signed in now; none while nobody is.
-MaintainerRights currentRights(const DeskState& state);
+MaintainerRights currentRights(const SignedInMaintainer& maintainer);
 
 // The kinds of change a maintainer makes to the bank.
 enum class BankChange
@@ -53,7 +53,7 @@ enum class BankChange
 // Why the maintainer signed in now may not make `change`; nothing when they may.
 // Asked at the moment of the change, never when its window opened: a window can
 // outlive the sign-in it was opened under.
-std::optional<QString> changeRefusal(const DeskState& state, BankChange change);
+std::optional<QString> changeRefusal(const SignedInMaintainer& maintainer, BankChange change);
 // The title of the box that tells that refusal.
 QString changeRefusalTitle();
 

@@ -10,6 +10,8 @@ class Database;
 struct UserRecord;
 
 // Who signed in: the name the sign-in list shows and the role taken at that moment.
+// The maintenance session holds one from sign-in to 重新登录 or leaving; its name is
+// empty while nobody is signed in.
 struct SignedInMaintainer
 {
     QString name;

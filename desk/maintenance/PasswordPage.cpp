@@ -5,7 +5,6 @@
 #include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/MaintainerSignIn.h"
 #include "desk/maintenance/SelectAllFilter.h"
-#include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/StoreError.h"
 #include "ui/Fonts.h"
@@ -33,8 +32,9 @@ QFont frameCaptionFont()
 
 } // namespace
 
-PasswordPage::PasswordPage(QuestionBank& bank, const DeskState& state, QWidget* parent)
-    : QWidget(parent), m_bank(bank), m_state(state)
+PasswordPage::PasswordPage(QuestionBank& bank, const SignedInMaintainer& maintainer,
+                           QWidget* parent)
+    : QWidget(parent), m_bank(bank), m_maintainer(maintainer)
 {
     setObjectName(u"Pic1"_s);
     QFont font = interfaceFont(9);
@@ -88,11 +88,11 @@ PasswordPage::PasswordPage(QuestionBank& bank, const DeskState& state, QWidget* 
 
 void PasswordPage::changePassword()
 {
-    if (refuseMaintainerChange(this, m_state, BankChange::OwnPassword))
+    if (refuseMaintainerChange(this, m_maintainer, BankChange::OwnPassword))
         return;
     PasswordChange change = PasswordChange::Changed;
     try {
-        change = changeOwnPassword(m_bank.database(), m_state.maintainerName, m_boxes[0]->text(),
+        change = changeOwnPassword(m_bank.database(), m_maintainer.name, m_boxes[0]->text(),
                                    m_boxes[1]->text(), m_boxes[2]->text());
     } catch (const StoreError& error) {
         showBankFailure(this, error);

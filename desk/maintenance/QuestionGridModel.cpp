@@ -11,8 +11,9 @@
 
 namespace korv {
 
-QuestionGridModel::QuestionGridModel(QuestionBank& bank, const DeskState& state, QObject* parent)
-    : QAbstractTableModel(parent), m_bank(bank), m_state(state)
+QuestionGridModel::QuestionGridModel(QuestionBank& bank, const SignedInMaintainer& maintainer,
+                                     QObject* parent)
+    : QAbstractTableModel(parent), m_bank(bank), m_maintainer(maintainer)
 {
 }
 
@@ -76,7 +77,7 @@ bool QuestionGridModel::setData(const QModelIndex& index, const QVariant& value,
         return false;
     // Cell edits and the search page's replacing both end here, whichever window
     // asked for them.
-    if (const auto refusal = changeRefusal(m_state, BankChange::Records)) {
+    if (const auto refusal = changeRefusal(m_maintainer, BankChange::Records)) {
         m_lastStoreFailure = *refusal;
         return false;
     }

@@ -7,7 +7,7 @@
 namespace korv {
 
 class QuestionBank;
-struct DeskState;
+struct SignedInMaintainer;
 
 // The editor's grid over the questions of one type. Model row r - 1 is grid row r,
 // the question with serial r; model column c - 1 is grid column c. The serials of
@@ -19,8 +19,9 @@ class QuestionGridModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    // The editor's model: every edit asks `state` who is signed in now.
-    QuestionGridModel(QuestionBank& bank, const DeskState& state, QObject* parent = nullptr);
+    // The editor's model: every edit asks `maintainer` who is signed in now.
+    QuestionGridModel(QuestionBank& bank, const SignedInMaintainer& maintainer,
+                      QObject* parent = nullptr);
 
     // Reads every question of the type of `tab` from the bank afresh; a StoreError
     // leaves the model as it was.
@@ -40,7 +41,7 @@ public:
 
 private:
     QuestionBank& m_bank;
-    const DeskState& m_state;
+    const SignedInMaintainer& m_maintainer;
     int m_tab = 0;
     QuestionTexts m_texts;
     QString m_lastStoreFailure;

@@ -3,10 +3,10 @@
 #include "desk/maintenance/BankFailureBox.h"
 #include "desk/maintenance/ChangeRefusalBox.h"
 #include "desk/maintenance/MaintainerRoles.h"
+#include "desk/maintenance/MaintainerSignIn.h"
 #include "desk/maintenance/SelectAllFilter.h"
 #include "desk/maintenance/UserAdministration.h"
 #include "desk/maintenance/UserNameCombo.h"
-#include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/StoreError.h"
 #include "store/UserTable.h"
@@ -77,8 +77,8 @@ QLabel* descriptionLabel(QWidget* page, const QString& name, const QString& text
 
 } // namespace
 
-UserPages::UserPages(QuestionBank& bank, const DeskState& state, QWidget* parent)
-    : QTabWidget(parent), m_bank(bank), m_state(state)
+UserPages::UserPages(QuestionBank& bank, const SignedInMaintainer& maintainer, QWidget* parent)
+    : QTabWidget(parent), m_bank(bank), m_maintainer(maintainer)
 {
     setObjectName(u"SST2"_s);
     setFont(interfaceFont(9));
@@ -295,7 +295,7 @@ void UserPages::deleteMaintainer()
     const int index = m_deleteNames->chosenIndex();
     if (index < 0 || refuseChange())
         return;
-    if (m_deleteNames->currentText() == m_state.maintainerName) {
+    if (m_deleteNames->currentText() == m_maintainer.name) {
         MessageBox::show(this, u"不能删除自己的帐号！"_s, u"删除失败提示"_s, QMessageBox::NoIcon);
         return;
     }
@@ -318,7 +318,7 @@ void UserPages::changeRole()
     const int index = m_roleNames->chosenIndex();
     if (index < 0 || refuseChange())
         return;
-    if (m_roleNames->currentText() == m_state.maintainerName) {
+    if (m_roleNames->currentText() == m_maintainer.name) {
         MessageBox::show(this, u"不能修改自己帐号的权限！"_s, u"权限修改失败提示"_s,
                          QMessageBox::NoIcon);
         return;
@@ -338,7 +338,7 @@ void UserPages::changeRole()
 
 bool UserPages::refuseChange()
 {
-    return refuseMaintainerChange(this, m_state, BankChange::Users);
+    return refuseMaintainerChange(this, m_maintainer, BankChange::Users);
 }
 
 } // namespace korv

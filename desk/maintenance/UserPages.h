@@ -16,18 +16,18 @@ namespace korv {
 
 class QuestionBank;
 class UserNameCombo;
-struct DeskState;
+struct SignedInMaintainer;
 
 // The three user-administration pages: add a maintainer, delete one, change a
 // maintainer's role. The signed-in maintainer can neither delete nor demote
 // themself, and Guest is protected by switching the buttons off. Who is signed in,
-// and so what may be done, is read from `state` at the moment of each change.
+// and so what may be done, is read from `maintainer` at the moment of each change.
 class UserPages : public QTabWidget
 {
     Q_OBJECT
 
 public:
-    UserPages(QuestionBank& bank, const DeskState& state, QWidget* parent = nullptr);
+    UserPages(QuestionBank& bank, const SignedInMaintainer& maintainer, QWidget* parent = nullptr);
 
     // Shows page `tab` (0 add, 1 delete, 2 role) with the lists read afresh.
     void showTab(int tab);
@@ -54,7 +54,7 @@ private:
     bool refuseChange();
 
     QuestionBank& m_bank;
-    const DeskState& m_state;
+    const SignedInMaintainer& m_maintainer;
 
     QLineEdit* m_newName = nullptr;
     std::array<QRadioButton*, 3> m_addRoles{};

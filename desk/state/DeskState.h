@@ -11,8 +11,9 @@
 
 namespace korv {
 
-// What the desk's windows hand to one another. One instance, owned by the Desk,
-// created empty at start-up and never saved.
+// What the exam flow's windows hand to one another: the bank as the desk opened it
+// and the candidate's attempt. One instance, owned by the Desk, created empty at
+// start-up and never saved. The maintainers' side keeps its own.
 struct DeskState
 {
     QString candidateNumber;
@@ -28,8 +29,6 @@ struct DeskState
     bool attemptStarted = false;
     QDateTime attemptStart;
     QDateTime lastTick;
-    QString maintainerName;
-    QString maintainerRole;
 };
 
 } // namespace korv

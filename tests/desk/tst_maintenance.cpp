@@ -17,6 +17,7 @@
 #include "tests/support/DeskTest.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Windows.h"
+#include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgramStartup.h"
 
@@ -24,7 +25,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -62,6 +65,7 @@ private Q_SLOTS:
     void cellBeingEditedIsStoredForTheMaintainerWhoTypedIt();
     void deskRefusesChangesOfABrowsingMaintainer_data();
     void deskRefusesChangesOfABrowsingMaintainer();
+    void importShowsWhatItWouldAddAndAddsOnlyWhenAsked();
 
 private:
     void startMaintenance(bool examMode = true);
@@ -133,7 +137,7 @@ void TestMaintenance::signInAgainWithAnotherRole()
     startMaintenance();
     signIn(1, u"Lehrer7"_s);
     QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
-    QCOMPARE(m_desk->state().maintainerName, u"teacher"_s);
+    QCOMPARE(m_desk->maintenance().state().maintainer.name, u"teacher"_s);
     QVERIFY(editorAction(u"MnuAddUser"_s)->isEnabled());
 
     editorAction(u"MnuLogin"_s)->trigger();
@@ -141,8 +145,8 @@ void TestMaintenance::signInAgainWithAnotherRole()
     // Nothing chosen and an empty password: Guest, who may only browse.
     signIn(-1, QString());
     QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
-    QCOMPARE(m_desk->state().maintainerName, u"Guest"_s);
-    QCOMPARE(m_desk->state().maintainerRole, u"一般用户"_s);
+    QCOMPARE(m_desk->maintenance().state().maintainer.name, u"Guest"_s);
+    QCOMPARE(m_desk->maintenance().state().maintainer.role, u"一般用户"_s);
     QVERIFY(!child<QPushButton>(shown(u"Frm_Edit"_s), u"CmdAdd"_s)->isEnabled());
     QVERIFY(!editorAction(u"MnuAddUser"_s)->isEnabled());
 
@@ -221,10 +225,11 @@ void TestMaintenance::paperAssemblyAfterEditsUsesTheNewNumbering()
     grid->setBlock(1, 3);
     MessageBox::queueAnswer(QMessageBox::Yes);
     click(editor, u"CmdDel"_s);
-    QCOMPARE(m_desk->state().bankCount[0], 7);
+    QCOMPARE(m_desk->maintenance().state().bankCount[0], 7);
 
     editorAction(u"MnuBack"_s)->trigger();
     QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
+    QVERIFY(!maintainerSignedIn(m_desk->maintenance().state().maintainer));
     QWidget* start = shown(u"Frm_Start"_s);
     type(start, u"Text1"_s, u"2026001"_s);
     type(start, u"Text2"_s, u"李雷"_s);
@@ -348,14 +353,14 @@ void TestMaintenance::oldSearchWindowCannotActForTheNextMaintainer()
         search->close();
     QVERIFY(access->isVisible());
     QVERIFY(!editor->isVisible());
-    QCOMPARE(m_desk->state().maintainerName, QString());
+    QCOMPARE(m_desk->maintenance().state().maintainer.name, QString());
 
     // Guest: the first entry with its empty password.
     child<UserNameCombo>(access, u"CboName"_s)->choose(0);
     type(access, u"TxtPwd"_s, QString());
     click(access, u"CmdEnter"_s);
     QVERIFY(editor->isVisible());
-    QCOMPARE(m_desk->state().maintainerRole, u"一般用户"_s);
+    QCOMPARE(m_desk->maintenance().state().maintainer.role, u"一般用户"_s);
     click(search, u"CmdReplace3"_s);
     click(search, u"CmdReplace2"_s);
     click(search, u"CmdBack"_s);
@@ -442,7 +447,7 @@ void TestMaintenance::signInAgainClosesEveryWindowOfTheEditor()
     signIn(0, QString());
     QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
     QVERIFY(editor->isEnabled());
-    QCOMPARE(m_desk->state().maintainerName, u"Guest"_s);
+    QCOMPARE(m_desk->maintenance().state().maintainer.name, u"Guest"_s);
 }
 
 void TestMaintenance::cellBeingEditedIsStoredForTheMaintainerWhoTypedIt()
@@ -507,11 +512,71 @@ void TestMaintenance::deskRefusesChangesOfABrowsingMaintainer()
 
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().constFirst().text,
-             changeRefusal(m_desk->state(), BankChange::Records).value_or(QString()));
+             changeRefusal(m_desk->maintenance().state().maintainer, BankChange::Records)
+                 .value_or(QString()));
     QVERIFY(storedQuestions() == questions);
     QVERIFY(storedSettings() == settings);
     if (change == u"paper settings"_s)
         QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
+}
+
+void TestMaintenance::importShowsWhatItWouldAddAndAddsOnlyWhenAsked()
+{
+    startMaintenance();
+    signIn(1, u"Lehrer7"_s);
+    QWidget* editor = shown(u"Frm_Edit"_s);
+    const QList<Question> before = storedQuestions();
+    const QString file = QDir(m_folder->path()).filePath(u"新题.csv"_s);
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write(u"题型,题目,选项A,选项B,答案\n"
+              "单选题,新的单选题,甲,乙,b\n"
+              "单选题,没有答案的题,甲,乙,\n"
+              "填空题,1 KB 等于（　）字节。,,,1024\n"_s.toUtf8());
+    csv.close();
+
+    // 取消 adds nothing, and 导入 is not offered while a row is refused.
+    FileDialog::queueAnswer(file);
+    editorAction(u"MnuImport"_s)->trigger();
+    QWidget* preview = shown(u"ImportPreview"_s);
+    QVERIFY(preview);
+    QCOMPARE(
+        child<QLabel>(preview, u"ImportCounts"_s)->text(),
+        u"将加入 2 道题目（单选题 1 道，多选题 0 道，判断题 0 道，填空题 1 道），跳过重复 0 道。"_s);
+    auto* problems = child<QListWidget>(preview, u"ImportProblems"_s);
+    QCOMPARE(problems->count(), 1);
+    QCOMPARE(problems->item(0)->text(), u"第 3 行：没有答案"_s);
+    QVERIFY(!child<QPushButton>(preview, u"CmdImport"_s)->isEnabled());
+    click(preview, u"CmdCancel"_s);
+    QTRY_VERIFY(!shown(u"ImportPreview"_s));
+    QCOMPARE(storedQuestions(), before);
+
+    // Skipping the refused row adds the others, the fill-in question among them.
+    FileDialog::queueAnswer(file);
+    editorAction(u"MnuImport"_s)->trigger();
+    preview = shown(u"ImportPreview"_s);
+    child<QCheckBox>(preview, u"SkipBad"_s)->setChecked(true);
+    QVERIFY(child<QPushButton>(preview, u"CmdImport"_s)->isEnabled());
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(preview, u"CmdImport"_s);
+    QCOMPARE(
+        MessageBox::shown().last().text,
+        u"已加入 2 道题目（单选题 1 道，多选题 0 道，判断题 0 道，填空题 1 道），跳过重复 0 道。"_s);
+
+    const QList<Question> after = storedQuestions();
+    QCOMPARE(after.size(), before.size() + 2);
+    const auto added = [&](const QString& id) {
+        return std::find_if(after.cbegin(), after.cend(),
+                            [&](const Question& q) { return q.subjectid == id; });
+    };
+    QVERIFY(added(u"10011"_s) != after.cend());
+    QCOMPARE(added(u"10011"_s)->SubjectKey, u"B"_s);
+    QVERIFY(added(u"40006"_s) != after.cend());
+    QCOMPARE(added(u"40006"_s)->SubjectKey, u"1024"_s);
+    QCOMPARE(m_desk->maintenance().state().bankCount, (std::array<int, 4>{11, 5, 5, 6}));
+    // The grid lists the new single-choice question at once.
+    auto* grid = child<QuestionGrid>(editor, u"MFGList"_s);
+    QCOMPARE(grid->model()->rowCount(), 11);
 }
 
 QTEST_MAIN(TestMaintenance)

@@ -2,6 +2,7 @@
 #include "desk/maintenance/Frm_Setting.h"
 #include "desk/maintenance/GridSearch.h"
 #include "desk/maintenance/MaintainerRoles.h"
+#include "desk/maintenance/MaintenanceState.h"
 #include "desk/maintenance/QuestionGrid.h"
 #include "desk/maintenance/QuestionGridModel.h"
 #include "desk/state/DeskState.h"
@@ -92,7 +93,7 @@ private:
     QString m_adminHash;
     QString m_operatorHash;
     std::unique_ptr<QTemporaryDir> m_folder;
-    DeskState m_state;
+    MaintenanceState m_state;
     std::optional<QuestionBank> m_bank;
     std::unique_ptr<Frm_Edit> m_editor;
     std::unique_ptr<Frm_Setting> m_settings;
@@ -118,13 +119,16 @@ void TestChangeRights::init()
                      {3, u"op"_s, m_operatorHash, u"操作员"_s},
                      {4, u"dave"_s, QString(), u"一般用户"_s},
                      {5, u"boss"_s, m_adminHash, u"管理员"_s}};
+    DeskState opened;
+    m_bank.emplace(openQuestionBank(writeBank(m_folder->path(), content), suiteKey(), opened));
     m_state = {};
-    m_bank.emplace(openQuestionBank(writeBank(m_folder->path(), content), suiteKey(), m_state));
+    m_state.bankCount = opened.bankCount;
     signIn(u"admin"_s, u"管理员"_s);
-    m_editor = std::make_unique<Frm_Edit>(m_state, *m_bank, m_folder->path());
+    m_editor =
+        std::make_unique<Frm_Edit>(m_state, *m_bank, opened.paperSettings.Biaoti, m_folder->path());
     m_editor->show();
     m_editor->activate();
-    m_settings = std::make_unique<Frm_Setting>(*m_bank, m_state, m_folder->path());
+    m_settings = std::make_unique<Frm_Setting>(*m_bank, m_state.maintainer, m_folder->path());
 }
 
 void TestChangeRights::cleanup()
@@ -137,8 +141,7 @@ void TestChangeRights::cleanup()
 
 void TestChangeRights::signIn(const QString& name, const QString& role)
 {
-    m_state.maintainerName = name;
-    m_state.maintainerRole = role;
+    m_state.maintainer = {name, role};
 }
 
 BankSnapshot TestChangeRights::snapshot()
@@ -252,15 +255,14 @@ void TestChangeRights::refusalFollowsTheRoleSignedIn()
     QFETCH(bool, records);
     QFETCH(bool, users);
     QFETCH(bool, ownPassword);
-    DeskState state;
-    state.maintainerName = name;
-    state.maintainerRole = role;
-    QCOMPARE(currentRights(state), (MaintainerRights{records, users}));
-    QCOMPARE(!changeRefusal(state, BankChange::Records), records);
-    QCOMPARE(!changeRefusal(state, BankChange::Users), users);
-    QCOMPARE(!changeRefusal(state, BankChange::OwnPassword), ownPassword);
+    const SignedInMaintainer maintainer{name, role};
+    QCOMPARE(currentRights(maintainer), (MaintainerRights{records, users}));
+    QCOMPARE(!changeRefusal(maintainer, BankChange::Records), records);
+    QCOMPARE(!changeRefusal(maintainer, BankChange::Users), users);
+    QCOMPARE(!changeRefusal(maintainer, BankChange::OwnPassword), ownPassword);
     // A refusal says who may not, so a maintainer sees it is not their own sign-in.
-    if (const auto refusal = changeRefusal(state, BankChange::Records); refusal && !name.isEmpty())
+    if (const auto refusal = changeRefusal(maintainer, BankChange::Records);
+        refusal && !name.isEmpty())
         QVERIFY2(refusal->contains(name), qPrintable(*refusal));
 }
 

@@ -1,4 +1,5 @@
 #include "desk/maintenance/Frm_Edit.h"
+#include "desk/maintenance/MaintenanceState.h"
 #include "desk/maintenance/QuestionGrid.h"
 #include "desk/maintenance/QuestionGridModel.h"
 #include "desk/state/DeskState.h"
@@ -61,7 +62,8 @@ private:
     void pressKey(Qt::Key key, const QString& text = {});
 
     std::optional<QTemporaryDir> m_folder;
-    DeskState m_state;
+    DeskState m_opened;
+    MaintenanceState m_state;
     std::optional<QuestionBank> m_bank;
     std::unique_ptr<Frm_Edit> m_editor;
 };
@@ -74,6 +76,7 @@ void TestFrmEdit::initTestCase()
 void TestFrmEdit::init()
 {
     m_folder.emplace();
+    m_opened = {};
     m_state = {};
     MessageBox::clearShown();
 }
@@ -90,10 +93,10 @@ void TestFrmEdit::cleanup()
 void TestFrmEdit::openEditor(std::array<int, 4> perType, const QString& role)
 {
     const QString path = writeBank(m_folder->path(), bankWith(perType));
-    m_bank.emplace(openQuestionBank(path, suiteKey(), m_state));
-    m_state.maintainerName = u"admin"_s;
-    m_state.maintainerRole = role;
-    m_editor = std::make_unique<Frm_Edit>(m_state, *m_bank, m_folder->path());
+    m_bank.emplace(openQuestionBank(path, suiteKey(), m_opened));
+    m_state = {{u"admin"_s, role}, m_opened.bankCount};
+    m_editor = std::make_unique<Frm_Edit>(m_state, *m_bank, m_opened.paperSettings.Biaoti,
+                                          m_folder->path());
     m_editor->show();
     m_editor->activate();
     QApplication::setActiveWindow(m_editor.get());
@@ -120,7 +123,7 @@ void TestFrmEdit::pressKey(Qt::Key key, const QString& text)
 void TestFrmEdit::gridsShowTheirTypes()
 {
     openEditor({12, 3, 0, 1});
-    QCOMPARE(m_editor->windowTitle(), m_state.paperSettings.Biaoti);
+    QCOMPARE(m_editor->windowTitle(), m_opened.paperSettings.Biaoti);
     QCOMPARE(model().rowCount(), 12);
     QCOMPARE(model().headerData(11, Qt::Vertical).toString(), u"12"_s);
     QCOMPARE(model().headerData(1, Qt::Horizontal).toString(), u"题目"_s);

@@ -1,3 +1,4 @@
+#include "desk/maintenance/MaintainerSignIn.h"
 #include "desk/maintenance/PasswordPage.h"
 #include "desk/maintenance/UserAdministration.h"
 #include "desk/maintenance/UserPages.h"
@@ -116,7 +117,7 @@ private:
 
     QString m_adminHash;
     std::unique_ptr<QTemporaryDir> m_folder;
-    DeskState m_state;
+    SignedInMaintainer m_maintainer;
     std::optional<QuestionBank> m_bank;
     std::unique_ptr<UserPages> m_pages;
     std::unique_ptr<PasswordPage> m_password;
@@ -137,16 +138,15 @@ void TestUserAdmin::init()
     MessageBox::clearShown();
     InputBox::clearShown();
     m_folder = std::make_unique<QTemporaryDir>();
-    m_state = {};
+    DeskState opened;
     m_bank.emplace(openQuestionBank(writeBank(m_folder->path(), fiveMaintainers(m_adminHash)),
-                                    suiteKey(), m_state));
+                                    suiteKey(), opened));
     // The pages act for whoever is signed in; unless a test says otherwise, the
     // administrator.
-    m_state.maintainerName = u"admin"_s;
-    m_state.maintainerRole = u"管理员"_s;
-    m_pages = std::make_unique<UserPages>(*m_bank, m_state);
+    m_maintainer = {u"admin"_s, u"管理员"_s};
+    m_pages = std::make_unique<UserPages>(*m_bank, m_maintainer);
     m_pages->show();
-    m_password = std::make_unique<PasswordPage>(*m_bank, m_state);
+    m_password = std::make_unique<PasswordPage>(*m_bank, m_maintainer);
     m_password->show();
 }
 
@@ -420,7 +420,7 @@ void TestUserAdmin::addCancelledWritesNothing()
 
 void TestUserAdmin::deleteRenumbersTheFollowing()
 {
-    m_state.maintainerName = u"bob"_s;
+    m_maintainer.name = u"bob"_s;
     m_pages->showTab(1);
     auto* names = child<QComboBox>(m_pages.get(), u"CboName1"_s);
     pick(names, 2);
@@ -673,8 +673,7 @@ void TestUserAdmin::passwordChangeFollowsTheMaintainerAfterDeletions()
 
 void TestUserAdmin::clearTextOldPasswordIsAccepted()
 {
-    m_state.maintainerName = u"erin"_s;
-    m_state.maintainerRole = u"操作员"_s;
+    m_maintainer = {u"erin"_s, u"操作员"_s};
     QSignalSpy done(m_password.get(), &PasswordPage::done);
     typePasswords(u"E5"_s, QString(), QString());
     MessageBox::queueAnswer(QMessageBox::Ok);

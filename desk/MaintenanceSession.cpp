@@ -1,0 +1,290 @@
+#include "desk/MaintenanceSession.h"
+
+#include "desk/maintenance/BankFailureBox.h"
+#include "desk/maintenance/ChangeRefusalBox.h"
+#include "desk/maintenance/Frm_Access.h"
+#include "desk/maintenance/Frm_Edit.h"
+#include "desk/maintenance/Frm_Paper.h"
+#include "desk/maintenance/Frm_Setting.h"
+#include "desk/maintenance/GridSearch.h"
+#include "desk/maintenance/ImportPreview.h"
+#include "desk/maintenance/MaintainerRoles.h"
+#include "desk/maintenance/QuestionFileTransfer.h"
+#include "desk/maintenance/SearchPage.h"
+#include "exchange/ImportTexts.h"
+#include "store/StoreError.h"
+#include "store/SuiteSettings.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+// Retires `window`. Nothing it or its pages emit meanwhile reaches `session`: a window
+// left over from a sign-in must not act for the next maintainer.
+template <typename W> void closeWindow(OwnedWindow<W>& window, QObject* session)
+{
+    if (!window)
+        return;
+    QObject::disconnect(window, nullptr, session, nullptr);
+    for (QObject* part : window->template findChildren<QObject*>())
+        QObject::disconnect(part, nullptr, session, nullptr);
+    window.retire();
+}
+
+// Reading a file of a few hundred questions or more takes long enough to be noticed.
+constexpr qint64 kNoticeableImportBytes = 64 * 1024;
+
+// Shown while a large file is read or its questions are added, so the editor does not
+// seem to hang; gone when it goes.
+std::unique_ptr<QProgressDialog> busyIndicator(QWidget* parent, const QString& text,
+                                               const QString& path)
+{
+    if (QFileInfo(path).size() <= kNoticeableImportBytes)
+        return nullptr;
+    auto progress = std::make_unique<QProgressDialog>(text, QString(), 0, 0, parent);
+    progress->setObjectName(u"ImportProgress"_s);
+    progress->setWindowTitle(u"导入题目"_s);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->show();
+    QCoreApplication::processEvents();
+    return progress;
+}
+
+} // namespace
+
+MaintenanceSession::MaintenanceSession(QuestionBank& bank, const SuiteSettings& settings,
+                                       const QString& title, const std::array<int, 4>& bankCount)
+    : m_bank(bank), m_title(title), m_pictureFolder(QFileInfo(settings.bankPath()).absolutePath()),
+      m_programFolder(settings.programFolder())
+{
+    m_state.bankCount = bankCount;
+}
+
+// Here, where every window's type is complete.
+MaintenanceSession::~MaintenanceSession() = default;
+
+void MaintenanceSession::showSignIn()
+{
+    if (!m_signIn) {
+        m_signIn.hold(new Frm_Access(m_bank, m_pictureFolder));
+        connect(m_signIn, &Frm_Access::signedIn, this,
+                [this](const QString& name, const QString& role) {
+                    m_state.maintainer = {name, role};
+                    showEditor();
+                });
+        connect(m_signIn, &Frm_Access::backRequested, this, &MaintenanceSession::leave);
+    }
+    m_signIn->show();
+}
+
+void MaintenanceSession::showEditor()
+{
+    if (!m_editor) {
+        m_editor.hold(new Frm_Edit(m_state, m_bank, m_title, m_pictureFolder));
+        connect(m_editor, &Frm_Edit::backToStartRequested, this, &MaintenanceSession::leave);
+        connect(m_editor, &Frm_Edit::signInAgainRequested, this, &MaintenanceSession::signInAgain);
+        connect(m_editor, &Frm_Edit::quitRequested, this, &MaintenanceSession::quitRequested);
+        connect(m_editor, &Frm_Edit::paperSettingsRequested, this,
+                &MaintenanceSession::showPaperSettings);
+        connect(m_editor, &Frm_Edit::settingsPageRequested, this,
+                &MaintenanceSession::showSettingsPage);
+        connect(m_editor, &Frm_Edit::importRequested, this, &MaintenanceSession::importQuestions);
+        connect(m_editor, &Frm_Edit::exportRequested, this, &MaintenanceSession::exportQuestions);
+    }
+    m_editor->setEnabled(true);
+    m_editor->show();
+    m_editor->activate();
+}
+
+void MaintenanceSession::signInAgain()
+{
+    closeWindowsOfEditor();
+    // A cell still being edited is stored as leaving it would, under the rights of
+    // the maintainer who typed it, not of whoever signs in next.
+    m_editor->finishEditing();
+    signOut();
+    m_editor->hide();
+    showSignIn();
+}
+
+void MaintenanceSession::signOut()
+{
+    m_state.maintainer = {};
+}
+
+void MaintenanceSession::closeWindowsOfEditor()
+{
+    closeWindow(m_paperWindow, this);
+    closeWindow(m_settingsWindow, this);
+    closeWindow(m_importPreview, this);
+}
+
+void MaintenanceSession::showPaperSettings()
+{
+    m_paperWindow.hold(new Frm_Paper(m_bank, m_title, [this] {
+        return changeRefusal(m_state.maintainer, BankChange::Records);
+    }));
+    // Both of its buttons come back to the editor it was opened from.
+    connect(m_paperWindow, &Frm_Paper::closed, this, [this] {
+        m_paperWindow.retire();
+        if (maintainerSignedIn(m_state.maintainer))
+            m_editor->show();
+    });
+    m_editor->hide();
+    m_paperWindow->show();
+}
+
+void MaintenanceSession::showSettingsPage(SettingsPage page)
+{
+    if (!m_settingsWindow) {
+        m_settingsWindow.hold(new Frm_Setting(m_bank, m_state.maintainer, m_programFolder));
+        // The editor comes back only to a maintainer who is signed in.
+        connect(m_settingsWindow, &Frm_Setting::closed, this, [this] {
+            if (maintainerSignedIn(m_state.maintainer))
+                showEditor();
+        });
+        SearchPage& search = m_settingsWindow->searchPage();
+        connect(&search, &SearchPage::findRequested, this, &MaintenanceSession::findInEditor);
+        connect(&search, &SearchPage::replaceRequested, this, &MaintenanceSession::replaceInEditor);
+        connect(&search, &SearchPage::replaceAllRequested, this,
+                &MaintenanceSession::replaceAllInEditor);
+    }
+    // The user and password pages keep the editor out of reach until they return;
+    // the search works on the editor while both are open.
+    if (page != SettingsPage::Search)
+        m_editor->setEnabled(false);
+    m_settingsWindow->open(page, m_editor->currentTab());
+}
+
+void MaintenanceSession::findInEditor(const GridSearchOptions& options, int scopeTab)
+{
+    if (!m_editor->findInTab(options, scopeTab))
+        m_settingsWindow->searchPage().reportNotFound();
+}
+
+void MaintenanceSession::replaceInEditor(const GridSearchOptions& options, int scopeTab,
+                                         const QString& replacement)
+{
+    if (refuseMaintainerChange(m_settingsWindow, m_state.maintainer, BankChange::Records))
+        return;
+    const ReplaceOutcome outcome = m_editor->replaceInTab(options, scopeTab, replacement);
+    if (outcome.notStored)
+        m_settingsWindow->searchPage().reportNotStored(*outcome.notStored, 0);
+    else if (!outcome.next)
+        m_settingsWindow->searchPage().reportNotFound();
+}
+
+void MaintenanceSession::replaceAllInEditor(const GridSearchOptions& options, int scopeTab,
+                                            const QString& replacement)
+{
+    if (refuseMaintainerChange(m_settingsWindow, m_state.maintainer, BankChange::Records))
+        return;
+    const ReplaceAllOutcome outcome = m_editor->replaceAllInTab(options, scopeTab, replacement);
+    if (outcome.notStored)
+        m_settingsWindow->searchPage().reportNotStored(*outcome.notStored, outcome.replaced);
+    else
+        m_settingsWindow->searchPage().reportReplaced(outcome.replaced);
+}
+
+void MaintenanceSession::leave()
+{
+    signOut();
+    closeWindow(m_signIn, this);
+    closeWindow(m_editor, this);
+    closeWindow(m_paperWindow, this);
+    closeWindow(m_settingsWindow, this);
+    Q_EMIT left();
+}
+
+void MaintenanceSession::importQuestions()
+{
+    QString filter;
+    const QString path =
+        FileDialog::openFileName(m_editor, u"导入题目"_s, questionFileFilters(), &filter);
+    if (path.isEmpty())
+        return;
+    const auto format = formatOfChoice(filter, path);
+    if (!format) {
+        MessageBox::show(m_editor,
+                         u"无法从文件名看出“%1”是哪种格式，请在“文件类型”中选择它的格式。"_s.arg(
+                             QDir::toNativeSeparators(path)),
+                         u"导入题目"_s, QMessageBox::Warning);
+        return;
+    }
+    ImportPreparation preparation;
+    try {
+        const auto busy = busyIndicator(m_editor, u"正在读取题目文件…"_s, path);
+        preparation = prepareImport(m_bank, path, *format);
+    } catch (const StoreError& error) {
+        showBankFailure(m_editor, error);
+        return;
+    }
+    auto* preview = new ImportPreview(QDir::toNativeSeparators(path), preparation.reading,
+                                      preparation.plan, m_editor);
+    m_importPreview.hold(preview);
+    connect(preview, &ImportPreview::importConfirmed, this, [this, preparation, path] {
+        const auto busy = busyIndicator(m_editor, u"正在加入题目…"_s, path);
+        addImportedQuestions(preparation);
+    });
+    preview->show();
+}
+
+void MaintenanceSession::addImportedQuestions(const ImportPreparation& preparation)
+{
+    try {
+        addImported(m_bank, m_state.bankCount, preparation);
+    } catch (const StoreError& error) {
+        showBankFailure(m_editor, error);
+        return;
+    }
+    m_editor->showAddedQuestions();
+    MessageBox::information(m_editor, u"已加入 %1。"_s.arg(importCountsText(preparation.plan)),
+                            u"导入题目"_s);
+}
+
+void MaintenanceSession::exportQuestions()
+{
+    QString filter;
+    const QString path =
+        FileDialog::saveFileName(m_editor, u"导出题目"_s, questionFileFilters(), &filter);
+    if (path.isEmpty())
+        return;
+    const auto format = formatOfChoice(filter, path);
+    if (!format) {
+        MessageBox::show(
+            m_editor,
+            u"无法从文件名看出“%1”应存为哪种格式，请加上扩展名（如 .xlsx）或选择文件类型。"_s.arg(
+                QDir::toNativeSeparators(path)),
+            u"导出题目"_s, QMessageBox::Warning);
+        return;
+    }
+    try {
+        const ExportOutcome outcome = exportBank(m_bank, path, *format);
+        if (outcome.failure) {
+            MessageBox::critical(
+                m_editor,
+                u"无法写入“%1”：%2。"_s.arg(QDir::toNativeSeparators(path), *outcome.failure),
+                u"导出题目"_s);
+            return;
+        }
+        MessageBox::information(
+            m_editor, exportDoneText(outcome.done, *format, QDir::toNativeSeparators(path)),
+            u"导出题目"_s);
+    } catch (const StoreError& error) {
+        showBankFailure(m_editor, error);
+    }
+}
+
+} // namespace korv

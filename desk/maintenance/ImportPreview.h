@@ -1,0 +1,39 @@
+#pragma once
+
+#include "exchange/QuestionFile.h"
+#include "exchange/QuestionImport.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace korv {
+
+// What importing a file would add, shown before anything is added: the questions per
+// type, every refused row with its number and reason, the duplicates that are skipped.
+// 导入 is offered only while adding may proceed; 跳过有错误的题目 lets the good rows in
+// when some are refused.
+class ImportPreview : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ImportPreview(const QString& fileName, QuestionFileReading reading, ImportPlan plan,
+                  QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    // 导入 was pressed; skipBad: the refused rows are to be left out.
+    void importConfirmed(bool skipBad);
+
+private:
+    void updateImportButton();
+
+    QuestionFileReading m_reading;
+    ImportPlan m_plan;
+    QCheckBox* m_skipBad = nullptr;
+    QPushButton* m_import = nullptr;
+};
+
+} // namespace korv

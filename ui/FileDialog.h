@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace korv {
+
+// The system's file dialogs, which tests answer in advance instead: a dialog waits
+// for a person, and an offscreen test has none.
+class FileDialog
+{
+public:
+    // The chosen file, or empty when the user cancelled. `selectedFilter`: the filter
+    // the dialog starts with, and the one the user left it on.
+    static QString openFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                QString* selectedFilter);
+    static QString saveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                QString* selectedFilter);
+
+    // Tests: the next dialog answers `path` (empty: cancelled) without showing itself.
+    static void queueAnswer(const QString& path);
+};
+
+} // namespace korv
