@@ -68,9 +68,10 @@ ImportPreview::ImportPreview(const QString& fileName, QuestionFileReading readin
     layout->addWidget(buttons);
 
     connect(m_skipBad, &QCheckBox::toggled, this, &ImportPreview::updateImportButton);
+    // Closed first, so what adding then shows is not covered by the preview.
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        Q_EMIT importConfirmed(m_skipBad->isChecked());
         accept();
+        Q_EMIT importConfirmed(m_skipBad->isChecked());
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &ImportPreview::reject);
     updateImportButton();

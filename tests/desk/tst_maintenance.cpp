@@ -577,6 +577,15 @@ void TestMaintenance::importShowsWhatItWouldAddAndAddsOnlyWhenAsked()
     // The grid lists the new single-choice question at once.
     auto* grid = child<QuestionGrid>(editor, u"MFGList"_s);
     QCOMPARE(grid->model()->rowCount(), 11);
+
+    // Exported, they are all in the file.
+    const QString exported = QDir(m_folder->path()).filePath(u"导出.csv"_s);
+    FileDialog::queueAnswer(exported);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    editorAction(u"MnuExport"_s)->trigger();
+    QVERIFY2(MessageBox::shown().last().text.startsWith(u"已导出 %1 道题目"_s.arg(after.size())),
+             qPrintable(MessageBox::shown().last().text));
+    QVERIFY(QFile::exists(exported));
 }
 
 QTEST_MAIN(TestMaintenance)
