@@ -1,6 +1,7 @@
 #include "KorvbankCommand.h"
 
 #include "bank/BankContent.h"
+#include "bank/ExitCode.h"
 #include "bank/QuestionTransfer.h"
 #include "store/DatabaseKey.h"
 #include "store/MoveWithoutReplacing.h"
@@ -22,10 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace korv {
 
 namespace {
-
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kMisused = 2;
 
 QString usage()
 {

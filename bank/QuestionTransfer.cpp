@@ -1,5 +1,6 @@
 #include "QuestionTransfer.h"
 
+#include "bank/ExitCode.h"
 #include "exchange/Codecs.h"
 #include "exchange/ImportTexts.h"
 #include "exchange/QuestionExport.h"
@@ -20,10 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace korv {
 
 namespace {
-
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kMisused = 2;
 
 // The arguments of one command: names in order, switches, and options with a value.
 struct CommandLine

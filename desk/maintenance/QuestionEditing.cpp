@@ -1,30 +1,12 @@
 #include "desk/maintenance/QuestionEditing.h"
 
 #include "desk/state/QuestionBank.h"
+#include "exchange/QuestionRules.h"
 #include "store/QuestionTable.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
-
-namespace {
-
-QString typeName(QuestionType type)
-{
-    switch (type) {
-    case QuestionType::SingleChoice:
-        return u"单选题"_s;
-    case QuestionType::MultipleChoice:
-        return u"多选题"_s;
-    case QuestionType::TrueFalse:
-        return u"判断题"_s;
-    case QuestionType::FillIn:
-        return u"填空题"_s;
-    }
-    return {};
-}
-
-} // namespace
 
 std::pair<int, int> orderedBlock(int startRow, int endRow)
 {
@@ -41,7 +23,7 @@ std::optional<QString> additionRefusal(QuestionType type, int count)
 {
     if (count < kMostQuestionsOfType)
         return std::nullopt;
-    return u"%1已有%2道，题号只有四位，不能再添加%1。"_s.arg(typeName(type)).arg(count);
+    return u"%1已有%2道，题号只有四位，不能再添加%1。"_s.arg(questionTypeName(type)).arg(count);
 }
 
 QString bankUnchangedText(const QString& failure)
