@@ -129,6 +129,8 @@ public:
     bool canHold(QuestionType type) const override { return type == QuestionType::SingleChoice; }
     QByteArray write(const QList<Question>& questions) const override;
 
+    qsizetype largestFile() const override { return kLargestTextFile; }
+
 protected:
     QuestionFileReading readWithinLimit(const QByteArray& file) const override;
 };

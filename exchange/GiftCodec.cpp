@@ -375,6 +375,8 @@ class GiftCodec final : public QuestionFileCodec
 public:
     QByteArray write(const QList<Question>& questions) const override;
 
+    qsizetype largestFile() const override { return kLargestTextFile; }
+
 protected:
     QuestionFileReading readWithinLimit(const QByteArray& file) const override;
 };

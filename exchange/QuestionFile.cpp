@@ -27,15 +27,15 @@ QuestionFileReading refusedFile(const QString& reason)
     return {{}, {RowRefusal{0, reason}}};
 }
 
-QString fileTooLargeText()
+QString fileTooLargeText(qsizetype largest)
 {
-    return u"文件太大（超过 64 MB），不是题目文件"_s;
+    return u"文件太大（超过 %1 MB），不是题目文件"_s.arg(largest / (1024 * 1024));
 }
 
 QuestionFileReading QuestionFileCodec::read(const QByteArray& file) const
 {
-    if (file.size() > kLargestQuestionFile)
-        return refusedFile(fileTooLargeText());
+    if (file.size() > largestFile())
+        return refusedFile(fileTooLargeText(largestFile()));
     return readWithinLimit(file);
 }
 

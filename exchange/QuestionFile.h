@@ -65,8 +65,8 @@ inline constexpr qsizetype kLargestQuestionFile = qsizetype(64) * 1024 * 1024;
 
 // A reading of no questions with one refusal on line 0: the file as a whole.
 QuestionFileReading refusedFile(const QString& reason);
-// Why a file over kLargestQuestionFile is refused.
-QString fileTooLargeText();
+// Why a file over `largest` bytes is refused.
+QString fileTooLargeText(qsizetype largest = kLargestQuestionFile);
 
 // Reading and writing one format. Readers take the file's bytes: a file is untrusted,
 // so a reader refuses what it cannot hold in bounded memory rather than trying.
@@ -74,8 +74,10 @@ class QuestionFileCodec
 {
 public:
     virtual ~QuestionFileCodec() = default;
-    // A file over kLargestQuestionFile is refused before the format's reader sees it.
+    // A file over largestFile() is refused before the format's reader sees it.
     QuestionFileReading read(const QByteArray& file) const;
+    // What the format's reader takes while it stays within the memory import may use.
+    virtual qsizetype largestFile() const { return kLargestQuestionFile; }
     // Whether the format has a form for questions of this type: write() leaves out
     // those it has none for, and the caller tells the user how many.
     virtual bool canHold(QuestionType) const { return true; }

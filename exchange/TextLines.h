@@ -15,6 +15,11 @@ namespace korv {
 // What the plain-text question formats (Word text, GIFT, Aiken) share: the file's
 // text, its lines, and the bounds a reading of an untrusted file keeps to.
 
+// A full bank of long questions is 7 MB as Word text or GIFT. Reading text takes
+// several times its size in lines and entries, so larger files would pass the memory an
+// import may use.
+inline constexpr qsizetype kLargestTextFile = qsizetype(16) * 1024 * 1024;
+
 // The decoded text, or the refusal of the whole file (line 0): not text
 // of a known encoding, or blank.
 std::variant<QString, RowRefusal> questionFileText(const QByteArray& file);

@@ -277,6 +277,8 @@ class WordTextCodec final : public QuestionFileCodec
 public:
     QByteArray write(const QList<Question>& questions) const override;
 
+    qsizetype largestFile() const override { return kLargestTextFile; }
+
 protected:
     QuestionFileReading readWithinLimit(const QByteArray& file) const override;
 };

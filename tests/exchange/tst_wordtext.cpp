@@ -184,8 +184,8 @@ void TestWordText::wholeFileRefusals_data()
     QTest::newRow("word blank") << word << QByteArray(" \r\n\t\r\n") << u"文件是空的"_s;
     QTest::newRow("gift binary") << gift << QByteArray("PK\x03\x04\0\0", 6)
                                  << u"文件不是可以识别的文本：请存为UTF-8或GB18030编码的纯文本"_s;
-    QTest::newRow("aiken over 64 MB") << aiken << QByteArray(kLargestQuestionFile + 1, 'x')
-                                      << u"文件太大（超过 64 MB），不是题目文件"_s;
+    QTest::newRow("aiken over 16 MB") << aiken << QByteArray(kLargestTextFile + 1, 'x')
+                                      << u"文件太大（超过 16 MB），不是题目文件"_s;
     QTest::newRow("word title only")
         << word << u"计算机基础测试\n一、单选题\n"_s.toUtf8()
         << u"文件中没有找到题目：每道题应以题号开头（如“1.”），其后有一行“答案：…”"_s;
