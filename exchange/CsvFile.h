@@ -14,7 +14,7 @@ struct CsvTable
 {
     // The records with any text, each numbered as a spreadsheet shows it: a record whose
     // quoted cells hold line breaks is one row, and so is every blank line.
-    QList<SheetRow> rows;
+    QList<TableRow> rows;
     QString failure; // why the text cannot be read as CSV (in Chinese); rows is empty then
 };
 

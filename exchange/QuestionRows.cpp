@@ -110,7 +110,7 @@ int& columnOf(ColumnMap& map, Field field)
 }
 
 // The columns the header names, or why it is not a header of questions.
-std::variant<ColumnMap, QString> columnsOfHeader(const SheetRow& header)
+std::variant<ColumnMap, QString> columnsOfHeader(const TableRow& header)
 {
     ColumnMap map;
     map.fill(-1);
@@ -141,7 +141,7 @@ std::variant<ColumnMap, QString> columnsOfHeader(const SheetRow& header)
     return map;
 }
 
-QString cellOf(const SheetRow& row, const ColumnMap& map, Field field)
+QString cellOf(const TableRow& row, const ColumnMap& map, Field field)
 {
     const int column = map[static_cast<std::size_t>(field)];
     return column >= 0 && column < row.cells.size() ? row.cells[column] : QString();
@@ -157,7 +157,7 @@ bool isBlank(const QStringList& cells)
 }
 
 // Only the columns the header names count: a remark in a column of its own is no question.
-bool isBlankQuestion(const SheetRow& row, const ColumnMap& map)
+bool isBlankQuestion(const TableRow& row, const ColumnMap& map)
 {
     for (int column : map) {
         if (column >= 0 && column < row.cells.size() && !row.cells[column].trimmed().isEmpty())
@@ -167,7 +167,7 @@ bool isBlankQuestion(const SheetRow& row, const ColumnMap& map)
 }
 
 // The question a row holds, or why it holds none.
-std::variant<ImportedQuestion, QString> questionOfRow(const SheetRow& row, const ColumnMap& map)
+std::variant<ImportedQuestion, QString> questionOfRow(const TableRow& row, const ColumnMap& map)
 {
     const QString typeText = cellOf(row, map, Field::Type).trimmed();
     if (typeText.isEmpty())
@@ -215,7 +215,7 @@ QStringList rowOf(const ImportedQuestion& question)
 
 } // namespace
 
-QuestionFileReading questionsFromRows(const QList<SheetRow>& rows)
+QuestionFileReading questionsFromRows(const QList<TableRow>& rows)
 {
     qsizetype at = 0;
     while (at < rows.size() && isBlank(rows[at].cells))
@@ -230,7 +230,7 @@ QuestionFileReading questionsFromRows(const QList<SheetRow>& rows)
     QuestionFileReading reading;
     bool anyRow = false;
     for (++at; at < rows.size(); ++at) {
-        const SheetRow& row = rows[at];
+        const TableRow& row = rows[at];
         if (isBlankQuestion(row, map))
             continue;
         anyRow = true;

@@ -8,7 +8,7 @@
 namespace korv {
 
 // One row of a table file as its reader found it.
-struct SheetRow
+struct TableRow
 {
     int number = 0;    // the file's own row number: the first row is 1
     QStringList cells; // from column A on; cells past the end are empty
@@ -23,7 +23,7 @@ struct SheetRow
 // nothing in the named columns. A row that cannot be a question is refused on its own
 // number while the others are read; a header without question rows is refused on line 0.
 // An empty 章节 leaves the question in the bank's default chapter.
-QuestionFileReading questionsFromRows(const QList<SheetRow>& rows);
+QuestionFileReading questionsFromRows(const QList<TableRow>& rows);
 // The header 题型, 章节, 题目, 选项A ... 选项E, 答案, then one row per question: the type by
 // its name, a true/false key as 对 or 错, the other fields as stored. What every table
 // writer writes.

@@ -84,7 +84,7 @@ unsigned infoOf(const void* handle, unsigned short what)
 }
 
 // The rows of the first worksheet that hold anything, or why there are none to read.
-std::variant<QList<SheetRow>, QString> firstSheetRows(const OpenWorkbook& book)
+std::variant<QList<TableRow>, QString> firstSheetRows(const OpenWorkbook& book)
 {
     const void* handle = book.handle();
     if (infoOf(handle, FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED)
@@ -98,7 +98,7 @@ std::variant<QList<SheetRow>, QString> firstSheetRows(const OpenWorkbook& book)
         columns > kMaxColumns)
         return notAWorkbook();
 
-    QList<SheetRow> sheetRows;
+    QList<TableRow> sheetRows;
     for (unsigned row = 0; row < rows; ++row) {
         QStringList cells;
         for (unsigned short column = 0; column < columns; ++column) {
@@ -138,7 +138,7 @@ protected:
         auto rows = firstSheetRows(book);
         if (const auto* why = std::get_if<QString>(&rows))
             return refusedFile(*why);
-        return questionsFromRows(std::get<QList<SheetRow>>(rows));
+        return questionsFromRows(std::get<QList<TableRow>>(rows));
     }
 
 public:

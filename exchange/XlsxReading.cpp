@@ -618,7 +618,7 @@ XlsxReading readPackage(const QByteArray& file)
     XlsxReading reading;
     reading.rows.reserve(static_cast<qsizetype>(sheet.rows.size()));
     for (auto& [number, cells] : sheet.rows)
-        reading.rows.append(SheetRow{number, std::move(cells)});
+        reading.rows.append(TableRow{number, std::move(cells)});
     return reading;
 }
 

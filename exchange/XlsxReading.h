@@ -12,7 +12,7 @@ struct XlsxReading
 {
     // Only the rows that hold a value, in row order. A cell inside a merged range
     // holds the range's value.
-    QList<SheetRow> rows;
+    QList<TableRow> rows;
     QString refusal; // in Chinese, why the file as a whole cannot be read; empty when read
 };
 

@@ -17,7 +17,7 @@ namespace {
 QStringList described(const CsvTable& table)
 {
     QStringList lines;
-    for (const SheetRow& row : table.rows)
+    for (const TableRow& row : table.rows)
         lines.append(u"%1:%2"_s.arg(row.number).arg(row.cells.join(u'|')));
     if (!table.failure.isEmpty())
         lines.append(u"! "_s + table.failure);

@@ -11,18 +11,18 @@ namespace korv {
 namespace {
 
 // A table written compactly: rows on lines, cells between '|', the first line row 1.
-QList<SheetRow> table(const QString& text)
+QList<TableRow> table(const QString& text)
 {
-    QList<SheetRow> rows;
+    QList<TableRow> rows;
     const QStringList lines = text.split(u'\n');
     for (int i = 0; i < lines.size(); ++i)
         rows.append({i + 1, lines[i].split(u'|')});
     return rows;
 }
 
-QList<SheetRow> numbered(const QList<QStringList>& rows)
+QList<TableRow> numbered(const QList<QStringList>& rows)
 {
-    QList<SheetRow> numberedRows;
+    QList<TableRow> numberedRows;
     for (int i = 0; i < rows.size(); ++i)
         numberedRows.append({i + 1, rows[i]});
     return numberedRows;

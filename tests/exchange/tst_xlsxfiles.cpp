@@ -76,10 +76,10 @@ QByteArray workbookWith(const QByteArray& worksheetXml, const QByteArray& string
 }
 
 // "2: a|b|c": the row number, then the cells from column A.
-QStringList shown(const QList<SheetRow>& rows)
+QStringList shown(const QList<TableRow>& rows)
 {
     QStringList lines;
-    for (const SheetRow& row : rows)
+    for (const TableRow& row : rows)
         lines.append(QString::number(row.number) + u": " + row.cells.join(u'|'));
     return lines;
 }
@@ -366,10 +366,10 @@ void TestXlsxFiles::writtenRowsReadBack()
     const XlsxReading reading = readXlsxRows(xlsxFromRows(written));
     QCOMPARE(reading.refusal, QString());
 
-    QList<SheetRow> expected;
+    QList<TableRow> expected;
     for (qsizetype row = 0; row < written.size(); ++row) {
         if (!written[row].isEmpty())
-            expected.append(SheetRow{static_cast<int>(row + 1), written[row]});
+            expected.append(TableRow{static_cast<int>(row + 1), written[row]});
     }
     expected.last().cells.first() = u"\uFFFD孤\uFFFD"_s;
     QCOMPARE(shown(reading.rows), shown(expected));
