@@ -1,5 +1,6 @@
 #include "exchange/Codecs.h"
 #include "exchange/QuestionRules.h"
+#include "tests/exchange/Described.h"
 
 #include <QTest>
 
@@ -8,34 +9,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace korv {
 
 namespace {
-
-// "line:type:content:A|B|…:key", so a table row states a whole question in one string.
-QString described(const ImportedQuestion& question)
-{
-    QStringList options;
-    for (const QString& option : question.options)
-        options.append(option);
-    while (!options.isEmpty() && options.last().isEmpty())
-        options.removeLast();
-    return u"%1:%2:%3:%4:%5"_s.arg(question.line)
-        .arg(questionTypeName(question.type), question.content, options.join(u'|'), question.key);
-}
-
-QStringList described(const QuestionFileReading& reading)
-{
-    QStringList lines;
-    for (const ImportedQuestion& question : reading.questions)
-        lines.append(described(question));
-    return lines;
-}
-
-QStringList refusalsOf(const QuestionFileReading& reading)
-{
-    QStringList lines;
-    for (const RowRefusal& refusal : reading.refusals)
-        lines.append(u"%1:%2"_s.arg(refusal.line).arg(refusal.reason));
-    return lines;
-}
 
 Question bankQuestion(QuestionType type, int serial, const QString& chapter, const QString& content,
                       const QString& key, std::array<QString, 5> options = {})
@@ -59,7 +32,7 @@ QList<Question> oneOfEachType()
 void compareReadBack(const QList<Question>& questions, const QuestionFileReading& reading,
                      bool withChapters)
 {
-    QVERIFY2(reading.refusals.isEmpty(), qPrintable(refusalsOf(reading).join(u'\n')));
+    QVERIFY2(reading.refusals.isEmpty(), qPrintable(test::described(reading.refusals).join(u'\n')));
     QCOMPARE(reading.questions.size(), questions.size());
     for (qsizetype i = 0; i < questions.size(); ++i) {
         ImportedQuestion expected = importedFrom(questions[i]);
@@ -160,8 +133,8 @@ void TestGiftAiken::giftReading()
 
     const QuestionFileReading reading = giftCodec()->read(text.toUtf8());
 
-    QCOMPARE(described(reading), questions);
-    QCOMPARE(refusalsOf(reading), refusals);
+    QCOMPARE(test::described(reading.questions), questions);
+    QCOMPARE(test::described(reading.refusals), refusals);
 }
 
 void TestGiftAiken::giftCategories()
@@ -256,8 +229,8 @@ void TestGiftAiken::aikenReading()
 
     const QuestionFileReading reading = aikenCodec()->read(text.toUtf8());
 
-    QCOMPARE(described(reading), questions);
-    QCOMPARE(refusalsOf(reading), refusals);
+    QCOMPARE(test::described(reading.questions), questions);
+    QCOMPARE(test::described(reading.refusals), refusals);
 }
 
 void TestGiftAiken::aikenWritesSingleChoiceOnly()

@@ -1,6 +1,7 @@
 #include "exchange/Codecs.h"
 #include "exchange/QuestionRules.h"
 #include "exchange/TextLines.h"
+#include "tests/exchange/Described.h"
 #include "tests/support/Bytes.h"
 
 #include <QStringEncoder>
@@ -17,33 +18,7 @@ namespace korv {
 
 namespace {
 
-// "line:type:content:A|B|…:key", so a table row states a whole question in one string.
-QString described(const ImportedQuestion& question)
-{
-    QStringList options;
-    for (const QString& option : question.options)
-        options.append(option);
-    while (!options.isEmpty() && options.last().isEmpty())
-        options.removeLast();
-    return u"%1:%2:%3:%4:%5"_s.arg(question.line)
-        .arg(questionTypeName(question.type), question.content, options.join(u'|'), question.key);
-}
-
-QStringList described(const QList<ImportedQuestion>& questions)
-{
-    QStringList lines;
-    for (const ImportedQuestion& question : questions)
-        lines.append(described(question));
-    return lines;
-}
-
-QStringList described(const QList<RowRefusal>& refusals)
-{
-    QStringList lines;
-    for (const RowRefusal& refusal : refusals)
-        lines.append(u"%1:%2"_s.arg(refusal.line).arg(refusal.reason));
-    return lines;
-}
+using test::described;
 
 const QString kNoAnswer = u"没有答案：题目之后应有一行“答案：…”"_s;
 
