@@ -9,6 +9,7 @@
 #include "store/SettingsRecord.h"
 #include "store/SuiteSettings.h"
 #include "store/UserTable.h"
+#include "tests/bank/KorvbankRun.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
 
@@ -28,22 +29,8 @@ using namespace korv;
 
 namespace {
 
-struct Run
-{
-    int code;
-    QString out;
-    QString err;
-};
-
-Run korvbank(const QStringList& arguments, const QString& programFolder)
-{
-    QString out, err;
-    QTextStream outStream(&out), errStream(&err);
-    const int code = runKorvbank(arguments, SuiteSettings(programFolder), outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return {code, out, err};
-}
+using test::korvbank;
+using test::Run;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "store/DatabaseKey.h"
 #include "store/QuestionTable.h"
 #include "store/SuiteSettings.h"
+#include "tests/bank/KorvbankRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,12 +17,7 @@ using namespace korv;
 
 namespace {
 
-struct Run
-{
-    int code;
-    QString out;
-    QString err;
-};
+using test::Run;
 
 // The questions as a file can carry them: type, text, options and key, in bank order.
 using Carried = std::tuple<QuestionType, QString, std::array<QString, 5>, QString>;
@@ -57,12 +53,7 @@ void TestQuestionTransfer::initTestCase()
 
 Run TestQuestionTransfer::korvbank(const QStringList& arguments)
 {
-    QString out, err;
-    QTextStream outStream(&out), errStream(&err);
-    const int code = runKorvbank(arguments, SuiteSettings(m_dir.path()), outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return {code, out, err};
+    return test::korvbank(arguments, m_dir.path());
 }
 
 QString TestQuestionTransfer::newBank(const QString& kind)
