@@ -73,7 +73,7 @@ void BM_readThroughReader(benchmark::State& state)
     for (auto _ : state) {
         records = 0;
         for (const korv::ResultFileOutcome& outcome : reader.readAll(paths))
-            records += std::holds_alternative<korv::ResultRecord>(outcome) ? 1 : 0;
+            records += std::holds_alternative<korv::ResultFileContent>(outcome) ? 1 : 0;
     }
     if (records != kCandidates)
         state.SkipWithError("not every result file was read");

@@ -1,6 +1,7 @@
 #include "desk/desk.h"
 
 #include "desk/answering/Frm_Answer.h"
+#include "desk/answering/Scoring.h"
 #include "desk/flow/FlowTexts.h"
 #include "desk/flow/Frm_Index.h"
 #include "desk/flow/Frm_Start.h"
@@ -265,7 +266,8 @@ void Desk::endAttempt()
     const QString folder = resultFolder();
     try {
         const StoredResult stored =
-            storeResult(folder, resultRecordFor(m_state, m_clock.now()), m_key.get());
+            storeResult(folder, resultRecordFor(m_state, m_clock.now()),
+                        answerRows(m_state.candidatePaper, m_state.paperSettings), m_key.get());
         finishJournal();
         if (stored.existing)
             MessageBox::show(control(), storedBesideText(stored), u"考试结果"_s,

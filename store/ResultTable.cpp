@@ -24,6 +24,13 @@ ResultRecord recordAt(const Statement& row)
 
 } // namespace
 
+QString resultTypeName(QuestionType type)
+{
+    static const std::array<QString, 4> names = {u"单选题"_s, u"多选题"_s, u"是非题"_s,
+                                                 u"填空题"_s};
+    return names[static_cast<std::size_t>(typeIndex(type))];
+}
+
 void createResultTable(Database& database)
 {
     database.execute(

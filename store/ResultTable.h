@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/QuestionType.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,10 @@ struct ResultRecord
 
     bool operator==(const ResultRecord&) const = default;
 };
+
+// A type as table 成绩 names its points and table 答题 its rows: 单选题, 多选题,
+// 是非题, 填空题.
+QString resultTypeName(QuestionType type);
 
 // The table of a candidate's result file.
 void createResultTable(Database& database);

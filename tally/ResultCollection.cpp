@@ -121,9 +121,10 @@ Collection collectResults(const QString& folder, const QStringList& sortedNames,
     for (qsizetype i = 0; i < sortedNames.size(); ++i) {
         if (!outcomes[i])
             continue;
-        if (auto* record = std::get_if<ResultRecord>(&*outcomes[i])) {
-            appendResult(summary, *record);
-            collection.records.append(std::move(*record));
+        if (auto* content = std::get_if<ResultFileContent>(&*outcomes[i])) {
+            appendResult(summary, content->record);
+            collection.records.append(std::move(content->record));
+            collection.answers.append({sortedNames[i], std::move(content->answers)});
         } else {
             collection.skipped.append({sortedNames[i], std::get<QString>(*outcomes[i])});
         }

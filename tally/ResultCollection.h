@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/AnswerTable.h"
 #include "store/ResultFolder.h"
 #include "store/ResultTable.h"
 
@@ -34,9 +35,19 @@ struct UncollectedFiles
     bool operator==(const UncollectedFiles&) const = default;
 };
 
+// The answers of one collected file, or why they cannot be analysed.
+struct CollectedAnswers
+{
+    QString fileName;
+    AnswerRowsReading reading;
+
+    bool operator==(const CollectedAnswers&) const = default;
+};
+
 struct Collection
 {
-    QList<ResultRecord> records; // in the order they were copied into the summary
+    QList<ResultRecord> records;     // in the order they were copied into the summary
+    QList<CollectedAnswers> answers; // one for each record, in the same order
     QList<SkippedFile> skipped;
     UncollectedFiles uncollected;
 };

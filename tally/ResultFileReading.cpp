@@ -13,6 +13,10 @@ namespace {
 
 constexpr char kRecord = 'R';
 constexpr char kSkipped = 'S';
+constexpr char kAnswers = 'A';
+constexpr char kNoAnswers = 'N';
+constexpr qsizetype kRecordFields = 10;
+constexpr qsizetype kAnswerFields = 7;
 
 QByteArray field(const QString& text)
 {
@@ -26,6 +30,16 @@ std::optional<QString> textOf(const QByteArray& encoded)
     if (!decoded)
         return std::nullopt;
     return QString::fromUtf8(*decoded);
+}
+
+// The row alone is still worth collecting when the answers cannot be read.
+AnswerRowsReading answersOf(Database& source)
+{
+    try {
+        return readAnswersChecked(source);
+    } catch (const StoreError& error) {
+        return u"“答题”表无法读取：%1"_s.arg(error.cause());
+    }
 }
 
 } // namespace
@@ -43,7 +57,7 @@ ResultFileOutcome readUntrustedResultFile(const QString& path, const DatabaseKey
             return u"其中没有成绩记录"_s;
         if (!first->unfitScores.isEmpty())
             return u"成绩“%1”不是 0～32767 之间的整数"_s.arg(first->unfitScores.join(u"”“"_s));
-        return first->record;
+        return ResultFileContent{first->record, answersOf(source)};
     } catch (const StoreError& error) {
         return error.cause();
     }
@@ -53,24 +67,29 @@ QByteArray encodeOutcome(const ResultFileOutcome& outcome)
 {
     if (const auto* skipped = std::get_if<QString>(&outcome))
         return QByteArray(1, kSkipped) + ' ' + field(*skipped);
-    const ResultRecord& r = std::get<ResultRecord>(outcome);
+    const ResultFileContent& content = std::get<ResultFileContent>(outcome);
+    const ResultRecord& r = content.record;
     QList<QByteArray> fields{QByteArray(1, kRecord), field(r.学号), field(r.姓名)};
     for (const std::int32_t score : {r.总分, r.单选题, r.多选题, r.是非题, r.填空题})
         fields.append(QByteArray::number(score));
     fields << field(r.试卷号) << field(r.提交时间);
+    if (const auto* problem = std::get_if<QString>(&content.answers)) {
+        fields << QByteArray(1, kNoAnswers) << field(*problem);
+        return fields.join(' ');
+    }
+    fields << QByteArray(1, kAnswers);
+    for (const AnswerRow& row : std::get<QList<AnswerRow>>(content.answers)) {
+        fields << QByteArray::number(row.position) << QByteArray::number(typeDigit(row.type))
+               << field(row.subjectid) << field(row.answer) << field(row.key)
+               << QByteArray(1, row.right ? '1' : '0') << QByteArray::number(row.marks);
+    }
     return fields.join(' ');
 }
 
-std::optional<ResultFileOutcome> decodeOutcome(const QByteArray& line)
+namespace {
+
+std::optional<ResultRecord> decodeRecord(const QList<QByteArray>& fields)
 {
-    const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() == 2 && fields[0] == QByteArray(1, kSkipped)) {
-        if (const auto reason = textOf(fields[1]))
-            return ResultFileOutcome(*reason);
-        return std::nullopt;
-    }
-    if (fields.size() != 10 || fields[0] != QByteArray(1, kRecord))
-        return std::nullopt;
     ResultRecord record;
     std::array<std::int32_t*, 5> scores{&record.总分, &record.单选题, &record.多选题,
                                         &record.是非题, &record.填空题};
@@ -90,7 +109,71 @@ std::optional<ResultFileOutcome> decodeOutcome(const QByteArray& line)
     record.姓名 = *name;
     record.试卷号 = *paper;
     record.提交时间 = *time;
-    return ResultFileOutcome(record);
+    return record;
+}
+
+std::optional<AnswerRow> decodeAnswer(const QList<QByteArray>& fields, qsizetype first)
+{
+    bool positionOk = false;
+    bool typeOk = false;
+    bool marksOk = false;
+    const int position = fields[first].toInt(&positionOk);
+    const int digit = fields[first + 1].toInt(&typeOk);
+    const int marks = fields[first + 6].toInt(&marksOk);
+    const auto subjectid = textOf(fields[first + 2]);
+    const auto answer = textOf(fields[first + 3]);
+    const auto key = textOf(fields[first + 4]);
+    const QByteArray& right = fields[first + 5];
+    if (!positionOk || !typeOk || digit < 1 || digit > 4 || !marksOk || !subjectid || !answer ||
+        !key || (right != "0" && right != "1"))
+        return std::nullopt;
+    return AnswerRow{
+        position, static_cast<QuestionType>(digit), *subjectid, *answer, *key, right == "1", marks};
+}
+
+std::optional<AnswerRowsReading> decodeAnswers(const QList<QByteArray>& fields)
+{
+    const qsizetype rest = fields.size() - kRecordFields - 1;
+    if (rest < 0)
+        return std::nullopt;
+    const QByteArray& kind = fields[kRecordFields];
+    if (kind == QByteArray(1, kNoAnswers)) {
+        if (rest != 1)
+            return std::nullopt;
+        if (const auto problem = textOf(fields[kRecordFields + 1]))
+            return AnswerRowsReading(*problem);
+        return std::nullopt;
+    }
+    if (kind != QByteArray(1, kAnswers) || rest % kAnswerFields != 0)
+        return std::nullopt;
+    QList<AnswerRow> rows;
+    rows.reserve(rest / kAnswerFields);
+    for (qsizetype first = kRecordFields + 1; first < fields.size(); first += kAnswerFields) {
+        std::optional<AnswerRow> row = decodeAnswer(fields, first);
+        if (!row)
+            return std::nullopt;
+        rows.append(*std::move(row));
+    }
+    return AnswerRowsReading(std::move(rows));
+}
+
+} // namespace
+
+std::optional<ResultFileOutcome> decodeOutcome(const QByteArray& line)
+{
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() == 2 && fields[0] == QByteArray(1, kSkipped)) {
+        if (const auto reason = textOf(fields[1]))
+            return ResultFileOutcome(*reason);
+        return std::nullopt;
+    }
+    if (fields.size() <= kRecordFields || fields[0] != QByteArray(1, kRecord))
+        return std::nullopt;
+    std::optional<ResultRecord> record = decodeRecord(fields);
+    std::optional<AnswerRowsReading> answers = decodeAnswers(fields);
+    if (!record || !answers)
+        return std::nullopt;
+    return ResultFileOutcome(ResultFileContent{*std::move(record), *std::move(answers)});
 }
 
 } // namespace korv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/AnswerTable.h"
 #include "store/ResultTable.h"
 
 #include <QByteArray>
@@ -12,13 +13,24 @@ namespace korv {
 
 class DatabaseKey;
 
-// A result file's first row, or why the file was skipped, in words for the teacher.
-using ResultFileOutcome = std::variant<ResultRecord, QString>;
+// What korvtally takes from a result file: its first row, and its answers or why they
+// cannot be analysed (an older file has none).
+struct ResultFileContent
+{
+    ResultRecord record;
+    AnswerRowsReading answers;
+
+    bool operator==(const ResultFileContent&) const = default;
+};
+
+// A result file's content, or why the file was skipped, in words for the teacher.
+using ResultFileOutcome = std::variant<ResultFileContent, QString>;
 
 // Reads a result file that anyone in the lab may have written. Meant to run in the
 // reader process only: the database engine parses the file, and a forged one can
 // crash it. The file is opened read-only and immutable; queries stop after
-// `timeLimitMs`. Scores must be stored as whole numbers within 0 … 32767.
+// `timeLimitMs`. Scores must be stored as whole numbers within 0 … 32767. Answers
+// that cannot be analysed leave the file collected for its row.
 ResultFileOutcome readUntrustedResultFile(const QString& path, const DatabaseKey& key,
                                           int timeLimitMs);
 

@@ -6,6 +6,7 @@
 #include "desk/state/SlotLocator.h"
 #include "store/Database.h"
 #include "store/QuestionTable.h"
+#include "store/ResultTable.h"
 #include "store/SettingsRecord.h"
 #include "store/StoreError.h"
 #include "store/Transaction.h"
@@ -23,8 +24,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace korv {
 
 namespace {
-
-constexpr std::array<const char16_t*, 4> kTypeNames = {u"单选题", u"多选题", u"是非题", u"填空题"};
 
 void requireSufficientBank(const std::array<int, 4>& bankCount, const std::array<int, 4>& perPaper)
 {
@@ -94,7 +93,7 @@ std::optional<QString> paperShortfall(const std::array<int, 4>& bankCount,
 {
     for (const QuestionType type : kQuestionTypes) {
         const int t = typeIndex(type);
-        const QString name = QString::fromUtf16(kTypeNames[t]);
+        const QString name = resultTypeName(type);
         if (perPaper[t] < 0)
             return u"每套试卷要求的%1数为 %2，不能为负数，无法组卷。请与老师联系。"_s.arg(name).arg(
                 perPaper[t]);

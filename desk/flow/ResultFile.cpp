@@ -6,6 +6,7 @@
 #include "store/MoveWithoutReplacing.h"
 #include "store/ResultFolder.h"
 #include "store/StoreError.h"
+#include "store/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,11 +42,16 @@ bool isDeviceName(const QString& base)
     return devices.contains(base, Qt::CaseInsensitive);
 }
 
-void writeResultFile(const QString& path, const ResultRecord& record, const DatabaseKey& key)
+void writeResultFile(const QString& path, const ResultRecord& record,
+                     const QList<AnswerRow>& answers, const DatabaseKey& key)
 {
     Database file = Database::createEncrypted(path, key);
+    Transaction change(file);
     createResultTable(file);
     appendResult(file, record);
+    createAnswerTable(file);
+    appendAnswers(file, answers);
+    change.commit();
 }
 
 } // namespace
@@ -102,7 +108,8 @@ std::optional<QString> resultFolderProblem(const QString& folder)
     return std::nullopt;
 }
 
-StoredResult storeResult(const QString& folder, const ResultRecord& record, const DatabaseKey& key)
+StoredResult storeResult(const QString& folder, const ResultRecord& record,
+                         const QList<AnswerRow>& answers, const DatabaseKey& key)
 {
     const QDir dir(folder);
     if (!dir.mkpath(u"."_s))
@@ -110,7 +117,7 @@ StoredResult storeResult(const QString& folder, const ResultRecord& record, cons
     // Not ending in ".mdb", so the grading tool never takes a half-written file.
     const QString partial = dir.filePath(partFileName(resultFileName(record.学号, record.姓名)));
     try {
-        writeResultFile(partial, record, key);
+        writeResultFile(partial, record, answers, key);
     } catch (...) {
         QFile::remove(partial);
         throw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/AnswerTable.h"
 #include "store/ResultTable.h"
 
 #include <QDateTime>
@@ -38,10 +39,12 @@ struct StoredResult
 };
 
 // Writes the candidate's result file into `folder` (made when missing) as
-// number + name + ".mdb". The file appears whole or not at all; an existing file is
+// number + name + ".mdb": the result row and the answers, written together. The
+// file appears whole or not at all; an existing file is
 // never replaced: the new result is then kept beside it under a name the grading
 // tool does not collect. Throws StoreError when the result cannot be stored.
-StoredResult storeResult(const QString& folder, const ResultRecord& record, const DatabaseKey& key);
+StoredResult storeResult(const QString& folder, const ResultRecord& record,
+                         const QList<AnswerRow>& answers, const DatabaseKey& key);
 
 // The result is stored, but beside the earlier file `stored.existing`, which it names.
 QString storedBesideText(const StoredResult& stored);

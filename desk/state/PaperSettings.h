@@ -31,6 +31,8 @@ struct PaperSettings
     int questionCount() const { return SCNo + SMNo + SJNo + STNo; }
     // Questions on a paper of each type, index typeIndex(): single choice first.
     std::array<int, 4> perType() const { return {SCNo, SMNo, SJNo, STNo}; }
+    // Marks for a right answer of each type, index typeIndex().
+    std::array<int, 4> marksPerType() const { return {SCfs, SMfs, SJfs, STfs}; }
 
     bool operator==(const PaperSettings&) const = default;
 };

@@ -1,3 +1,4 @@
+#include "store/AnswerTable.h"
 #include "store/BankSchema.h"
 #include "store/ChunkTable.h"
 #include "store/Database.h"
@@ -50,6 +51,9 @@ private Q_SLOTS:
     void picturesKeepEveryByte();
     void resultRowsKeepTheirOrderAndValues();
     void summaryKeepsLongNamesWhole();
+    void answerRowsRoundTrip();
+    void unfitAnswerTablesAreRefused_data();
+    void unfitAnswerTablesAreRefused();
     void strayFileIsNotABank();
 
 private:
@@ -237,6 +241,83 @@ void TestTables::resultRowsKeepTheirOrderAndValues()
     QCOMPARE(readFirstResult(file), std::optional(result(u"20260001"_s, u"张三"_s)));
     QCOMPARE(listResults(file).size(), 2);
     QCOMPARE(listResults(file)[1].姓名, u"李四"_s);
+}
+
+namespace {
+
+QList<AnswerRow> someAnswers()
+{
+    return {{1, QuestionType::SingleChoice, u"10003"_s, u"A"_s, u"A"_s, true, 2},
+            {2, QuestionType::MultipleChoice, u"20001"_s, QString(), u"BD"_s, false, 0},
+            {3, QuestionType::FillIn, u"40002"_s, u"中央处理器"_s, u"CPU"_s, false, 0}};
+}
+
+} // namespace
+
+void TestTables::answerRowsRoundTrip()
+{
+    Database file = Database::createEncrypted(m_dir.filePath(u"answers%1.mdb"_s.arg(m_serial)),
+                                              korv::test::suiteKey());
+    createResultTable(file);
+    createAnswerTable(file);
+    appendAnswers(file, someAnswers());
+    QCOMPARE(std::get<QList<AnswerRow>>(readAnswersChecked(file)), someAnswers());
+}
+
+void TestTables::unfitAnswerTablesAreRefused_data()
+{
+    QTest::addColumn<QString>("forgery");
+    QTest::addColumn<QString>("reason");
+    const QString rows = u"INSERT INTO 答题 VALUES "_s;
+    QTest::newRow("no table") << u"DROP TABLE 答题"_s << u"没有“答题”表"_s;
+    QTest::newRow("a view in its place")
+        << u"DROP TABLE 答题; CREATE VIEW 答题 AS SELECT 1 AS 序号"_s << u"没有“答题”表"_s;
+    QTest::newRow("another column")
+        << u"ALTER TABLE 答题 ADD COLUMN 备注 text"_s << u"列与考试程序写的不同"_s;
+    QTest::newRow("position repeated")
+        << rows + u"(3, '单选题', '10001', 'A', 'A', 1, 2)"_s << u"第 4 行的序号不是 4"_s;
+    QTest::newRow("position not whole")
+        << u"UPDATE 答题 SET 序号 = 2.5 WHERE 序号 = 2"_s << u"第 2 行的序号"_s;
+    QTest::newRow("unknown type") << rows + u"(4, '判断题', '30001', 'Y', 'Y', 1, 2)"_s
+                                  << u"第 4 行的题型或题号不对"_s;
+    QTest::newRow("id of another type")
+        << rows + u"(4, '单选题', '20001', 'A', 'A', 1, 2)"_s << u"第 4 行的题型或题号不对"_s;
+    QTest::newRow("id not a number")
+        << rows + u"(4, '单选题', '1000x', 'A', 'A', 1, 2)"_s << u"第 4 行的题型或题号不对"_s;
+    QTest::newRow("huge answer") << rows +
+                                        u"(4, '填空题', '40001', zeroblob(5000000), 'CPU', 0, 0)"_s
+                                 << u"第 4 行的答案或标准答案不是不超过 1000 个字的文字"_s;
+    QTest::newRow("key one too long")
+        << rows + u"(4, '填空题', '40001', '', printf('%.1001c', 'x'), 0, 0)"_s
+        << u"第 4 行的答案或标准答案"_s;
+    QTest::newRow("too much text in all")
+        << u"WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+           "INSERT INTO 答题 SELECT i, '填空题', '40001', printf('%.1000c', 'x'), '', 0, 0 FROM n"_s
+        << u"“答题”表的答案和标准答案共超过 200000 个字"_s;
+    QTest::newRow("null answer") << rows + u"(4, '单选题', '10001', NULL, 'A', 0, 0)"_s
+                                 << u"第 4 行的答案或标准答案"_s;
+    QTest::newRow("right is 2") << rows + u"(4, '单选题', '10001', 'A', 'A', 2, 2)"_s
+                                << u"第 4 行的对错或得分不对"_s;
+    QTest::newRow("negative marks")
+        << rows + u"(4, '单选题', '10001', 'A', 'A', 1, -1)"_s << u"第 4 行的对错或得分不对"_s;
+    QTest::newRow("too many rows")
+        << u"WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+           "INSERT INTO 答题 SELECT i, '单选题', '10001', 'A', 'A', 1, 2 FROM n"_s
+        << u"“答题”表超过 39996 行"_s;
+}
+
+void TestTables::unfitAnswerTablesAreRefused()
+{
+    QFETCH(QString, forgery);
+    QFETCH(QString, reason);
+    Database file = Database::createPlain(m_dir.filePath(u"forged%1.db"_s.arg(m_serial)));
+    createAnswerTable(file);
+    appendAnswers(file, someAnswers());
+    for (const QString& statement : forgery.split(u"; "_s))
+        file.execute(statement.toStdString());
+    const AnswerRowsReading reading = readAnswersChecked(file);
+    QVERIFY(std::holds_alternative<QString>(reading));
+    QVERIFY2(std::get<QString>(reading).contains(reason), qPrintable(std::get<QString>(reading)));
 }
 
 void TestTables::summaryKeepsLongNamesWhole()

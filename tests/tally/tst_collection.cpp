@@ -95,6 +95,7 @@ private Q_SLOTS:
     void folderWithOrWithoutSeparator_data();
     void folderWithOrWithoutSeparator();
     void collectsWhatTheDeskWrote();
+    void answersComeWithTheirFile();
     void sortsOutFilesOfOtherAttempts_data();
     void sortsOutFilesOfOtherAttempts();
     void namesWhatTheDeskKeptButDidNotCollect();
@@ -240,11 +241,39 @@ void TestCollection::collectsWhatTheDeskWrote()
         {u"2026002"_s, u"李四"_s, 88, 40, 20, 18, 10, u"随机组卷"_s, u"2026/12/13 10:00:00"_s},
         {u"2026001"_s, u"张三"_s, 95, 40, 25, 20, 10, u"第2套试卷"_s, u"2026/12/13 09:59:59"_s}};
     for (const ResultRecord& record : written)
-        storeResult(run.results.path(), record, test::suiteKey());
+        storeResult(run.results.path(), record, {}, test::suiteKey());
 
     const Collection collection = run.collect();
     QCOMPARE(collection.records, (QList{written[1], written[0]}));
     QCOMPARE(collection.skipped, QList<SkippedFile>{});
+}
+
+void TestCollection::answersComeWithTheirFile()
+{
+    Run run;
+    const QList<AnswerRow> answers{
+        {1, QuestionType::SingleChoice, u"10002"_s, u"B"_s, u"B"_s, true, 5},
+        {2, QuestionType::FillIn, u"40009"_s, u"两个 空格\t和\n换行"_s, u"x"_s, false, 0}};
+    storeResult(run.results.path(), recordFor(u"a.mdb"_s), answers, test::suiteKey());
+    storeResult(run.results.path(), recordFor(u"b.mdb"_s), {}, test::suiteKey());
+    writeResultFile(QDir(run.results.path()).filePath(u"c.mdb"_s), {recordFor(u"c.mdb"_s)});
+    const QString forged = QDir(run.results.path()).filePath(u"d.mdb"_s);
+    storeResult(run.results.path(), recordFor(u"d.mdb"_s), answers, test::suiteKey());
+    QVERIFY(QFile::rename(QDir(run.results.path()).filePath(u"d考生.mdb"_s), forged));
+    {
+        Database file = Database::openEncrypted(forged, test::suiteKey());
+        file.execute("UPDATE 答题 SET 序号 = 1");
+    }
+
+    const Collection collection = run.collect();
+    // Every file is collected for its row, whatever its answers.
+    QCOMPARE(numbersOf(collection.records), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
+    QCOMPARE(collection.answers.size(), 4);
+    QCOMPARE(collection.answers[0], (CollectedAnswers{u"a考生.mdb"_s, answers}));
+    QCOMPARE(collection.answers[1], (CollectedAnswers{u"b考生.mdb"_s, QList<AnswerRow>{}}));
+    QCOMPARE(collection.answers[2], (CollectedAnswers{u"c.mdb"_s, u"其中没有“答题”表"_s}));
+    QCOMPARE(collection.answers[3].fileName, u"d.mdb"_s);
+    QVERIFY(std::get<QString>(collection.answers[3].reading).contains(u"第 2 行的序号不是 2"_s));
 }
 
 void TestCollection::sortsOutFilesOfOtherAttempts_data()
@@ -303,9 +332,9 @@ void TestCollection::namesWhatTheDeskKeptButDidNotCollect()
         u"2026001"_s, u"张三"_s, 95, 40, 25, 20, 10, u"第2套试卷"_s, u"2026/12/13 09:59:59"_s};
     ResultRecord again = first;
     again.总分 = 12;
-    storeResult(run.results.path(), first, test::suiteKey());
-    storeResult(run.results.path(), again, test::suiteKey());
-    storeResult(run.results.path(), again, test::suiteKey());
+    storeResult(run.results.path(), first, {}, test::suiteKey());
+    storeResult(run.results.path(), again, {}, test::suiteKey());
+    storeResult(run.results.path(), again, {}, test::suiteKey());
     // One attempt still running, and one the candidate declined to resume.
     AttemptRecord attempt{u"2026002"_s, u"李四"_s, 1, u"第1套试卷"_s,
                           {1, 0, 0, 0}, 1,         0, {{u"10001"_s, 0, {}, u"   "_s}}};

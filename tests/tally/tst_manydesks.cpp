@@ -140,7 +140,7 @@ int runDesk(const QString& folder, int desk)
         if (!std::fgets(line, sizeof line, stdin) || std::strcmp(line, "go\n") != 0)
             return NoStartSignal;
 
-        storeResult(folder, resultOf(desk), key);
+        storeResult(folder, resultOf(desk), {}, key);
         journal.reset();
         if (!removeJournal(journalPath))
             return JournalLeft;

@@ -13,6 +13,7 @@ class TestScoring : public QObject
 
 private Q_SLOTS:
     void scoresEveryType();
+    void answerRowsHoldWhatWasGivenAndEarned();
     void unansweredWithEmptyKeyCounts();
 };
 
@@ -38,6 +39,44 @@ void TestScoring::scoresEveryType()
     QCOMPARE(score.correct, (std::array<int, 4>{1, 1, 0, 1}));
     QCOMPARE(score.points, (std::array<int, 4>{1, 2, 0, 2}));
     QCOMPARE(score.total, 5);
+}
+
+void TestScoring::answerRowsHoldWhatWasGivenAndEarned()
+{
+    PaperSettings settings;
+    settings.SCNo = 2;
+    settings.SMNo = 2;
+    settings.SJNo = 1;
+    settings.STNo = 2;
+    settings.SCfs = 1;
+    settings.SMfs = 3;
+    settings.SJfs = 2;
+    settings.STfs = 4;
+    CandidatePaper paper;
+    paper.slotLocator = {10007, 10002, 20010, 20001, 30001, 40123, 40001};
+    paper.slotKey = {u"B"_s, u"D"_s, u"ACE"_s, u"B"_s, u"N"_s, u"CPU"_s, u"内存"_s};
+    paper.slotMark = QList<QString>(7, markText(false));
+    // B; none; E, C and A ticked; none; false; typed with blanks; nothing typed.
+    paper.slotAnswer = {2, 0, 16 + 4 + 1, 0, 2, 0, 0};
+    paper.slotText = {QString(), QString(), QString(), QString(), QString(), u" cpu "_s, QString()};
+
+    using T = QuestionType;
+    const QList<AnswerRow> expected{
+        {1, T::SingleChoice, u"10007"_s, u"B"_s, u"B"_s, true, 1},
+        {2, T::SingleChoice, u"10002"_s, QString(), u"D"_s, false, 0},
+        {3, T::MultipleChoice, u"20010"_s, u"ACE"_s, u"ACE"_s, true, 3},
+        {4, T::MultipleChoice, u"20001"_s, QString(), u"B"_s, false, 0},
+        {5, T::TrueFalse, u"30001"_s, u"N"_s, u"N"_s, true, 2},
+        {6, T::FillIn, u"40123"_s, u" cpu "_s, u"CPU"_s, true, 4},
+        {7, T::FillIn, u"40001"_s, QString(), u"内存"_s, false, 0},
+    };
+    const QList<AnswerRow> rows = answerRows(paper, settings);
+    QCOMPARE(rows, expected);
+    // The score is the sum of the rows' marks, so the result row and the answers agree.
+    int marks = 0;
+    for (const AnswerRow& row : rows)
+        marks += row.marks;
+    QCOMPARE(scorePaper(paper, settings).total, marks);
 }
 
 void TestScoring::unansweredWithEmptyKeyCounts()

@@ -105,11 +105,16 @@ void TestResultFile::storesAWholeReadableFile()
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(u"考试结果"_s); // made when missing
+    const QList<AnswerRow> answers{
+        {1, QuestionType::SingleChoice, u"10004"_s, u"C"_s, u"C"_s, true, 18},
+        {2, QuestionType::FillIn, u"40001"_s, QString(), u"CPU"_s, false, 0}};
     const StoredResult stored =
-        storeResult(folder, record(u"2026001"_s, u"张三"_s, 18), test::suiteKey());
+        storeResult(folder, record(u"2026001"_s, u"张三"_s, 18), answers, test::suiteKey());
     QCOMPARE(stored.path, QDir(folder).filePath(u"2026001张三.mdb"_s));
     QVERIFY(!stored.existing);
     QCOMPARE(readBack(stored.path), record(u"2026001"_s, u"张三"_s, 18));
+    Database file = Database::openEncrypted(stored.path, test::suiteKey());
+    QCOMPARE(std::get<QList<AnswerRow>>(readAnswersChecked(file)), answers);
     // Nothing else is left in the folder, not even hidden.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"2026001张三.mdb"_s});
 }
@@ -118,12 +123,12 @@ void TestResultFile::neverReplacesAnEarlierResult()
 {
     QTemporaryDir dir;
     const StoredResult first =
-        storeResult(dir.path(), record(u"7"_s, u"王五"_s, 10), test::suiteKey());
+        storeResult(dir.path(), record(u"7"_s, u"王五"_s, 10), {}, test::suiteKey());
     const QByteArray firstBytes = test::fileBytes(first.path);
     const StoredResult second =
-        storeResult(dir.path(), record(u"7"_s, u"王五"_s, 20), test::suiteKey());
+        storeResult(dir.path(), record(u"7"_s, u"王五"_s, 20), {}, test::suiteKey());
     const StoredResult third =
-        storeResult(dir.path(), record(u"7"_s, u"王五"_s, 30), test::suiteKey());
+        storeResult(dir.path(), record(u"7"_s, u"王五"_s, 30), {}, test::suiteKey());
 
     QCOMPARE(second.existing, std::optional(first.path));
     QCOMPARE(third.existing, std::optional(first.path));
@@ -144,7 +149,8 @@ void TestResultFile::unwritableFolderIsReported()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     try {
-        storeResult(dir.filePath(u"file/results"_s), record(u"1"_s, u"赵"_s, 1), test::suiteKey());
+        storeResult(dir.filePath(u"file/results"_s), record(u"1"_s, u"赵"_s, 1), {},
+                    test::suiteKey());
         QFAIL("stored into a folder that cannot exist");
     } catch (const StoreError& error) {
         QCOMPARE(error.kind(), StoreError::Kind::Io);
