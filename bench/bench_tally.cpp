@@ -55,7 +55,8 @@ void BM_collectAndExport(benchmark::State& state)
             korv::collectResults(folder, names, programDir.filePath(u"成绩汇总.mdb"_s), suiteKey());
         if (collection.records.size() != kCandidates)
             state.SkipWithError("not every result file was collected");
-        korv::exportSummary(programDir.filePath(u"成绩汇总.xls"_s), collection.records);
+        korv::exportSummary(programDir.filePath(u"成绩汇总.xls"_s),
+                            korv::summaryWorkbook(collection.records));
     }
 }
 BENCHMARK(BM_collectAndExport)->Unit(benchmark::kMillisecond);
@@ -101,7 +102,7 @@ void BM_exportOnly(benchmark::State& state)
     QTemporaryDir program;
     const QString path = QDir(program.path()).filePath(u"成绩汇总.xls"_s);
     for (auto _ : state)
-        korv::exportSummary(path, records);
+        korv::exportSummary(path, korv::summaryWorkbook(records));
 }
 BENCHMARK(BM_exportOnly)->Unit(benchmark::kMillisecond);
 

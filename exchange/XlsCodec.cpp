@@ -156,7 +156,9 @@ public:
         const double widths[] = {8, 12, 50, 16, 16, 16, 16, 16, 8};
         for (int column = 0; column < static_cast<int>(std::size(widths)); ++column)
             sheet.setColumnWidth(column, widths[column]);
-        return compoundFile(u"Workbook"_s, biff8Workbook(sheet, u"题目"_s));
+        QList<NamedSheet> sheets;
+        sheets.append({u"题目"_s, std::move(sheet)});
+        return compoundFile(u"Workbook"_s, biff8Workbook(sheets));
     }
 };
 

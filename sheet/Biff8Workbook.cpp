@@ -4,6 +4,7 @@
 #include "XlsSheet.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QtEndian>
 
@@ -183,11 +184,12 @@ QByteArray window1()
     return body;
 }
 
-QByteArray window2()
+// Only the sheet that opens first is selected and shown; WINDOW1 names it as tab 0.
+QByteArray window2(bool shown)
 {
     QByteArray body;
-    // Grid, headers, zeros, automatic grid colour, outline symbols, selected, active.
-    u16(body, 0x06B6);
+    // Grid, headers, zeros, automatic grid colour, outline symbols; selected, active.
+    u16(body, shown ? 0x06B6 : 0x00B6);
     u16(body, 0);
     u16(body, 0);
     u32(body, 64);
@@ -195,6 +197,31 @@ QByteArray window2()
     u16(body, 0);
     u32(body, 0);
     return body;
+}
+
+// Excel takes none of these in a sheet's name: references and paths give them meaning.
+constexpr QStringView kForbiddenInName = u":\\/?*[]";
+// Counted as BOUNDSHEET counts them, in UTF-16 units: a character beyond the BMP takes two.
+constexpr qsizetype kMaxNameLength = 31;
+
+void checkSheetNames(const QList<NamedSheet>& sheets)
+{
+    if (sheets.isEmpty())
+        throw std::invalid_argument("a workbook needs at least one sheet");
+    // Excel ignores case when it compares sheet names, so 'Sheet1' and 'SHEET1' clash.
+    QSet<QString> taken;
+    for (const NamedSheet& named : sheets) {
+        const QString& name = named.name;
+        if (name.isEmpty() || name.size() > kMaxNameLength)
+            throw std::invalid_argument("a sheet's name must be 1 to 31 characters long");
+        if (std::any_of(name.cbegin(), name.cend(),
+                        [](QChar c) { return kForbiddenInName.contains(c); }))
+            throw std::invalid_argument("a sheet's name cannot hold : \\ / ? * [ ]");
+        const QString folded = name.toCaseFolded();
+        if (taken.contains(folded))
+            throw std::invalid_argument("two sheets of a workbook cannot share a name");
+        taken.insert(folded);
+    }
 }
 
 // The shared string table with its CONTINUE records, and EXTSST, the index into it
@@ -253,31 +280,55 @@ quint16 storedColumnWidth(double characters, int maxDigitPixels)
         std::trunc((characters * maxDigitPixels + padding) / maxDigitPixels * 256));
 }
 
-QByteArray biff8Workbook(const XlsSheet& sheet, const QString& sheetName)
+QByteArray biff8Workbook(const QList<NamedSheet>& sheets)
 {
-    const int rows = sheet.rowCount();
-    const int columns = sheet.columnCount();
-    if (rows > kMaxRows || columns > kMaxColumns)
-        throw std::length_error("sheet too large for an Excel 97-2003 workbook");
+    checkSheetNames(sheets);
+    for (const NamedSheet& named : sheets) {
+        if (named.sheet.rowCount() > kMaxRows || named.sheet.columnCount() > kMaxColumns)
+            throw std::length_error("sheet too large for an Excel 97-2003 workbook");
+    }
 
+    // One pass over every cell gathers what the globals must hold; what each cell
+    // refers to is kept in cell order, so writing the sheets looks nothing up again.
     QStringList formats;
+    QHash<QString, quint16> xfOfFormat;
     QStringList strings;
     QHash<QString, quint32> stringIndex;
-    quint32 references = 0;
-    for (const auto& [position, cell] : sheet.cells()) {
-        if (!cell.numberFormat.isEmpty() && !formats.contains(cell.numberFormat))
-            formats.append(cell.numberFormat);
-        if (const auto* text = std::get_if<QString>(&cell.value); text && !text->isEmpty()) {
-            const QString stored = cellText(*text);
-            if (!stringIndex.contains(stored)) {
-                stringIndex.insert(stored, static_cast<quint32>(strings.size()));
-                strings.append(stored);
+    QList<quint16> cellXfs;
+    QList<quint32> cellStrings;
+    qsizetype cellCount = 0;
+    for (const NamedSheet& named : sheets)
+        cellCount += static_cast<qsizetype>(named.sheet.cells().size());
+    cellXfs.reserve(cellCount);
+    for (const NamedSheet& named : sheets) {
+        for (const auto& [position, cell] : named.sheet.cells()) {
+            quint16 xf = kDefaultCellXf;
+            if (!cell.numberFormat.isEmpty()) {
+                auto found = xfOfFormat.constFind(cell.numberFormat);
+                if (found == xfOfFormat.constEnd()) {
+                    found = xfOfFormat.insert(
+                        cell.numberFormat,
+                        static_cast<quint16>(kDefaultCellXf + 1 + formats.size()));
+                    formats.append(cell.numberFormat);
+                }
+                xf = *found;
             }
-            ++references;
+            cellXfs.append(xf);
+            if (const auto* text = std::get_if<QString>(&cell.value); text && !text->isEmpty()) {
+                const QString stored = cellText(*text);
+                auto found = stringIndex.constFind(stored);
+                if (found == stringIndex.constEnd()) {
+                    found = stringIndex.insert(stored, static_cast<quint32>(strings.size()));
+                    strings.append(stored);
+                }
+                cellStrings.append(*found);
+            }
         }
     }
 
     QByteArray out;
+    // Cell records take 10 to 18 bytes; the strings at least 5 each.
+    out.reserve(4096 + 18 * cellCount + 5 * strings.size());
     record(out, Bof, bof(0x0005));
     QByteArray codepage;
     u16(codepage, 1200); // strings are UTF-16
@@ -308,60 +359,64 @@ QByteArray biff8Workbook(const XlsSheet& sheet, const QString& sheetName)
     u8(normalStyle, 0xFF);
     record(out, Style, normalStyle);
 
-    const qsizetype boundSheetAt = out.size();
-    QByteArray boundSheet;
-    u32(boundSheet, 0); // where the sheet starts, filled in below
-    u8(boundSheet, 0);  // visible
-    u8(boundSheet, 0);  // worksheet
-    boundSheet.append(shortString(sheetName.left(wholeCharacters(sheetName, 31))));
-    record(out, BoundSheet, boundSheet);
-    writeStringTable(out, strings, references);
+    QList<qsizetype> boundSheetAt;
+    for (const NamedSheet& named : sheets) {
+        boundSheetAt.append(out.size());
+        QByteArray boundSheet;
+        u32(boundSheet, 0); // where the sheet starts, filled in below
+        u8(boundSheet, 0);  // visible
+        u8(boundSheet, 0);  // worksheet
+        boundSheet.append(shortString(named.name));
+        record(out, BoundSheet, boundSheet);
+    }
+    writeStringTable(out, strings, static_cast<quint32>(cellStrings.size()));
     record(out, Eof, {});
 
-    qToLittleEndian(static_cast<quint32>(out.size()), out.data() + boundSheetAt + 4);
-    record(out, Bof, bof(0x0010));
-    QByteArray defaultWidth;
-    u16(defaultWidth, 8);
-    record(out, DefColWidth, defaultWidth);
-    for (const auto& [column, width] : sheet.columnWidths()) {
-        QByteArray body;
-        u16(body, static_cast<quint16>(column));
-        u16(body, static_cast<quint16>(column));
-        u16(body, storedColumnWidth(width, kDefaultFontDigitPixels));
-        u16(body, kDefaultCellXf);
-        u16(body, 0);
-        u16(body, 0);
-        record(out, ColInfo, body);
-    }
-    QByteArray dimensions;
-    u32(dimensions, 0);
-    u32(dimensions, static_cast<quint32>(rows));
-    u16(dimensions, 0);
-    u16(dimensions, static_cast<quint16>(columns));
-    u16(dimensions, 0);
-    record(out, Dimensions, dimensions);
-
-    for (const auto& [position, cell] : sheet.cells()) {
-        const quint16 format =
-            cell.numberFormat.isEmpty()
-                ? kDefaultCellXf
-                : static_cast<quint16>(kDefaultCellXf + 1 + formats.indexOf(cell.numberFormat));
-        QByteArray body;
-        u16(body, static_cast<quint16>(position.first));
-        u16(body, static_cast<quint16>(position.second));
-        u16(body, format);
-        if (const auto* number = std::get_if<double>(&cell.value)) {
-            f64(body, *number);
-            record(out, Number, body);
-        } else if (const QString& text = std::get<QString>(cell.value); !text.isEmpty()) {
-            u32(body, stringIndex.value(cellText(text)));
-            record(out, LabelSst, body);
-        } else {
-            record(out, Blank, body);
+    qsizetype nextXf = 0;
+    qsizetype nextString = 0;
+    for (qsizetype s = 0; s < sheets.size(); ++s) {
+        const XlsSheet& sheet = sheets[s].sheet;
+        qToLittleEndian(static_cast<quint32>(out.size()), out.data() + boundSheetAt[s] + 4);
+        record(out, Bof, bof(0x0010));
+        QByteArray defaultWidth;
+        u16(defaultWidth, 8);
+        record(out, DefColWidth, defaultWidth);
+        for (const auto& [column, width] : sheet.columnWidths()) {
+            QByteArray body;
+            u16(body, static_cast<quint16>(column));
+            u16(body, static_cast<quint16>(column));
+            u16(body, storedColumnWidth(width, kDefaultFontDigitPixels));
+            u16(body, kDefaultCellXf);
+            u16(body, 0);
+            u16(body, 0);
+            record(out, ColInfo, body);
         }
+        QByteArray dimensions;
+        u32(dimensions, 0);
+        u32(dimensions, static_cast<quint32>(sheet.rowCount()));
+        u16(dimensions, 0);
+        u16(dimensions, static_cast<quint16>(sheet.columnCount()));
+        u16(dimensions, 0);
+        record(out, Dimensions, dimensions);
+
+        // Straight into the stream: a body of its own for each of many thousand cells
+        // would cost more than all the rest.
+        for (const auto& [position, cell] : sheet.cells()) {
+            const auto* number = std::get_if<double>(&cell.value);
+            const bool text = !number && !std::get<QString>(cell.value).isEmpty();
+            u16(out, number ? Number : text ? LabelSst : Blank);
+            u16(out, number ? 14 : text ? 10 : 6);
+            u16(out, static_cast<quint16>(position.first));
+            u16(out, static_cast<quint16>(position.second));
+            u16(out, cellXfs[nextXf++]);
+            if (number)
+                f64(out, *number);
+            else if (text)
+                u32(out, cellStrings[nextString++]);
+        }
+        record(out, Window2, window2(s == 0));
+        record(out, Eof, {});
     }
-    record(out, Window2, window2());
-    record(out, Eof, {});
     return out;
 }
 

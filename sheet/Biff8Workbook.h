@@ -1,16 +1,28 @@
 #pragma once
 
+#include "XlsSheet.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace korv {
 
-class XlsSheet;
+struct NamedSheet
+{
+    QString name; // the sheet's tab
+    XlsSheet sheet;
+};
 
-// The "Workbook" stream of an Excel 97-2003 file holding one worksheet: texts go
-// into the shared string table as UTF-16, numbers into NUMBER records. Throws
-// std::length_error for a sheet beyond the format's 65536 rows or 256 columns.
-QByteArray biff8Workbook(const XlsSheet& sheet, const QString& sheetName);
+// The "Workbook" stream of an Excel 97-2003 file holding `sheets` in this order, the
+// first one shown when the file opens. Texts of all sheets share one string table as
+// UTF-16, numbers go into NUMBER records, number formats are kept once for the whole
+// workbook.
+// Throws std::invalid_argument without a sheet, or for a name Excel would not take:
+// empty, beyond 31 UTF-16 units, holding one of : \ / ? * [ ], or the same as another
+// sheet's but for case. Throws std::length_error for a sheet beyond the format's
+// 65536 rows or 256 columns.
+QByteArray biff8Workbook(const QList<NamedSheet>& sheets);
 
 // What a COLINFO record stores, in 1/256 of the default font's widest digit, for a column
 // that the column-width dialogs show as `characters` wide. The stored width also counts

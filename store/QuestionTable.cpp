@@ -163,6 +163,15 @@ QList<QString> listSubjectIds(Database& database)
     return ids;
 }
 
+QHash<QString, QString> questionContents(Database& database)
+{
+    Statement query = database.prepare("SELECT subjectid, Content FROM subjects");
+    QHash<QString, QString> contents;
+    while (query.step())
+        contents.insert(query.text(0), query.text(1));
+    return contents;
+}
+
 void markChosen(Database& database, const QList<QString>& subjectIds)
 {
     Transaction transaction(database);

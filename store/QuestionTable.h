@@ -43,6 +43,8 @@ void appendQuestions(Database& database, const QList<Question>& questions);
 QList<Question> questionsAt(Database& database, int firstPosition, int count);
 // Every subjectid in listing order: position p is element p - 1.
 QList<QString> listSubjectIds(Database& database);
+// The question text of every subjectid.
+QHash<QString, QString> questionContents(Database& database);
 // Afterwards Choosen is set on exactly these rows and cleared on every other, as one
 // change.
 void markChosen(Database& database, const QList<QString>& subjectIds);

@@ -1,18 +1,12 @@
 #include "Form1.h"
 
-#include "store/StoreError.h"
-#include "tally/ResultCollection.h"
-#include "tally/SummaryExport.h"
-#include "tally/SummaryOutputs.h"
+#include "tally/SummaryRun.h"
 #include "tally/TallyTexts.h"
 #include "ui/CrText.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,28 +18,26 @@ namespace korv {
 
 namespace {
 
-const QString kTitle = u"korvtally"_s;
-
-// Writes every file the closing message names to `path`, which the message then points
-// to; it may have room for only some of them.
-FileListNote writeFileList(const QString& path, const Collection& collection)
+QMessageBox::Icon iconOf(SummaryMessage::Kind kind)
 {
-    const QString text = fileListText(collection.skipped, collection.uncollected);
-    if (text.isEmpty()) {
-        // A list from an earlier run would name files that are now collected.
-        if (QFileInfo(path).isFile() && !QFileInfo(path).isSymLink())
-            QFile::remove(path);
-        return {};
+    switch (kind) {
+    case SummaryMessage::Kind::Warning:
+        return QMessageBox::Warning;
+    case SummaryMessage::Kind::Critical:
+        return QMessageBox::Critical;
+    case SummaryMessage::Kind::Plain:
+        break;
     }
-    return {path, writeNotepadText(path, text)};
+    return QMessageBox::NoIcon;
 }
 
 } // namespace
 
 tally::Form1::Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
-                    QWidget* parent)
+                    QHash<QString, QString> questionTexts, QWidget* parent)
     : QWidget(parent), m_jgml(jgml), m_programFolder(programFolder), m_key(key),
-      m_label(new QLabel), m_button(new QPushButton(u"成绩汇总"_s)), m_progress(new QProgressBar)
+      m_questionTexts(std::move(questionTexts)), m_label(new QLabel),
+      m_button(new QPushButton(u"成绩汇总"_s)), m_progress(new QProgressBar)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Form1"_s);
@@ -87,58 +79,19 @@ void tally::Form1::showProgress(qsizetype done, qsizetype total)
 void tally::Form1::tally()
 {
     m_button->setEnabled(false);
-    const QDir programFolder(m_programFolder);
-    const auto end = [this](const QString& text, QMessageBox::Icon icon,
-                            const QString& title = kTitle) {
-        MessageBox::show(this, text, title, icon, QMessageBox::Ok);
-        Q_EMIT finished();
-    };
-
-    if (m_jgml.trimmed().isEmpty())
-        return end(noResultFolderText(), QMessageBox::Warning);
-    const QString folder = resultFolderPath(m_jgml);
-    const QStringList names = resultFileNames(folder);
-    if (names.isEmpty())
-        return end(folderMissingText(m_jgml), QMessageBox::NoIcon);
-
-    const QString summaryPath = programFolder.filePath(u"成绩汇总.mdb"_s);
-    const QString spreadsheetPath = programFolder.filePath(u"成绩汇总.xls"_s);
-    if (const auto blocked = firstLinkOrFolder({summaryPath, spreadsheetPath}))
-        return end(linkOrFolderOutputText(*blocked), QMessageBox::Critical);
-
-    Collection collection;
-    m_progress->setVisible(true);
-    try {
-        collection =
-            collectResults(folder, names, summaryPath, m_key,
-                           [this](qsizetype done, qsizetype total) { showProgress(done, total); });
-    } catch (const StoreError& error) {
-        return end(summaryFailedText(summaryPath, error.cause()), QMessageBox::Critical);
-    }
-    const FileListNote list =
-        writeFileList(programFolder.filePath(u"成绩汇总-跳过的文件.txt"_s), collection);
-
-    switch (exportSummary(spreadsheetPath, collection.records)) {
-    case ExportOutcome::NothingToExport: {
-        MessageBox::show(this, nothingToExportText(), nothingToExportTitle(), QMessageBox::Critical,
+    if (m_jgml.trimmed().isEmpty()) {
+        MessageBox::show(this, noResultFolderText(), u"korvtally"_s, QMessageBox::Warning,
                          QMessageBox::Ok);
-        // A folder of later or unfinished attempts alone still has files to name.
-        const QString notCollected =
-            skippedFilesText(collection.skipped, collection.uncollected, list);
-        if (!notCollected.isEmpty())
-            return end(notCollected, QMessageBox::Warning);
         Q_EMIT finished();
         return;
     }
-    case ExportOutcome::CannotReplace:
-        return end(cannotReplaceText(collection.skipped, collection.uncollected, list),
-                   QMessageBox::Critical);
-    case ExportOutcome::TooLarge:
-        return end(tooLargeText(collection.uncollected, list), QMessageBox::Critical);
-    case ExportOutcome::Written:
-        break;
-    }
-    end(finishedText(collection.skipped, collection.uncollected, list), QMessageBox::NoIcon);
+    m_progress->setVisible(true);
+    const SummaryRunReport report =
+        runSummary({m_jgml, m_programFolder, m_questionTexts}, m_key,
+                   [this](qsizetype done, qsizetype total) { showProgress(done, total); });
+    for (const SummaryMessage& message : report.messages)
+        MessageBox::show(this, message.text, message.title, iconOf(message.kind), QMessageBox::Ok);
+    Q_EMIT finished();
 }
 
 } // namespace korv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 class QLabel;
@@ -22,8 +23,9 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
+    // `questionTexts`: the bank's, by subjectid, for the question analysis.
     Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
-          QWidget* parent = nullptr);
+          QHash<QString, QString> questionTexts = {}, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void finished();
@@ -35,6 +37,7 @@ private:
     QString m_jgml;
     QString m_programFolder;
     const DatabaseKey& m_key;
+    QHash<QString, QString> m_questionTexts;
     QLabel* m_label;
     QPushButton* m_button;
     QProgressBar* m_progress;

@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/StoreError.h"
 #include "store/Transaction.h"
+#include "tally/CodeUnitOrder.h"
 #include "tally/IsolatedResultReader.h"
 
 #include <QDir>
@@ -16,14 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace korv {
 
 namespace {
-
-bool codeUnitsBefore(const QString& left, const QString& right)
-{
-    const QStringView a(left);
-    const QStringView b(right);
-    return std::lexicographical_compare(a.utf16(), a.utf16() + a.size(), b.utf16(),
-                                        b.utf16() + b.size());
-}
 
 // Why a name that looks like a result file is not read as one; nothing when it is.
 std::optional<ResultFileOutcome> readableProblem(const QFileInfo& file)

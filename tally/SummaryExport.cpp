@@ -3,6 +3,7 @@
 #include "sheet/Biff8Workbook.h"
 #include "sheet/CompoundFile.h"
 #include "sheet/XlsSheet.h"
+#include "tally/AnalysisSheets.h"
 
 #include <QSaveFile>
 
@@ -39,13 +40,34 @@ XlsSheet summarySheet(const QList<ResultRecord>& records)
     return sheet;
 }
 
-ExportOutcome exportSummary(const QString& path, const QList<ResultRecord>& records)
+SummaryWorkbook summaryWorkbook(const QList<ResultRecord>& records,
+                                const QList<CandidateAnswers>& candidates,
+                                const QHash<QString, QString>& questionTexts)
 {
-    if (records.isEmpty())
+    QList<int> totals;
+    totals.reserve(records.size());
+    for (const ResultRecord& record : records)
+        totals.append(record.总分);
+    return {records, candidates, analyseQuestions(candidates, questionTexts),
+            distributionOf(totals)};
+}
+
+ExportOutcome exportSummary(const QString& path, const SummaryWorkbook& book)
+{
+    if (book.records.isEmpty())
         return ExportOutcome::NothingToExport;
     QByteArray bytes;
     try {
-        bytes = compoundFile(u"Workbook"_s, biff8Workbook(summarySheet(records), u"Sheet1"_s));
+        const QList<XlsSheet> details = answerDetailSheets(book.candidates);
+        QList<NamedSheet> sheets{{u"Sheet1"_s, summarySheet(book.records)},
+                                 {u"试题分析"_s, questionAnalysisSheet(book.questions)},
+                                 {u"答题明细"_s, details[0]},
+                                 {u"分数分布"_s, distributionSheet(book.distribution)}};
+        // A paper of more questions than a sheet has columns for: the rest of the detail
+        // follows the four sheets every summary has.
+        for (qsizetype i = 1; i < details.size(); ++i)
+            sheets.append({u"答题明细(%1)"_s.arg(i + 1), details[i]});
+        bytes = compoundFile(u"Workbook"_s, biff8Workbook(sheets));
     } catch (const std::length_error&) {
         return ExportOutcome::TooLarge;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "store/ResultTable.h"
+#include "tally/ScoreAnalysis.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -21,8 +23,24 @@ enum class ExportOutcome
     TooLarge,        // more rows than an Excel 97-2003 sheet holds; the old file stays
 };
 
-// Writes the records as an Excel 97-2003 file at `path`. The new file is written
-// beside it and moved into place only when whole, so the old one survives a failure.
-ExportOutcome exportSummary(const QString& path, const QList<ResultRecord>& records);
+// What the teacher's spreadsheet holds: the summary, and what the answers tell.
+struct SummaryWorkbook
+{
+    QList<ResultRecord> records;        // the summary's rows, in its order
+    QList<CandidateAnswers> candidates; // those whose answers are analysed, in that order
+    QList<QuestionAnalysis> questions;
+    ScoreDistribution distribution; // of every record's 总分
+};
+
+// The workbook of `records`, analysing the answers of `candidates` against the bank's
+// question texts by subjectid.
+SummaryWorkbook summaryWorkbook(const QList<ResultRecord>& records,
+                                const QList<CandidateAnswers>& candidates = {},
+                                const QHash<QString, QString>& questionTexts = {});
+
+// Writes the workbook as an Excel 97-2003 file at `path`: the summary on the first
+// sheet, then 试题分析, 答题明细 and 分数分布. The new file is written beside it and
+// moved into place only when whole, so the old one survives a failure.
+ExportOutcome exportSummary(const QString& path, const SummaryWorkbook& book);
 
 } // namespace korv

@@ -61,6 +61,16 @@ QString uncollectedList(const UncollectedFiles& files, Room& room)
     return text;
 }
 
+// Empty when every collected file's answers went into the analysis.
+QString unanalysedList(const QList<SkippedFile>& unanalysed, Room& room)
+{
+    QStringList lines;
+    for (const SkippedFile& file : unanalysed)
+        lines.append(file.name + u"："_s + file.reason);
+    return fileGroup(u"以下 %1 个文件的成绩已汇总，但其中的答题记录未用于试题分析："_s, lines,
+                     room);
+}
+
 // What a message says of the files it had no room for and of the list file.
 QString listFileNote(qsizetype unlisted, const FileListNote& list)
 {
@@ -79,11 +89,12 @@ QString listFileNote(qsizetype unlisted, const FileListNote& list)
 
 // The lists of a closing message: at most kNamesInMessage names, then the note.
 QString messageLists(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
-                     const FileListNote& list)
+                     const FileListNote& list, const QList<SkippedFile>& unanalysed = {})
 {
     Room room{kNamesInMessage};
     QString text = skippedList(skipped, room);
     text += uncollectedList(uncollected, room);
+    text += unanalysedList(unanalysed, room);
     return text + listFileNote(room.unlisted, list);
 }
 
@@ -131,10 +142,10 @@ QString linkOrFolderOutputText(const QString& path)
 }
 
 QString finishedText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
-                     const FileListNote& list)
+                     const FileListNote& list, const QList<SkippedFile>& unanalysed)
 {
     return u"成绩汇总已经完成，请打开当前目录下的\r'成绩汇总.XLS'的文件查看学生成绩。"_s +
-           messageLists(skipped, uncollected, list);
+           messageLists(skipped, uncollected, list, unanalysed);
 }
 
 QString skippedFilesText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
@@ -157,10 +168,12 @@ QString tooLargeText(const UncollectedFiles& uncollected, const FileListNote& li
            u"成绩已经全部汇总到'成绩汇总.mdb'中。"_s + messageLists({}, uncollected, list);
 }
 
-QString fileListText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected)
+QString fileListText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
+                     const QList<SkippedFile>& unanalysed)
 {
     Room room{std::numeric_limits<qsizetype>::max()};
-    const QString lists = skippedList(skipped, room) + uncollectedList(uncollected, room);
+    const QString lists = skippedList(skipped, room) + uncollectedList(uncollected, room) +
+                          unanalysedList(unanalysed, room);
     return lists.isEmpty() ? QString() : lists.mid(2) + u"\r"_s;
 }
 

@@ -29,9 +29,10 @@ struct FileListNote
 // The closing messages. Each names the skipped files and why, then the files of other
 // attempts that were kept but not collected, group by group: 20 names in all at most,
 // then how many more there are. `list` says where the whole list is, or that it could
-// not be written.
+// not be written. Once the spreadsheet is written, it also names the collected files
+// whose answers were left out of its question analysis, `unanalysed`.
 QString finishedText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
-                     const FileListNote& list = {});
+                     const FileListNote& list = {}, const QList<SkippedFile>& unanalysed = {});
 // What follows "nothing to export": the same lists alone; empty when there are none.
 QString skippedFilesText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
                          const FileListNote& list = {});
@@ -40,6 +41,7 @@ QString cannotReplaceText(const QList<SkippedFile>& skipped, const UncollectedFi
 QString tooLargeText(const UncollectedFiles& uncollected, const FileListNote& list = {});
 // Every skipped and uncollected file, the same groups without a limit, for the list
 // file; empty when there are none.
-QString fileListText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected);
+QString fileListText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
+                     const QList<SkippedFile>& unanalysed = {});
 
 } // namespace korv

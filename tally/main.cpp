@@ -1,18 +1,22 @@
 #include "store/StoreError.h"
 #include "tally/Form1.h"
-#include "tally/ResultFolderSetting.h"
+#include "tally/TallyBank.h"
+#include "tally/TallyCommand.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgramStartup.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTextStream>
+
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
-int main(int argc, char* argv[])
+namespace {
+
+int runWindow(int argc, char* argv[], korv::EarlySettings early)
 {
-    // Before the QApplication: the key is derived while Qt starts.
-    korv::EarlySettings early = korv::EarlySettings::ofThisProgram();
     QApplication app(argc, argv);
     const std::optional<korv::ProgramStart> start =
         korv::startProgram(app, u"korvtally"_s, std::move(early));
@@ -23,9 +27,9 @@ int main(int argc, char* argv[])
     if (!opening)
         return 1;
     const korv::DatabaseKey& key = start->key.get();
-    std::optional<QString> jgml;
+    korv::TallyBank bank;
     try {
-        jgml = korv::readResultFolderSetting(settings.bankPath(), key);
+        bank = korv::readTallyBank(settings.bankPath(), key);
     } catch (const korv::StoreError& error) {
         korv::MessageBox::critical(
             nullptr, u"无法打开题库文件“%1”：\r%2。"_s.arg(
@@ -33,12 +37,42 @@ int main(int argc, char* argv[])
         return 1;
     }
     opening.reset();
-    if (!jgml) {
+    if (!bank.jgml) {
         korv::MessageBox::critical(nullptr, u"题库中没有设置记录，请先用 korvinit 设置考试。"_s);
         return 1;
     }
-    korv::tally::Form1 window(*jgml, settings.programFolder(), key);
+    korv::tally::Form1 window(*bank.jgml, settings.programFolder(), key,
+                              std::move(bank.questionTexts));
     korv::endProgramOn(&window, &korv::tally::Form1::finished);
     window.show();
     return QApplication::exec();
+}
+
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Before the QApplication: the key is derived while Qt starts.
+    korv::EarlySettings early = korv::EarlySettings::ofThisProgram();
+    // Told apart before any application object exists, so the summary made from a
+    // terminal needs no display.
+    const korv::TallyArguments arguments = korv::parseTallyArguments(argumentsOf(argc, argv));
+    if (std::holds_alternative<std::monostate>(arguments))
+        return runWindow(argc, argv, std::move(early));
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    if (const auto* problem = std::get_if<QString>(&arguments)) {
+        out << *problem << Qt::endl;
+        return 2;
+    }
+    return korv::runTallyCommand(std::get<korv::TallyCommandLine>(arguments), std::move(early),
+                                 out);
 }

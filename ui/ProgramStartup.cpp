@@ -95,19 +95,42 @@ std::optional<ProgramStart> startProgram(QApplication& app, const QString& progr
     return startProgram(app, programName, EarlySettings(programFolder));
 }
 
-std::optional<BankOpening> beginBankOpening(const SuiteSettings& settings, const SuiteKey& key,
-                                            const QString& markerFolder, const QString& reader)
+std::variant<ProgramStart, QString> startWithoutWindow(const QString& programName,
+                                                       EarlySettings settings)
+{
+    QCoreApplication::setApplicationName(programName);
+    if (!settings.m_read)
+        settings = EarlySettings(QCoreApplication::applicationDirPath());
+    if (!settings.m_settings)
+        return settings.m_problem;
+    return ProgramStart{std::move(*settings.m_settings), std::move(*settings.m_key)};
+}
+
+std::variant<BankOpening, QString> beginBankOpeningQuietly(const SuiteSettings& settings,
+                                                           const SuiteKey& key,
+                                                           const QString& markerFolder,
+                                                           const QString& reader)
 {
     const QString marker = BankOpening::markerPath(
         markerFolder, QCoreApplication::applicationName(), settings.bankPath());
     if (QFileInfo::exists(marker)) {
         const BankCheck check = checkBankInReader(settings.bankPath(), key.get(), reader);
-        if (check != BankCheck::Readable) {
-            MessageBox::critical(nullptr, damagedBankText(settings.bankPath(), check, reader));
-            return std::nullopt;
-        }
+        if (check != BankCheck::Readable)
+            return damagedBankText(settings.bankPath(), check, reader);
     }
     return BankOpening(marker);
+}
+
+std::optional<BankOpening> beginBankOpening(const SuiteSettings& settings, const SuiteKey& key,
+                                            const QString& markerFolder, const QString& reader)
+{
+    std::variant<BankOpening, QString> opening =
+        beginBankOpeningQuietly(settings, key, markerFolder, reader);
+    if (auto* damaged = std::get_if<QString>(&opening)) {
+        MessageBox::critical(nullptr, *damaged);
+        return std::nullopt;
+    }
+    return std::get<BankOpening>(std::move(opening));
 }
 
 } // namespace korv

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <optional>
+#include <variant>
 
 class QApplication;
 
@@ -36,6 +37,7 @@ public:
 private:
     EarlySettings() = default;
     friend std::optional<ProgramStart> startProgram(QApplication&, const QString&, EarlySettings);
+    friend std::variant<ProgramStart, QString> startWithoutWindow(const QString&, EarlySettings);
 
     bool m_read = false;
     std::optional<SuiteSettings> m_settings;
@@ -56,6 +58,11 @@ std::optional<ProgramStart>
 startProgram(QApplication& app, const QString& programName,
              const QString& programFolder = QCoreApplication::applicationDirPath());
 
+// The same for a program run from a terminal, with or without a QApplication: nothing
+// is shown, and why korv.ini cannot be read is returned instead.
+std::variant<ProgramStart, QString> startWithoutWindow(const QString& programName,
+                                                       EarlySettings settings);
+
 // Call before the program first opens the bank, and let the result go once it has.
 // When the program's last start died opening this bank, the bank is read in the
 // reader process first; if that fails too, a message box names the file, says what to
@@ -64,6 +71,12 @@ std::optional<BankOpening>
 beginBankOpening(const SuiteSettings& settings, const SuiteKey& key,
                  const QString& markerFolder = BankOpening::defaultMarkerFolder(),
                  const QString& reader = readerProgramPath());
+
+// The same without a window: why the bank must not be opened is returned instead.
+std::variant<BankOpening, QString>
+beginBankOpeningQuietly(const SuiteSettings& settings, const SuiteKey& key,
+                        const QString& markerFolder = BankOpening::defaultMarkerFolder(),
+                        const QString& reader = readerProgramPath());
 
 // Ends the program once `sender` emits `signal`. Not QCoreApplication::quit: that
 // first asks every window to close, and a window that must not close by itself (the

@@ -36,7 +36,7 @@ QStringList described(const QuestionFileReading& reading)
 
 QByteArray workbookOf(const XlsSheet& sheet)
 {
-    return compoundFile(u"Workbook"_s, biff8Workbook(sheet, u"Sheet1"_s));
+    return compoundFile(u"Workbook"_s, biff8Workbook({{u"Sheet1"_s, sheet}}));
 }
 
 // Every type, 9999 of each, with stems and options as long as real ones run.

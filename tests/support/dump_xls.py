@@ -1,5 +1,6 @@
-"""Prints an .xls file as JSON, as xlrd reads it: every sheet's cells with their
-xlrd type, the column widths and each cell's number format string."""
+"""Prints an .xls file as JSON, as xlrd reads it: every sheet's name, cells with their
+xlrd type, the column widths, each cell's number format string, and whether the sheet
+is selected and the one shown."""
 import json
 import sys
 
@@ -21,7 +22,13 @@ for sheet in book.sheets():
             })
         cells.append(row)
     widths = {str(c): info.width for c, info in sheet.colinfo_map.items()}
-    sheets.append({"name": sheet.name, "cells": cells, "widths": widths})
+    sheets.append({
+        "name": sheet.name,
+        "cells": cells,
+        "widths": widths,
+        "selected": bool(sheet.sheet_selected),
+        "shown": bool(sheet.sheet_visible),
+    })
 # One write of what the C encoder makes: json.dump would encode in Python, piece by
 # piece, and take seconds for a sheet of a thousand rows.
 sys.stdout.write(json.dumps({"sheets": sheets}, ensure_ascii=False))

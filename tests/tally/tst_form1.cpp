@@ -1,7 +1,8 @@
+#include "store/AnswerTable.h"
 #include "store/Database.h"
 #include "store/ResultTable.h"
 #include "tally/Form1.h"
-#include "tally/ResultFolderSetting.h"
+#include "tally/TallyBank.h"
 #include "tally/TallyTexts.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
@@ -36,12 +37,15 @@ const QString kSetAside = u"以下 1 个文件是已搁置的考试记录（考�
 const QString kNotCollected =
     u"\r\r"_s + kLaterAttempt + u"\r\r"_s + kUnfinished + u"\r\r"_s + kSetAside;
 
+// As the desk writes it, with an answer table (empty: the closing messages are the
+// subject here, not the analysis).
 void writeResult(const QString& path, const QString& number)
 {
     Database file = Database::createEncrypted(path, test::suiteKey());
     createResultTable(file);
     appendResult(file,
                  {number, u"王五"_s, 60, 30, 20, 10, 0, u"第1套试卷"_s, u"2026/12/13 09:05:03"_s});
+    createAnswerTable(file);
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -120,8 +124,8 @@ class TestForm1 : public QObject
 
 private Q_SLOTS:
     void init();
-    void readsTheResultFolderFromTheBank_data();
-    void readsTheResultFolderFromTheBank();
+    void readsWhatItNeedsFromTheBank_data();
+    void readsWhatItNeedsFromTheBank();
     void showsWhatItWillDo();
     void endsWithTheRightMessage_data();
     void endsWithTheRightMessage();
@@ -129,6 +133,7 @@ private Q_SLOTS:
     void closingTextsEndWithTheFilesNotCollected();
     void closingTextsNameTwentyFilesAtMost_data();
     void closingTextsNameTwentyFilesAtMost();
+    void namesFilesLeftOutOfTheAnalysis();
     void manySkippedFilesAreListedInAFile_data();
     void manySkippedFilesAreListedInAFile();
     void refusesOutputsThatAreLinksOrFolders_data();
@@ -141,7 +146,7 @@ void TestForm1::init()
     MessageBox::clearShown();
 }
 
-void TestForm1::readsTheResultFolderFromTheBank_data()
+void TestForm1::readsWhatItNeedsFromTheBank_data()
 {
     QTest::addColumn<std::optional<QString>>("jgml");
     QTest::addColumn<QString>("read");
@@ -149,7 +154,7 @@ void TestForm1::readsTheResultFolderFromTheBank_data()
     QTest::newRow("without a value") << std::optional<QString>{} << QString();
 }
 
-void TestForm1::readsTheResultFolderFromTheBank()
+void TestForm1::readsWhatItNeedsFromTheBank()
 {
     QFETCH(std::optional<QString>, jgml);
     QFETCH(QString, read);
@@ -158,7 +163,11 @@ void TestForm1::readsTheResultFolderFromTheBank()
     content.settings.jgml = jgml;
     const QString bank = test::writeBank(program.path(), content);
 
-    QCOMPARE(readResultFolderSetting(bank, test::suiteKey()), std::optional{read});
+    const TallyBank tallyBank = readTallyBank(bank, test::suiteKey());
+    QCOMPARE(tallyBank.jgml, std::optional{read});
+    QCOMPARE(tallyBank.questionTexts.keys(), QList{content.questions[0].subjectid});
+    QCOMPARE(tallyBank.questionTexts.value(content.questions[0].subjectid),
+             content.questions[0].Content);
 }
 
 void TestForm1::showsWhatItWillDo()
@@ -444,6 +453,28 @@ void TestForm1::closingTextsNameTwentyFilesAtMost()
         block(u"以下 %1 个文件是未完成的考试（仍在进行或中途中断），未汇总："_s.arg(unfinished),
               uncollected.unfinished);
     QCOMPARE(fileListText(skippedFiles, uncollected), full.mid(2) + u"\r"_s);
+}
+
+void TestForm1::namesFilesLeftOutOfTheAnalysis()
+{
+    const QString heading = u"以下 %1 个文件的成绩已汇总，但其中的答题记录未用于试题分析："_s;
+    const QList<SkippedFile> unanalysed{{u"a.mdb"_s, u"其中没有“答题”表"_s},
+                                        {u"b.mdb"_s, u"题号 10009 不在题库中"_s},
+                                        {u"c.mdb"_s, u"坏"_s}};
+    QCOMPARE(finishedText({}, {}, {}, unanalysed),
+             kFinished +
+                 block(heading.arg(3), {u"a.mdb：其中没有“答题”表"_s,
+                                        u"b.mdb：题号 10009 不在题库中"_s, u"c.mdb：坏"_s}));
+    // They share the message's room with the files not collected, which come first.
+    QList<SkippedFile> skipped;
+    for (int i = 1; i <= 19; ++i)
+        skipped.append({u"s%1"_s.arg(i), u"坏"_s});
+    QCOMPARE(finishedText(skipped, {}, {kListPath, true}, unanalysed),
+             kFinished + block(kSkippedHeading.arg(19), skippedLines(1, 19)) +
+                 block(heading.arg(3), {u"a.mdb：其中没有“答题”表"_s}) +
+                 u"\r\r另外还有 2 个文件没有列出，全部文件的清单已写入'"_s +
+                 QDir::toNativeSeparators(kListPath) + u"'。"_s);
+    QVERIFY(fileListText({}, {}, unanalysed).endsWith(u"c.mdb：坏\r"_s));
 }
 
 void TestForm1::manySkippedFilesAreListedInAFile_data()

@@ -11,10 +11,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
@@ -115,6 +117,155 @@ QString textAt(const QJsonArray& cells, int row, int column)
     return cells[row].toArray()[column].toObject()[u"value"_s].toString();
 }
 
+QByteArray oneSheetWorkbook(const XlsSheet& sheet)
+{
+    return biff8Workbook({{u"Sheet1"_s, sheet}});
+}
+
+// Every cell of `sheet` as xlrd read it: type, value and number format. Cells the sheet
+// lacks read as empty.
+void compareCells(const QJsonObject& read, const XlsSheet& sheet)
+{
+    constexpr int kEmpty = 0;
+    constexpr int kBlank = 6;
+    const QJsonArray rows = read[u"cells"_s].toArray();
+    QCOMPARE(rows.size(), sheet.rowCount());
+    for (int r = 0; r < sheet.rowCount(); ++r) {
+        const QJsonArray row = rows[r].toArray();
+        QCOMPARE(row.size(), sheet.columnCount());
+        for (int c = 0; c < sheet.columnCount(); ++c) {
+            const QJsonObject cell = row[c].toObject();
+            const auto found = sheet.cells().find({r, c});
+            const QString where =
+                u"%1 row %2 column %3"_s.arg(read[u"name"_s].toString()).arg(r).arg(c);
+            if (found == sheet.cells().end()) {
+                QVERIFY2(cell[u"type"_s].toInt() == kEmpty, qPrintable(where));
+                continue;
+            }
+            const XlsSheet::Cell& expected = found->second;
+            if (const auto* number = std::get_if<double>(&expected.value)) {
+                QVERIFY2(cell[u"type"_s].toInt() == kNumber, qPrintable(where));
+                QVERIFY2(cell[u"value"_s].toDouble() == *number, qPrintable(where));
+            } else if (const QString& text = std::get<QString>(expected.value); text.isEmpty()) {
+                QVERIFY2(cell[u"type"_s].toInt() == kBlank, qPrintable(where));
+            } else {
+                QVERIFY2(cell[u"type"_s].toInt() == kText, qPrintable(where));
+                QVERIFY2(cell[u"value"_s].toString() == text, qPrintable(where));
+            }
+            const QString format =
+                expected.numberFormat.isEmpty() ? u"General"_s : expected.numberFormat;
+            QVERIFY2(cell[u"format"_s].toString() == format,
+                     qPrintable(where + u": "_s + cell[u"format"_s].toString()));
+        }
+    }
+}
+
+// The records of a workbook stream, each with where its header starts.
+struct Biff
+{
+    quint16 type;
+    qsizetype at;
+    QByteArray body;
+};
+
+QList<Biff> recordsOf(const QByteArray& stream)
+{
+    QList<Biff> records;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const auto type = qFromLittleEndian<quint16>(stream.constData() + at);
+        const auto size = qFromLittleEndian<quint16>(stream.constData() + at + 2);
+        records.append({type, at, stream.mid(at + 4, size)});
+        at += 4 + size;
+    }
+    return records;
+}
+
+template <typename T> T readAt(const QByteArray& body, qsizetype offset)
+{
+    return qFromLittleEndian<T>(body.constData() + offset);
+}
+
+QString utf16At(const QByteArray& body, qsizetype offset, qsizetype units)
+{
+    QString text;
+    for (qsizetype i = 0; i < units; ++i)
+        text += QChar(readAt<quint16>(body, offset + 2 * i));
+    return text;
+}
+
+constexpr quint16 kSst = 0x00FC;
+constexpr quint16 kContinue = 0x003C;
+constexpr quint16 kExtSst = 0x00FF;
+
+// Walks the shared string table across its CONTINUE records as a reader must and
+// checks what xlrd does not: the counts in the SST record and that every EXTSST bucket
+// points at its first string, by stream position and by offset in its record.
+void checkStringTable(const QByteArray& stream, quint32 references, const QStringList& unique)
+{
+    const QList<Biff> records = recordsOf(stream);
+    const auto sst =
+        std::find_if(records.begin(), records.end(), [](const Biff& r) { return r.type == kSst; });
+    QVERIFY(sst != records.end());
+    QCOMPARE(readAt<quint32>(sst->body, 0), references);
+    QCOMPARE(readAt<quint32>(sst->body, 4), quint32(unique.size()));
+
+    struct Start
+    {
+        qsizetype position;
+        qsizetype inRecord;
+    };
+    QList<Start> starts;
+    QStringList strings;
+    auto current = sst;
+    qsizetype offset = 8;
+    const auto nextRecord = [&] {
+        ++current;
+        offset = 0;
+        return current != records.end() && current->type == kContinue;
+    };
+    while (strings.size() < unique.size()) {
+        if (offset == current->body.size())
+            QVERIFY2(nextRecord(), "string table ends early");
+        // A string's header never splits across records.
+        QVERIFY(offset + 3 <= current->body.size());
+        starts.append({current->at + 4 + offset, 4 + offset});
+        const quint16 length = readAt<quint16>(current->body, offset);
+        quint8 flags = static_cast<quint8>(current->body[offset + 2]);
+        QCOMPARE(flags & ~0x01, 0); // neither rich text nor phonetic runs
+        offset += 3;
+        QString text;
+        while (text.size() < length) {
+            if (offset == current->body.size()) {
+                QVERIFY2(nextRecord(), "string runs past the table");
+                flags = static_cast<quint8>(current->body[offset++]);
+            }
+            const qsizetype width = (flags & 0x01) ? 2 : 1;
+            const qsizetype count =
+                std::min<qsizetype>(length - text.size(), (current->body.size() - offset) / width);
+            QVERIFY(count > 0);
+            for (qsizetype i = 0; i < count; ++i, offset += width)
+                text += QChar(width == 2 ? readAt<quint16>(current->body, offset)
+                                         : quint8(current->body[offset]));
+        }
+        strings.append(text);
+    }
+    QCOMPARE(strings, unique);
+    QCOMPARE(offset, current->body.size());
+    ++current;
+    QVERIFY(current != records.end());
+    QCOMPARE(current->type, kExtSst);
+
+    const quint16 perBucket = readAt<quint16>(current->body, 0);
+    QVERIFY(perBucket >= 8);
+    const qsizetype buckets = (unique.size() + perBucket - 1) / perBucket;
+    QCOMPARE(current->body.size(), 2 + 8 * buckets);
+    for (qsizetype b = 0; b < buckets; ++b) {
+        const Start& start = starts[b * perBucket];
+        QCOMPARE(qsizetype(readAt<quint32>(current->body, 2 + 8 * b)), start.position);
+        QCOMPARE(qsizetype(readAt<quint16>(current->body, 6 + 8 * b)), start.inRecord);
+    }
+}
+
 } // namespace
 
 class TestXlsWriter : public QObject
@@ -132,8 +283,10 @@ private Q_SLOTS:
     void containerKeepsTheStream();
     void keepsSurrogatePairsWhole_data();
     void keepsSurrogatePairsWhole();
-    void sheetNameKeepsSurrogatePairsWhole_data();
-    void sheetNameKeepsSurrogatePairsWhole();
+    void sheetNames_data();
+    void sheetNames();
+    void writesEverySheet();
+    void stringsSharedBySheetsSpanContinues();
     void secondExportReplacesTheFirst();
     void nothingToExportKeepsTheOldFile();
     void unreplaceableFileIsReported();
@@ -164,13 +317,14 @@ void TestXlsWriter::readsBackCellForCell()
 {
     QFETCH(QList<ResultRecord>, records);
     const QString path = QDir(m_folder.path()).filePath(u"成绩汇总.xls"_s);
-    QCOMPARE(exportSummary(path, records), ExportOutcome::Written);
+    QCOMPARE(exportSummary(path, summaryWorkbook(records)), ExportOutcome::Written);
 
     QJsonObject book;
     test::readWithXlrd(path, book);
     const QJsonArray sheets = book[u"sheets"_s].toArray();
-    QCOMPARE(sheets.size(), 1);
+    QVERIFY(!sheets.isEmpty());
     const QJsonObject sheet = sheets.first().toObject();
+    QCOMPARE(sheet[u"name"_s].toString(), u"Sheet1"_s);
     const QJsonObject widths = sheet[u"widths"_s].toObject();
     QCOMPARE(widths.size(), 3);
     QCOMPARE(shownWidth(widths[u"0"_s].toInt(), kDigitPixels), 9.0);
@@ -240,10 +394,14 @@ void TestXlsWriter::refusesWhatASheetCannotHold_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("fits");
-    QTest::newRow("last row") << 65535 << 0 << true;
-    QTest::newRow("row beyond") << 65536 << 0 << false;
-    QTest::newRow("last column") << 0 << 255 << true;
-    QTest::newRow("column beyond") << 0 << 256 << false;
+    QTest::addColumn<bool>("second"); // behind a small sheet
+    for (const bool second : {false, true}) {
+        const char* where = second ? "second sheet" : "only sheet";
+        QTest::addRow("%s: last row", where) << 65535 << 0 << true << second;
+        QTest::addRow("%s: row beyond", where) << 65536 << 0 << false << second;
+        QTest::addRow("%s: last column", where) << 0 << 255 << true << second;
+        QTest::addRow("%s: column beyond", where) << 0 << 256 << false << second;
+    }
 }
 
 void TestXlsWriter::refusesWhatASheetCannotHold()
@@ -251,12 +409,20 @@ void TestXlsWriter::refusesWhatASheetCannotHold()
     QFETCH(int, row);
     QFETCH(int, column);
     QFETCH(bool, fits);
+    QFETCH(bool, second);
+    QList<NamedSheet> sheets;
+    if (second) {
+        XlsSheet small;
+        small.setText(0, 0, u"小"_s);
+        sheets.append({u"小表"_s, small});
+    }
     XlsSheet sheet;
     sheet.setNumber(row, column, 1);
+    sheets.append({u"大表"_s, sheet});
     if (fits)
-        QVERIFY(!biff8Workbook(sheet, u"Sheet1"_s).isEmpty());
+        QVERIFY(!biff8Workbook(sheets).isEmpty());
     else
-        QVERIFY_THROWS_EXCEPTION(std::length_error, biff8Workbook(sheet, u"Sheet1"_s));
+        QVERIFY_THROWS_EXCEPTION(std::length_error, biff8Workbook(sheets));
 }
 
 void TestXlsWriter::containerKeepsTheStream_data()
@@ -370,7 +536,7 @@ void TestXlsWriter::keepsSurrogatePairsWhole()
     for (int r = 0; r < texts.size(); ++r)
         sheet.setText(r, 0, texts[r]);
     const QString path = QDir(m_folder.path()).filePath(u"pairs.xls"_s);
-    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, biff8Workbook(sheet, u"Sheet1"_s))));
+    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, oneSheetWorkbook(sheet))));
 
     const QJsonArray cells = firstSheetCells(path);
     if (QTest::currentTestFailed())
@@ -393,43 +559,211 @@ void TestXlsWriter::keepsSurrogatePairsWhole()
     }
 }
 
-void TestXlsWriter::sheetNameKeepsSurrogatePairsWhole_data()
+void TestXlsWriter::sheetNames_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("expected");
-    const QString ends = QString(29, u'表') + kPair + u"x"_s;
-    const QString across = QString(30, u'表') + kPair;
-    const QString beyond = QString(31, u'a') + kPair;
-    QTest::newRow("pair ends the 31 units") << ends << ends.left(31);
-    QTest::newRow("pair across the 31 units") << across << QString(30, u'表');
-    QTest::newRow("pair beyond the 31 units") << beyond << QString(31, u'a');
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("Chinese names") << QStringList{u"试题分析"_s, u"成绩分布"_s} << true;
+    QTest::newRow("Latin, spaces and marks")
+        << QStringList{u"Sheet1"_s, u"Sheet 2 (final)"_s, u"a'b.c-d#e"_s} << true;
+    QTest::newRow("31 units") << QStringList{QString(31, u'表')} << true;
+    // BOUNDSHEET counts UTF-16 units, so a pair takes two of the 31.
+    QTest::newRow("31 units ending in a pair") << QStringList{QString(29, u'表') + kPair} << true;
+    QTest::newRow("one character") << QStringList{u"表"_s} << true;
+
+    QTest::newRow("no sheet") << QStringList{} << false;
+    QTest::newRow("empty name") << QStringList{u"试题分析"_s, QString()} << false;
+    QTest::newRow("32 units") << QStringList{QString(32, u'a')} << false;
+    QTest::newRow("31 characters in 32 units") << QStringList{QString(30, u'表') + kPair} << false;
+    for (const QChar c : u":\\/?*[]"_s) {
+        QTest::addRow("holds %s", qPrintable(QString(c)))
+            << QStringList{u"试题分析"_s, u"成绩"_s + c + u"分布"_s} << false;
+    }
+    QTest::newRow("same name twice")
+        << QStringList{u"试题分析"_s, u"成绩分布"_s, u"试题分析"_s} << false;
+    QTest::newRow("same but for case") << QStringList{u"Sheet1"_s, u"SHEET1"_s} << false;
+    QTest::newRow("same but for case beyond ASCII") << QStringList{u"Äpfel"_s, u"äpfel"_s} << false;
 }
 
-void TestXlsWriter::sheetNameKeepsSurrogatePairsWhole()
+void TestXlsWriter::sheetNames()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, expected);
-    XlsSheet sheet;
-    sheet.setText(0, 0, u"李𠮷"_s);
+    QFETCH(QStringList, names);
+    QFETCH(bool, accepted);
+    QList<NamedSheet> sheets;
+    for (const QString& name : names) {
+        XlsSheet sheet;
+        sheet.setText(0, 0, name);
+        sheets.append({name, sheet});
+    }
+    if (!accepted) {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, biff8Workbook(sheets));
+        return;
+    }
     const QString path = QDir(m_folder.path()).filePath(u"named.xls"_s);
-    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, biff8Workbook(sheet, name))));
+    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, biff8Workbook(sheets))));
 
     QJsonObject book;
     test::readWithXlrd(path, book);
     if (QTest::currentTestFailed())
         return;
-    const QJsonObject read = book[u"sheets"_s].toArray().first().toObject();
-    QCOMPARE(read[u"name"_s].toString(), expected);
-    QCOMPARE(read[u"cells"_s].toArray()[0].toArray()[0].toObject()[u"value"_s].toString(),
-             u"李𠮷"_s);
+    const QJsonArray read = book[u"sheets"_s].toArray();
+    QCOMPARE(read.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QCOMPARE(read[i].toObject()[u"name"_s].toString(), names[i]);
+        QCOMPARE(textAt(read[i].toObject()[u"cells"_s].toArray(), 0, 0), names[i]);
+    }
+}
+
+void TestXlsWriter::writesEverySheet()
+{
+    // Texts and formats recur between the sheets, so each sheet must find them in the
+    // tables of the workbook, not in tables of its own.
+    XlsSheet analysis;
+    const QStringList heads{u"题号"_s, u"题型"_s, u"正确率"_s, u"区分度"_s};
+    for (int c = 0; c < heads.size(); ++c)
+        analysis.setText(0, c, heads[c]);
+    for (int r = 1; r <= 6; ++r) {
+        analysis.setNumber(r, 0, r);
+        analysis.setText(r, 1, r % 2 ? u"单选题"_s : u"多选题"_s);
+        analysis.setNumber(r, 2, 1.0 / (r + 2));
+        analysis.setNumberFormat(r, 2, u"0.00"_s);
+        analysis.setNumber(r, 3, -0.125 * r);
+        analysis.setNumberFormat(r, 3, u"0.00"_s);
+    }
+    analysis.setColumnWidth(1, 12);
+
+    XlsSheet distribution;
+    distribution.setText(0, 0, u"分数段"_s);
+    distribution.setText(0, 1, u"人数"_s);
+    distribution.setText(0, 2, u"占比"_s);
+    for (int r = 1; r <= 10; ++r) {
+        distribution.setText(r, 0, u"%1-%2"_s.arg(8.7 * (r - 1)).arg(8.7 * r));
+        distribution.setNumber(r, 1, r * 3);
+        distribution.setNumber(r, 2, r / 55.0);
+        distribution.setNumberFormat(r, 2, u"0.0%"_s);
+    }
+    distribution.setColumnWidth(0, 14);
+    distribution.setColumnWidth(2, 9);
+
+    XlsSheet register_;
+    register_.setText(0, 0, u"姓名"_s);
+    register_.setText(0, 1, u"题型"_s);
+    register_.setText(0, 3, u"得分率"_s);
+    register_.setText(1, 0, u"张三"_s);
+    register_.setText(1, 1, u"单选题"_s);
+    register_.setText(1, 2, QString()); // a blank cell
+    register_.setNumber(1, 3, 0.875);
+    register_.setNumberFormat(1, 3, u"0.00"_s);
+    register_.setText(2, 0, u"人数"_s);
+    register_.setNumber(2, 4, 3);
+
+    const QList<NamedSheet> sheets{
+        {u"试题分析"_s, analysis}, {u"成绩分布"_s, distribution}, {u"考生 名单"_s, register_}};
+    const QByteArray stream = biff8Workbook(sheets);
+    const QString path = QDir(m_folder.path()).filePath(u"三张表.xls"_s);
+    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, stream)));
+
+    QJsonObject book;
+    test::readWithXlrd(path, book);
+    if (QTest::currentTestFailed())
+        return;
+    const QJsonArray read = book[u"sheets"_s].toArray();
+    QCOMPARE(read.size(), sheets.size());
+    for (qsizetype s = 0; s < sheets.size(); ++s) {
+        const QJsonObject sheet = read[s].toObject();
+        QCOMPARE(sheet[u"name"_s].toString(), sheets[s].name);
+        compareCells(sheet, sheets[s].sheet);
+        if (QTest::currentTestFailed())
+            return;
+        const QJsonObject widths = sheet[u"widths"_s].toObject();
+        QCOMPARE(widths.size(), qsizetype(sheets[s].sheet.columnWidths().size()));
+        for (const auto& [column, characters] : sheets[s].sheet.columnWidths())
+            QCOMPARE(shownWidth(widths[QString::number(column)].toInt(), kDigitPixels), characters);
+        // The file opens on the first sheet, and only that one is selected.
+        QCOMPARE(sheet[u"selected"_s].toBool(), s == 0);
+        QCOMPARE(sheet[u"shown"_s].toBool(), s == 0);
+    }
+    // Spelled out once more, so the generic comparison cannot hide a shared mistake.
+    QCOMPARE(textAt(read[2].toObject()[u"cells"_s].toArray(), 1, 1), u"单选题"_s);
+    const QJsonObject formatted =
+        read[0].toObject()[u"cells"_s].toArray()[1].toArray()[2].toObject();
+    QCOMPARE(formatted[u"format"_s].toString(), u"0.00"_s);
+    QCOMPARE(formatted[u"value"_s].toDouble(), 1.0 / 3);
+
+    // Each format once in the globals, which end before the first sheet begins.
+    const QList<Biff> records = recordsOf(stream);
+    QStringList formats;
+    for (const Biff& r : records) {
+        if (r.type == 0x041E) // FORMAT: index, then a string of UTF-16 units
+            formats.append(utf16At(r.body, 5, readAt<quint16>(r.body, 2)));
+        if (r.type == 0x0809 && readAt<quint16>(r.body, 2) == 0x0010)
+            break;
+    }
+    QCOMPARE(formats, (QStringList{u"0.00"_s, u"0.0%"_s}));
+    checkStringTable(stream, 10 + 13 + 6,
+                     {u"题号"_s,      u"题型"_s,      u"正确率"_s,    u"区分度"_s,
+                      u"单选题"_s,    u"多选题"_s,    u"分数段"_s,    u"人数"_s,
+                      u"占比"_s,      u"0-8.7"_s,     u"8.7-17.4"_s,  u"17.4-26.1"_s,
+                      u"26.1-34.8"_s, u"34.8-43.5"_s, u"43.5-52.2"_s, u"52.2-60.9"_s,
+                      u"60.9-69.6"_s, u"69.6-78.3"_s, u"78.3-87"_s,   u"姓名"_s,
+                      u"得分率"_s,    u"张三"_s});
+}
+
+void TestXlsWriter::stringsSharedBySheetsSpanContinues()
+{
+    // Names of each sheet's own, paper names every sheet shares, and now and then a text
+    // longer than a record, so strings of every sheet land on CONTINUE boundaries.
+    QList<NamedSheet> sheets;
+    QStringList unique;
+    quint32 references = 0;
+    const auto add = [&](XlsSheet& sheet, int row, int column, const QString& text) {
+        sheet.setText(row, column, text);
+        if (!unique.contains(text))
+            unique.append(text);
+        ++references;
+    };
+    const QStringList names{u"第一考场"_s, u"第二考场"_s, u"第三考场"_s};
+    for (qsizetype s = 0; s < names.size(); ++s) {
+        XlsSheet sheet;
+        for (int r = 0; r < 700; ++r) {
+            add(sheet, r, 0, u"%1考生%2"_s.arg(names[s]).arg(r));
+            add(sheet, r, 1, u"第%1套试卷"_s.arg(r % 40));
+            sheet.setNumber(r, 2, r * 0.5);
+            sheet.setNumberFormat(r, 2, u"0.00"_s);
+            if (r % 150 == 149)
+                add(sheet, r, 3, QString(5000 + 37 * r, QChar(char16_t(u'长' + s))));
+        }
+        sheets.append({names[s], sheet});
+    }
+    // `unique` is in the order of first use, the order the table must keep.
+    const QByteArray stream = biff8Workbook(sheets);
+    const QList<Biff> records = recordsOf(stream);
+    QVERIFY(std::count_if(records.begin(), records.end(),
+                          [](const Biff& r) { return r.type == kContinue; }) >= 8);
+    const QString path = QDir(m_folder.path()).filePath(u"考场.xls"_s);
+    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, stream)));
+
+    checkStringTable(stream, references, unique);
+    QJsonObject book;
+    test::readWithXlrd(path, book);
+    if (QTest::currentTestFailed())
+        return;
+    const QJsonArray read = book[u"sheets"_s].toArray();
+    QCOMPARE(read.size(), sheets.size());
+    for (qsizetype s = 0; s < sheets.size(); ++s) {
+        QCOMPARE(read[s].toObject()[u"name"_s].toString(), names[s]);
+        compareCells(read[s].toObject(), sheets[s].sheet);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TestXlsWriter::secondExportReplacesTheFirst()
 {
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(u"成绩汇总.xls"_s);
-    QCOMPARE(exportSummary(path, candidates(3, u"甲"_s)), ExportOutcome::Written);
-    QCOMPARE(exportSummary(path, {candidate(9, u"乙"_s)}), ExportOutcome::Written);
+    QCOMPARE(exportSummary(path, summaryWorkbook(candidates(3, u"甲"_s))), ExportOutcome::Written);
+    QCOMPARE(exportSummary(path, summaryWorkbook({candidate(9, u"乙"_s)})), ExportOutcome::Written);
 
     const QJsonArray cells = firstSheetCells(path);
     QCOMPARE(cells.size(), 2);
@@ -443,10 +777,10 @@ void TestXlsWriter::nothingToExportKeepsTheOldFile()
 {
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(u"成绩汇总.xls"_s);
-    QCOMPARE(exportSummary(path, candidates(2, u"甲"_s)), ExportOutcome::Written);
+    QCOMPARE(exportSummary(path, summaryWorkbook(candidates(2, u"甲"_s))), ExportOutcome::Written);
     const QByteArray before = test::fileBytes(path);
 
-    QCOMPARE(exportSummary(path, {}), ExportOutcome::NothingToExport);
+    QCOMPARE(exportSummary(path, summaryWorkbook({})), ExportOutcome::NothingToExport);
     QCOMPARE(test::fileBytes(path), before);
 }
 
@@ -457,7 +791,8 @@ void TestXlsWriter::unreplaceableFileIsReported()
     const QString path = QDir(folder.path()).filePath(u"成绩汇总.xls"_s);
     QVERIFY(QDir(path).mkpath(u"inside"_s));
 
-    QCOMPARE(exportSummary(path, candidates(2, u"甲"_s)), ExportOutcome::CannotReplace);
+    QCOMPARE(exportSummary(path, summaryWorkbook(candidates(2, u"甲"_s))),
+             ExportOutcome::CannotReplace);
     QVERIFY(QDir(path).exists(u"inside"_s));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "store/AnswerTable.h"
+#include "store/QuestionType.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace korv {
+
+// A candidate whose result file holds an answer table, as the analysis sees it.
+struct CandidateAnswers
+{
+    QString number; // 学号
+    QString name;   // 姓名
+    int total = 0;  // 总分
+    QList<AnswerRow> answers;
+};
+
+// One row of the question analysis.
+struct QuestionAnalysis
+{
+    QuestionType type = QuestionType::SingleChoice;
+    QString subjectid;
+    QString text;        // from the bank, on one line; empty when the bank lacks it
+    int had = 0;         // candidates whose paper held it, unanswered included
+    int right = 0;       // of those, how many answered it right
+    double facility = 0; // right / had
+    double discrimination = 0;
+    QString commonWrong; // the wrong answer given most often; empty when none
+    int commonWrongCount = 0;
+    QString hint; // "偏难", "区分度低", both joined by "，", or empty
+
+    bool operator==(const QuestionAnalysis&) const = default;
+};
+
+// Every question that appears in `candidates`, by subjectid. `candidates` are in the
+// summary's order, which breaks ties of 总分 at the border of the top and bottom
+// groups: the earlier candidate is taken into either group first. `texts` maps a
+// subjectid to its question text. A subjectid that one paper holds twice counts that
+// candidate once, by the first of its rows.
+QList<QuestionAnalysis> analyseQuestions(const QList<CandidateAnswers>& candidates,
+                                         const QHash<QString, QString>& texts);
+
+// The size of the top and the bottom group among n candidates: ⌈0.27 n⌉, at least one.
+int extremeGroupSize(int candidates);
+
+struct ScoreBand
+{
+    double from = 0; // from ≤ 总分 < to; the last band also holds `to`
+    double to = 0;
+    int count = 0;
+
+    bool operator==(const ScoreBand&) const = default;
+};
+
+// The figures and bands of the totals of every collected candidate.
+struct ScoreDistribution
+{
+    int count = 0;
+    double mean = 0;
+    double median = 0;
+    double deviation = 0; // population standard deviation
+    int highest = 0;
+    int lowest = 0;
+    std::array<ScoreBand, 10> bands{}; // equal widths from 0 to `highest`
+
+    bool operator==(const ScoreDistribution&) const = default;
+};
+
+// Band i holds t when i·highest ≤ 10t < (i+1)·highest, decided in integers so a total on
+// a boundary is never lost to rounding; the last band also holds `highest`. Totals are
+// as collected, 0 to 32767: a negative one would fall in no band.
+ScoreDistribution distributionOf(const QList<int>& totals);
+
+// "a-b" for a band, each bound with at most two decimals and no trailing zeros.
+QString bandLabel(const ScoreBand& band);
+
+} // namespace korv

@@ -1,0 +1,101 @@
+#include "SummaryRun.h"
+
+#include "store/StoreError.h"
+#include "tally/AnalysisInput.h"
+#include "tally/ResultCollection.h"
+#include "tally/SummaryExport.h"
+#include "tally/SummaryOutputs.h"
+#include "tally/TallyTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+const QString kTitle = u"korvtally"_s;
+
+// Writes every file the closing message names to `path`, which the message then points
+// to; it may have room for only some of them.
+FileListNote writeFileList(const QString& path, const Collection& collection,
+                           const QList<SkippedFile>& unanalysed)
+{
+    const QString text = fileListText(collection.skipped, collection.uncollected, unanalysed);
+    if (text.isEmpty()) {
+        // A list from an earlier run would name files that are now collected.
+        if (QFileInfo(path).isFile() && !QFileInfo(path).isSymLink())
+            QFile::remove(path);
+        return {};
+    }
+    return {path, writeNotepadText(path, text)};
+}
+
+SummaryRunReport ending(const QString& text, SummaryMessage::Kind kind)
+{
+    return {{{text, kTitle, kind}}, false, {}};
+}
+
+} // namespace
+
+SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& key,
+                            const std::function<void(qsizetype, qsizetype)>& progress)
+{
+    using Kind = SummaryMessage::Kind;
+    const QString folder = resultFolderPath(request.resultFolder);
+    const QStringList names = resultFileNames(folder);
+    if (names.isEmpty())
+        return ending(folderMissingText(request.resultFolder), Kind::Plain);
+
+    const QDir output(request.outputFolder);
+    const QString summaryPath = output.filePath(u"成绩汇总.mdb"_s);
+    const QString spreadsheetPath = output.filePath(u"成绩汇总.xls"_s);
+    if (const auto blocked = firstLinkOrFolder({summaryPath, spreadsheetPath}))
+        return ending(linkOrFolderOutputText(*blocked), Kind::Critical);
+
+    Collection collection;
+    try {
+        collection = collectResults(folder, names, summaryPath, key, progress);
+    } catch (const StoreError& error) {
+        return ending(summaryFailedText(summaryPath, error.cause()), Kind::Critical);
+    }
+    const AnalysisInput analysis = analysisInput(collection, request.questionTexts);
+    const SummaryWorkbook book =
+        summaryWorkbook(collection.records, analysis.candidates,
+                        request.questionTexts.value_or(QHash<QString, QString>()));
+    const ExportOutcome exported = exportSummary(spreadsheetPath, book);
+    // Answers left out of an analysis are worth naming only once it is written.
+    const QList<SkippedFile> unanalysed =
+        exported == ExportOutcome::Written ? analysis.unanalysed : QList<SkippedFile>();
+    const FileListNote list =
+        writeFileList(output.filePath(u"成绩汇总-跳过的文件.txt"_s), collection, unanalysed);
+
+    switch (exported) {
+    case ExportOutcome::NothingToExport: {
+        SummaryRunReport report{
+            {{nothingToExportText(), nothingToExportTitle(), Kind::Critical}}, false, {}};
+        // A folder of later or unfinished attempts alone still has files to name.
+        const QString notCollected =
+            skippedFilesText(collection.skipped, collection.uncollected, list);
+        if (!notCollected.isEmpty())
+            report.messages.append({notCollected, kTitle, Kind::Warning});
+        return report;
+    }
+    case ExportOutcome::CannotReplace:
+        return ending(cannotReplaceText(collection.skipped, collection.uncollected, list),
+                      Kind::Critical);
+    case ExportOutcome::TooLarge:
+        return ending(tooLargeText(collection.uncollected, list), Kind::Critical);
+    case ExportOutcome::Written:
+        break;
+    }
+    return {{{finishedText(collection.skipped, collection.uncollected, list, unanalysed), kTitle,
+              Kind::Plain}},
+            true,
+            book.distribution};
+}
+
+} // namespace korv

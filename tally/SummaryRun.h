@@ -1,0 +1,56 @@
+#pragma once
+
+#include "tally/ScoreAnalysis.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace korv {
+
+class DatabaseKey;
+
+// One message the grading tool gives, in the order given.
+struct SummaryMessage
+{
+    enum class Kind
+    {
+        Plain,
+        Warning,
+        Critical
+    };
+
+    QString text; // line breaks as carriage returns
+    QString title;
+    Kind kind = Kind::Plain;
+
+    bool operator==(const SummaryMessage&) const = default;
+};
+
+struct SummaryRunReport
+{
+    QList<SummaryMessage> messages;
+    // The spreadsheet holds this run's results, and the distribution is theirs.
+    bool written = false;
+    ScoreDistribution distribution;
+};
+
+// Where korvtally collects from and writes to.
+struct SummaryRequest
+{
+    QString resultFolder; // the folder as set; a trailing separator is fine
+    QString outputFolder; // "成绩汇总.mdb", "成绩汇总.xls" and the list of skipped files
+    // The bank's question texts by subjectid; nothing when there is no bank to read.
+    std::optional<QHash<QString, QString>> questionTexts;
+};
+
+// The whole click of the grading tool, window or not: collects every result file of
+// the folder into the summary database, analyses the answers and writes the
+// spreadsheet, and says how it went. `progress` hears (names done, names in all).
+SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& key,
+                            const std::function<void(qsizetype, qsizetype)>& progress = {});
+
+} // namespace korv

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+class QTextStream;
+
+namespace korv {
+
+class EarlySettings;
+
+// `korvtally --folder DIR [--out DIR2]`: the summary without a window, for scripts.
+struct TallyCommandLine
+{
+    QString folder;
+    QString out; // empty: the program's folder
+};
+
+// What the arguments (the program's name first) ask for: the window (nothing), the
+// summary without one, or why they cannot be followed, in words for the terminal.
+using TallyArguments = std::variant<std::monostate, TallyCommandLine, QString>;
+TallyArguments parseTallyArguments(const QStringList& arguments);
+
+// Runs the summary asked for and prints what the window would say to `out`. Needs a
+// QCoreApplication, no display. The exit code: 0 when the spreadsheet was written.
+int runTallyCommand(const TallyCommandLine& command, EarlySettings settings, QTextStream& out);
+
+} // namespace korv
