@@ -1,5 +1,7 @@
 #include "Form1.h"
 
+#include "tally/ScoreHistogram.h"
+#include "tally/SummaryOutputs.h"
 #include "tally/SummaryRun.h"
 #include "tally/TallyTexts.h"
 #include "ui/CrText.h"
@@ -7,9 +9,13 @@
 #include "ui/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -89,9 +95,66 @@ void tally::Form1::tally()
     const SummaryRunReport report =
         runSummary({m_jgml, m_programFolder, m_questionTexts}, m_key,
                    [this](qsizetype done, qsizetype total) { showProgress(done, total); });
+    // The chart first, so the closing message stands over what it speaks of.
+    if (report.written)
+        showDistribution(report.distribution);
     for (const SummaryMessage& message : report.messages)
         MessageBox::show(this, message.text, message.title, iconOf(message.kind), QMessageBox::Ok);
-    Q_EMIT finished();
+    if (!report.written)
+        Q_EMIT finished();
+}
+
+void tally::Form1::showDistribution(const ScoreDistribution& distribution)
+{
+    QList<ScoreHistogram::Bar> bars;
+    for (const ScoreBand& band : distribution.bands)
+        bars.append({bandLabel(band), band.count});
+    auto* histogram = new ScoreHistogram;
+    histogram->setBars(bars);
+    auto* figures = new QLabel;
+    figures->setObjectName(u"Figures"_s);
+    figures->setFont(interfaceFont(12));
+    figures->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setCrText(figures, distributionFiguresText(distribution));
+
+    m_chart = new QWidget;
+    m_chart->setObjectName(u"Chart"_s);
+    m_chart->setAutoFillBackground(true);
+    auto* chartLayout = new QHBoxLayout(m_chart);
+    chartLayout->addWidget(histogram, 1);
+    chartLayout->addWidget(figures);
+
+    auto* save = new QPushButton(u"保存图表"_s);
+    save->setObjectName(u"SaveChart"_s);
+    save->setFont(interfaceFont(12));
+    save->setMinimumSize(140, 36);
+    connect(save, &QPushButton::clicked, this, &tally::Form1::saveChart);
+
+    m_label->hide();
+    m_progress->hide();
+    m_button->hide();
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->insertWidget(0, m_chart, 1);
+    layout->addWidget(save, 0, Qt::AlignHCenter);
+    save->setDefault(true);
+    save->setFocus();
+    resize(std::max(width(), 760), std::max(height(), 460));
+}
+
+void tally::Form1::saveChart()
+{
+    const QString path = QDir(m_programFolder).filePath(u"成绩分布图.png"_s);
+    const QImage picture = m_chart->grab().toImage();
+    // QSaveFile would write through a link into its target.
+    QSaveFile file(path);
+    const bool saved = !firstLinkOrFolder({path}) && file.open(QIODevice::WriteOnly) &&
+                       picture.save(&file, "PNG") && file.commit();
+    if (saved)
+        MessageBox::show(this, chartSavedText(path), u"korvtally"_s, QMessageBox::Information,
+                         QMessageBox::Ok);
+    else
+        MessageBox::show(this, chartNotSavedText(path), u"korvtally"_s, QMessageBox::Critical,
+                         QMessageBox::Ok);
 }
 
 } // namespace korv

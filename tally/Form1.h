@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tally/ScoreAnalysis.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -13,7 +15,9 @@ class DatabaseKey;
 
 // The grading tool's one window: explains what it will do, and on Command1
 // collects the result files into the summary and writes the spreadsheet, both
-// beside the tool. Emits finished() when the tool should end.
+// beside the tool. Once the spreadsheet is written it shows the spread of the scores,
+// which "保存图表" saves as a picture beside it, and stays open until closed.
+// Otherwise it emits finished() when the tool should end.
 namespace tally {
 
 // The grading tool's one window; its own namespace keeps it apart from the
@@ -33,6 +37,8 @@ Q_SIGNALS:
 private:
     void tally();
     void showProgress(qsizetype done, qsizetype total);
+    void showDistribution(const ScoreDistribution& distribution);
+    void saveChart();
 
     QString m_jgml;
     QString m_programFolder;
@@ -41,6 +47,7 @@ private:
     QLabel* m_label;
     QPushButton* m_button;
     QProgressBar* m_progress;
+    QWidget* m_chart = nullptr; // the histogram and its figures, once collected
 };
 
 } // namespace tally

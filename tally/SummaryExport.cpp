@@ -58,15 +58,16 @@ ExportOutcome exportSummary(const QString& path, const SummaryWorkbook& book)
         return ExportOutcome::NothingToExport;
     QByteArray bytes;
     try {
-        const QList<XlsSheet> details = answerDetailSheets(book.candidates);
-        QList<NamedSheet> sheets{{u"Sheet1"_s, summarySheet(book.records)},
-                                 {u"试题分析"_s, questionAnalysisSheet(book.questions)},
-                                 {u"答题明细"_s, details[0]},
-                                 {u"分数分布"_s, distributionSheet(book.distribution)}};
+        QList<XlsSheet> details = answerDetailSheets(book.candidates);
+        QList<NamedSheet> sheets;
+        sheets.append({u"Sheet1"_s, summarySheet(book.records)});
+        sheets.append({u"试题分析"_s, questionAnalysisSheet(book.questions)});
+        sheets.append({u"答题明细"_s, std::move(details[0])});
+        sheets.append({u"分数分布"_s, distributionSheet(book.distribution)});
         // A paper of more questions than a sheet has columns for: the rest of the detail
         // follows the four sheets every summary has.
         for (qsizetype i = 1; i < details.size(); ++i)
-            sheets.append({u"答题明细(%1)"_s.arg(i + 1), details[i]});
+            sheets.append({u"答题明细(%1)"_s.arg(i + 1), std::move(details[i])});
         bytes = compoundFile(u"Workbook"_s, biff8Workbook(sheets));
     } catch (const std::length_error&) {
         return ExportOutcome::TooLarge;

@@ -107,6 +107,26 @@ QString introductionText(const QString& jgml)
            u"\r\r注意：如果'成绩汇总.XLS'正被你打开，请关闭后再运行！"_s;
 }
 
+QString distributionFiguresText(const ScoreDistribution& d)
+{
+    const auto twoDecimals = [](double value) { return QString::number(value, 'f', 2); };
+    return u"人数：%1\r平均分：%2\r中位数：%3\r标准差：%4\r最高分：%5\r最低分：%6"_s.arg(d.count)
+        .arg(twoDecimals(d.mean), twoDecimals(d.median), twoDecimals(d.deviation))
+        .arg(d.highest)
+        .arg(d.lowest);
+}
+
+QString chartSavedText(const QString& path)
+{
+    return u"成绩分布图已保存为'%1'。"_s.arg(QDir::toNativeSeparators(path));
+}
+
+QString chartNotSavedText(const QString& path)
+{
+    return u"无法保存成绩分布图'%1'。\r请检查该文件夹能否写入，或该文件是否正被其他程序打开。"_s
+        .arg(QDir::toNativeSeparators(path));
+}
+
 QString folderMissingText(const QString& jgml)
 {
     return u"不存在'"_s + jgml + u"'这个文件夹,或者虽然有这个文件夹，"_s +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tally/ResultCollection.h"
+#include "tally/ScoreAnalysis.h"
 
 #include <QList>
 #include <QString>
@@ -9,6 +10,12 @@ namespace korv {
 
 // The texts of korvtally, line breaks as carriage returns.
 QString introductionText(const QString& jgml);
+// The figures beside the score chart, one a line: 人数, 平均分, 中位数, 标准差 (two
+// decimals), 最高分, 最低分.
+QString distributionFiguresText(const ScoreDistribution& distribution);
+// The chart was saved at `path`, or could not be.
+QString chartSavedText(const QString& path);
+QString chartNotSavedText(const QString& path);
 QString folderMissingText(const QString& jgml);
 QString noResultFolderText();
 QString summaryFailedText(const QString& path, const QString& cause);

@@ -2,12 +2,14 @@
 #include "store/Database.h"
 #include "store/ResultTable.h"
 #include "tally/Form1.h"
+#include "tally/ScoreHistogram.h"
 #include "tally/TallyBank.h"
 #include "tally/TallyTexts.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/Windows.h"
 #include "tests/support/Xlrd.h"
+#include "tests/tally/HistogramBars.h"
 #include "ui/MessageBox.h"
 
 #include <QDir>
@@ -39,12 +41,12 @@ const QString kNotCollected =
 
 // As the desk writes it, with an answer table (empty: the closing messages are the
 // subject here, not the analysis).
-void writeResult(const QString& path, const QString& number)
+void writeResult(const QString& path, const QString& number, int total = 60)
 {
     Database file = Database::createEncrypted(path, test::suiteKey());
     createResultTable(file);
-    appendResult(file,
-                 {number, u"王五"_s, 60, 30, 20, 10, 0, u"第1套试卷"_s, u"2026/12/13 09:05:03"_s});
+    appendResult(
+        file, {number, u"王五"_s, total, 30, 20, 10, 0, u"第1套试卷"_s, u"2026/12/13 09:05:03"_s});
     createAnswerTable(file);
 }
 
@@ -110,8 +112,11 @@ ShownMessage collectOnce(const QString& resultFolder, const QString& programFold
     MessageBox::queueAnswer(QMessageBox::Ok);
     test::click(&window, u"Command1"_s);
     [&] {
-        QCOMPARE(finished.size(), 1);
         QCOMPARE(MessageBox::shown().size(), 1);
+        // A written summary leaves the window open on its chart; anything else ends.
+        const bool charted = window.findChild<ScoreHistogram*>() != nullptr;
+        QCOMPARE(charted, MessageBox::shown()[0].text.startsWith(kFinished));
+        QCOMPARE(finished.size(), charted ? 0 : 1);
     }();
     return MessageBox::shown().value(0);
 }
@@ -134,6 +139,7 @@ private Q_SLOTS:
     void closingTextsNameTwentyFilesAtMost_data();
     void closingTextsNameTwentyFilesAtMost();
     void namesFilesLeftOutOfTheAnalysis();
+    void showsAndSavesTheSpreadOfTheScores();
     void manySkippedFilesAreListedInAFile_data();
     void manySkippedFilesAreListedInAFile();
     void refusesOutputsThatAreLinksOrFolders_data();
@@ -304,10 +310,12 @@ void TestForm1::endsWithTheRightMessage()
         MessageBox::queueAnswer(QMessageBox::Ok);
     test::click(&window, u"Command1"_s);
 
-    QCOMPARE(finished.size(), 1);
     QCOMPARE(MessageBox::queuedAnswerCount(), 0);
     const QList<ShownMessage> shown = MessageBox::shown();
     QCOMPARE(shown.size(), texts.size());
+    const bool charted = window.findChild<ScoreHistogram*>() != nullptr;
+    QCOMPARE(charted, texts[0].startsWith(kFinished));
+    QCOMPARE(finished.size(), charted ? 0 : 1);
     for (qsizetype i = 0; i < shown.size(); ++i) {
         QCOMPARE(shown[i].text, QString(texts[i]).replace(u"<jgml>"_s, jgml));
         // Whatever jgml ends with, the teacher reads the folder that was looked in.
@@ -475,6 +483,48 @@ void TestForm1::namesFilesLeftOutOfTheAnalysis()
                  u"\r\r另外还有 2 个文件没有列出，全部文件的清单已写入'"_s +
                  QDir::toNativeSeparators(kListPath) + u"'。"_s);
     QVERIFY(fileListText({}, {}, unanalysed).endsWith(u"c.mdb：坏\r"_s));
+}
+
+void TestForm1::showsAndSavesTheSpreadOfTheScores()
+{
+    QTemporaryDir results;
+    QTemporaryDir program;
+    // Highest 100: bands of ten; 95 and 100 share the last, 30 and 35 the fourth.
+    const QList<int> totals{30, 35, 100, 95, 0, 62};
+    for (int i = 0; i < totals.size(); ++i)
+        writeResult(QDir(results.path()).filePath(u"%1.mdb"_s.arg(i)), QString::number(i),
+                    totals[i]);
+    Form1 window(results.path(), program.path(), test::suiteKey());
+    window.show();
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    test::click(&window, u"Command1"_s);
+
+    auto* histogram = window.findChild<ScoreHistogram*>();
+    QVERIFY(histogram);
+    const QList<int> counts{1, 0, 0, 2, 0, 0, 1, 0, 0, 2};
+    for (int band = 0; band < 10; ++band) {
+        QCOMPARE(histogram->bars()[band].first, u"%1-%2"_s.arg(band * 10).arg(band * 10 + 10));
+        QCOMPARE(histogram->bars()[band].second, counts[band]);
+    }
+    QCOMPARE(test::child<QLabel>(&window, u"Figures"_s)->text(),
+             u"人数：6\n平均分：53.67\n中位数：48.50\n标准差：35.85\n最高分：100\n最低分：0"_s);
+    // As the teacher sees it: one bar a band that holds a total, the two-candidate bands
+    // twice as tall as the others.
+    const QImage shown = histogram->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QList<QRect> bars = test::findBars(shown);
+    QCOMPARE(bars.size(), 4);
+    QVERIFY(bars[0].left() < bars[1].left());
+    QVERIFY(std::abs(bars[1].height() - 2 * bars[0].height()) <= 2);
+    QCOMPARE(bars[3].height(), bars[1].height());
+    QCOMPARE(bars[2].height(), bars[0].height());
+
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    test::click(&window, u"SaveChart"_s);
+    const QString picture = QDir(program.path()).filePath(u"成绩分布图.png"_s);
+    QCOMPARE(MessageBox::shown().last().text, chartSavedText(picture));
+    const QImage saved(picture);
+    QCOMPARE(saved.size(), test::child<QWidget>(&window, u"Chart"_s)->size());
+    QCOMPARE(test::findBars(saved.convertToFormat(QImage::Format_RGB32)).size(), 4);
 }
 
 void TestForm1::manySkippedFilesAreListedInAFile_data()

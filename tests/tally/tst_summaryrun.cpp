@@ -1,0 +1,275 @@
+#include "desk/flow/ResultFile.h"
+#include "store/Database.h"
+#include "tally/SummaryRun.h"
+#include "tally/TallyCommand.h"
+#include "tests/support/BankFixture.h"
+#include "tests/support/Xlrd.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+
+namespace {
+
+struct Question
+{
+    QString subjectid;
+    QuestionType type;
+    QString key;
+};
+
+const QList<Question> kQuestions{{u"10001"_s, QuestionType::SingleChoice, u"A"_s},
+                                 {u"20001"_s, QuestionType::MultipleChoice, u"AC"_s},
+                                 {u"30001"_s, QuestionType::TrueFalse, u"Y"_s},
+                                 {u"40001"_s, QuestionType::FillIn, u"CPU"_s}};
+
+// A candidate's answers to 10001, 20001, 30001 and 40001; "~" for a question the paper
+// did not hold. A right answer earns one mark, so the totals follow from the answers.
+struct Candidate
+{
+    QString number;
+    QStringList answers;
+};
+
+const QList<Candidate> kClass{
+    {u"01"_s, {u"A"_s, u"AC"_s, u"N"_s, u"CPU"_s}}, {u"02"_s, {u"A"_s, u"AC"_s, u"N"_s, u"cpu"_s}},
+    {u"03"_s, {u"A"_s, u"AC"_s, u"N"_s, u"GPU"_s}}, {u"04"_s, {u"A"_s, u"A"_s, u"N"_s, u"CPU"_s}},
+    {u"05"_s, {u"A"_s, u"AC"_s, u"~"_s, u""_s}},    {u"06"_s, {u"B"_s, u"AC"_s, u"~"_s, u"CPU"_s}},
+    {u"07"_s, {u"A"_s, u"A"_s, u"~"_s, u"GPU"_s}},  {u"08"_s, {u"B"_s, u"A"_s, u"~"_s, u"CPU"_s}},
+    {u"09"_s, {u"B"_s, u"AC"_s, u"~"_s, u""_s}},    {u"10"_s, {u"C"_s, u"A"_s, u"~"_s, u"GPU"_s}},
+    {u"11"_s, {u""_s, u""_s, u"~"_s, u""_s}},       {u"12"_s, {u"B"_s, u"A"_s, u"~"_s, u"GPU"_s}},
+};
+
+void storeCandidate(const QString& folder, const Candidate& candidate)
+{
+    QList<AnswerRow> rows;
+    int total = 0;
+    for (int q = 0; q < kQuestions.size(); ++q) {
+        if (candidate.answers[q] == u"~"_s)
+            continue;
+        const bool right =
+            candidate.answers[q].compare(kQuestions[q].key, Qt::CaseInsensitive) == 0;
+        total += right ? 1 : 0;
+        rows.append({static_cast<int>(rows.size()) + 1, kQuestions[q].type, kQuestions[q].subjectid,
+                     candidate.answers[q], kQuestions[q].key, right, right ? 1 : 0});
+    }
+    storeResult(
+        folder,
+        {candidate.number, u"考生"_s, total, 0, 0, 0, 0, u"第1套试卷"_s, u"2026/12/14 09:00:00"_s},
+        rows, test::suiteKey());
+}
+
+// An older file without answers, and one answered on another bank.
+void storeStrangers(const QString& folder)
+{
+    Database old =
+        Database::createEncrypted(QDir(folder).filePath(u"13考生.mdb"_s), test::suiteKey());
+    createResultTable(old);
+    appendResult(old, {u"13"_s, u"考生"_s, 50, 0, 0, 0, 0, u"第1套试卷"_s, u"2026/12/14"_s});
+    storeResult(folder, {u"14"_s, u"考生"_s, 1, 0, 0, 0, 0, u"第1套试卷"_s, u"2026/12/14"_s},
+                {{1, QuestionType::SingleChoice, u"10099"_s, u"A"_s, u"A"_s, true, 1}},
+                test::suiteKey());
+}
+
+QJsonArray rowOf(const QJsonObject& sheet, int row)
+{
+    return sheet[u"cells"_s].toArray()[row].toArray();
+}
+
+QString textAt(const QJsonObject& sheet, int row, int column)
+{
+    return rowOf(sheet, row)[column].toObject()[u"value"_s].toString();
+}
+
+double numberAt(const QJsonObject& sheet, int row, int column)
+{
+    const QJsonObject cell = rowOf(sheet, row)[column].toObject();
+    return cell[u"type"_s].toInt() == 2 ? cell[u"value"_s].toDouble() : -1e9;
+}
+
+} // namespace
+
+class TestSummaryRun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void analysesTheClass();
+    void argumentsChooseTheWay_data();
+    void argumentsChooseTheWay();
+    void runsFromATerminal();
+};
+
+void TestSummaryRun::analysesTheClass()
+{
+    QTemporaryDir results;
+    QTemporaryDir out;
+    for (const Candidate& candidate : kClass)
+        storeCandidate(results.path(), candidate);
+    storeStrangers(results.path());
+    const QHash<QString, QString> texts{{u"10001"_s, u"第一题\r\n第二行"_s},
+                                        {u"20001"_s, u"多选"_s},
+                                        {u"30001"_s, u"判断"_s},
+                                        {u"40001"_s, u"填空"_s}};
+
+    const SummaryRunReport report =
+        runSummary({results.path(), out.path(), texts}, test::suiteKey());
+    QVERIFY(report.written);
+    QCOMPARE(report.messages.size(), 1);
+    QVERIFY2(report.messages[0].text.contains(
+                 u"以下 2 个文件的成绩已汇总，但其中的答题记录未用于试题分析：\r"
+                 "13考生.mdb：其中没有“答题”表\r14考生.mdb：题号 10099 不在题库中"_s),
+             qPrintable(report.messages[0].text));
+
+    QJsonObject book;
+    test::readWithXlrd(QDir(out.path()).filePath(u"成绩汇总.xls"_s), book);
+    const QJsonArray sheets = book[u"sheets"_s].toArray();
+    QStringList names;
+    for (const QJsonValue& sheet : sheets)
+        names.append(sheet.toObject()[u"name"_s].toString());
+    QCOMPARE(names, (QStringList{u"Sheet1"_s, u"试题分析"_s, u"答题明细"_s, u"分数分布"_s}));
+    QCOMPARE(sheets[0].toObject()[u"cells"_s].toArray().size(), 15);
+
+    // 题型, 题号, 题目, 作答人数, 答对人数, 正确率, 区分度, 常见错误答案, 错误次数, 提示.
+    // Twelve candidates: groups of four; the bottom one takes 07 before 08 and 09.
+    const QJsonObject analysis = sheets[1].toObject();
+    struct Expected
+    {
+        QString type, id, text;
+        int had, right;
+        double facility, discrimination;
+        QString wrong;
+        int wrongCount;
+        QString hint;
+    };
+    const QList<Expected> expected{
+        {u"单选题"_s, u"10001"_s, u"第一题 第二行"_s, 12, 6, 0.5, 0.75, u"B"_s, 4, {}},
+        {u"多选题"_s, u"20001"_s, u"多选"_s, 12, 6, 0.5, 0.75, u"A"_s, 5, {}},
+        {u"是非题"_s, u"30001"_s, u"判断"_s, 4, 0, 0, 0, u"N"_s, 4, u"偏难，区分度低"_s},
+        {u"填空题"_s, u"40001"_s, u"填空"_s, 12, 5, 5.0 / 12, 0.75, u"GPU"_s, 4, {}},
+    };
+    QCOMPARE(analysis[u"cells"_s].toArray().size(), 1 + expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const Expected& e = expected[i];
+        QCOMPARE(textAt(analysis, i + 1, 0), e.type);
+        QCOMPARE(textAt(analysis, i + 1, 1), e.id);
+        QCOMPARE(textAt(analysis, i + 1, 2), e.text);
+        QCOMPARE(numberAt(analysis, i + 1, 3), e.had);
+        QCOMPARE(numberAt(analysis, i + 1, 4), e.right);
+        QCOMPARE(numberAt(analysis, i + 1, 5), e.facility);
+        QCOMPARE(numberAt(analysis, i + 1, 6), e.discrimination);
+        QCOMPARE(textAt(analysis, i + 1, 7), e.wrong);
+        QCOMPARE(numberAt(analysis, i + 1, 8), e.wrongCount);
+        QCOMPARE(rowOf(analysis, i + 1).size() > 9 ? textAt(analysis, i + 1, 9) : QString(),
+                 e.hint);
+    }
+
+    // The twelve candidates in the summary's order; the two strangers are left out.
+    const QJsonObject detail = sheets[2].toObject();
+    QCOMPARE(detail[u"cells"_s].toArray().size(), 13);
+    QCOMPARE(textAt(detail, 0, 6), u"40001"_s);
+    QCOMPARE(textAt(detail, 4, 0), u"04"_s);
+    QCOMPARE(numberAt(detail, 4, 2), 2);
+    QCOMPARE(textAt(detail, 4, 3), u"√"_s);
+    QCOMPARE(textAt(detail, 4, 4), u"A"_s);
+    QCOMPARE(textAt(detail, 4, 5), u"N"_s);
+    QCOMPARE(textAt(detail, 4, 6), u"√"_s);
+    QCOMPARE(textAt(detail, 11, 3), u"-"_s);
+    QCOMPARE(rowOf(detail, 11)[5].toObject()[u"type"_s].toInt(), 0); // not on the paper
+    QCOMPARE(textAt(detail, 11, 6), u"-"_s);
+
+    // Every collected total, strangers included: highest 50, bands of five.
+    const QJsonObject spread = sheets[3].toObject();
+    const QList<std::pair<QString, double>> figures{
+        {u"人数"_s, 14},    {u"平均分"_s, 68.0 / 14},
+        {u"中位数"_s, 1.5}, {u"标准差"_s, 12.557622288913631},
+        {u"最高分"_s, 50},  {u"最低分"_s, 0}};
+    for (int i = 0; i < figures.size(); ++i) {
+        QCOMPARE(textAt(spread, i, 0), figures[i].first);
+        QCOMPARE(qRound64(numberAt(spread, i, 1) * 1e9), qRound64(figures[i].second * 1e9));
+    }
+    QCOMPARE(textAt(spread, 7, 0), u"分数段"_s);
+    QCOMPARE(textAt(spread, 8, 0), u"0-5"_s);
+    QCOMPARE(numberAt(spread, 8, 1), 13);
+    QCOMPARE(textAt(spread, 17, 0), u"45-50"_s);
+    QCOMPARE(numberAt(spread, 17, 1), 1);
+    QCOMPARE(report.distribution.bands[0].count, 13);
+}
+
+void TestSummaryRun::argumentsChooseTheWay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("way"); // "window", "command" or the start of the complaint
+    QTest::addColumn<QString>("out");
+    QTest::newRow("none") << QStringList{u"korvtally"_s} << u"window"_s << QString();
+    QTest::newRow("folder") << QStringList{u"korvtally"_s, u"--folder"_s, u"/r"_s} << u"command"_s
+                            << QString();
+    QTest::newRow("folder and out")
+        << QStringList{u"korvtally"_s, u"--folder=/r"_s, u"--out"_s, u"/o"_s} << u"command"_s
+        << u"/o"_s;
+    QTest::newRow("out alone") << QStringList{u"korvtally"_s, u"--out"_s, u"/o"_s} << u"用法"_s
+                               << QString();
+    QTest::newRow("empty folder") << QStringList{u"korvtally"_s, u"--folder"_s, u" "_s} << u"用法"_s
+                                  << QString();
+    QTest::newRow("unknown option")
+        << QStringList{u"korvtally"_s, u"--monitr"_s} << u"不认识的选项“monitr”"_s << QString();
+    QTest::newRow("missing value")
+        << QStringList{u"korvtally"_s, u"--folder"_s} << u"选项后面缺少文件夹"_s << QString();
+    QTest::newRow("stray word") << QStringList{u"korvtally"_s, u"--folder"_s, u"/r"_s, u"x"_s}
+                                << u"不认识的参数“x”"_s << QString();
+}
+
+void TestSummaryRun::argumentsChooseTheWay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, way);
+    QFETCH(QString, out);
+    const TallyArguments parsed = parseTallyArguments(arguments);
+    if (way == u"window"_s) {
+        QVERIFY(std::holds_alternative<std::monostate>(parsed));
+    } else if (way == u"command"_s) {
+        QCOMPARE(std::get<TallyCommandLine>(parsed).folder, u"/r"_s);
+        QCOMPARE(std::get<TallyCommandLine>(parsed).out, out);
+    } else {
+        QVERIFY(std::get<QString>(parsed).startsWith(way));
+    }
+}
+
+void TestSummaryRun::runsFromATerminal()
+{
+    QTemporaryDir results;
+    QTemporaryDir out;
+    storeCandidate(results.path(), kClass[0]);
+    QProcess tally;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // No display at all: the summary must not need one.
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    tally.setProcessEnvironment(environment);
+    tally.start(QStringLiteral(KORV_BIN_DIR "/korvtally"),
+                {u"--folder"_s, results.path(), u"--out"_s, out.path()});
+    QVERIFY(tally.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(tally.readAllStandardOutput());
+    QCOMPARE(tally.exitCode(), 0);
+    QVERIFY2(printed.contains(u"成绩汇总已经完成"_s), qPrintable(printed));
+    QVERIFY(QFileInfo::exists(QDir(out.path()).filePath(u"成绩汇总.mdb"_s)));
+    QJsonObject book;
+    test::readWithXlrd(QDir(out.path()).filePath(u"成绩汇总.xls"_s), book);
+    QCOMPARE(book[u"sheets"_s].toArray().size(), 4);
+
+    QTemporaryDir empty;
+    tally.start(QStringLiteral(KORV_BIN_DIR "/korvtally"),
+                {u"--folder"_s, empty.path(), u"--out"_s, out.path()});
+    QVERIFY(tally.waitForFinished(60000));
+    QCOMPARE(tally.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(tally.readAllStandardOutput()).contains(u"没有学生的'成绩'文件"_s));
+}
+
+QTEST_GUILESS_MAIN(TestSummaryRun)
+#include "tst_summaryrun.moc"
