@@ -1,4 +1,5 @@
 #include "desk/desk.h"
+#include "store/AnswerTable.h"
 #include "store/Database.h"
 #include "store/ResultTable.h"
 #include "tests/support/BankFixture.h"
@@ -7,10 +8,13 @@
 #include "tests/support/DeskTest.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Windows.h"
+#include "tests/support/Xlrd.h"
 #include "ui/MessageBox.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -55,6 +59,7 @@ private Q_SLOTS:
     void init();
 
     void examinationIsScoredAndStored();
+    void answersReachTheGradingTool();
     void secondAttemptKeepsBothResults();
     void unwritableFolderKeepsTheAttemptOpen();
     void practiceWritesNothing();
@@ -142,6 +147,56 @@ void TestEndAttempt::examinationIsScoredAndStored()
     // The finished attempt leaves only its result.
     QCOMPARE(QDir(resultFolder()).entryList(QDir::Files | QDir::Hidden),
              QStringList{u"2026001张三.mdb"_s});
+}
+
+void TestEndAttempt::answersReachTheGradingTool()
+{
+    m_desk = startDesk(m_folder->path(), *m_clock, scoredBank(true));
+    QWidget* control = answerTheExample();
+    QVERIFY(control);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(control, u"CmdEsc"_s);
+
+    using T = QuestionType;
+    const QList<AnswerRow> clicked{{1, T::SingleChoice, u"10001"_s, u"B"_s, u"B"_s, true, 1},
+                                   {2, T::SingleChoice, u"10002"_s, u"A"_s, u"D"_s, false, 0},
+                                   {3, T::MultipleChoice, u"20001"_s, u"AC"_s, u"AC"_s, true, 2},
+                                   {4, T::TrueFalse, u"30001"_s, u"N"_s, u"Y"_s, false, 0},
+                                   {5, T::FillIn, u"40001"_s, u" paris  "_s, u"Paris"_s, true, 2}};
+    {
+        Database file = Database::openEncrypted(QDir(resultFolder()).filePath(u"2026001张三.mdb"_s),
+                                                suiteKey());
+        QCOMPARE(std::get<QList<AnswerRow>>(readAnswersChecked(file)), clicked);
+    }
+
+    // The grading tool beside this desk's bank and settings, run from a terminal: its
+    // summary goes to its own folder unless told otherwise.
+    for (const QString& program : {u"korvtally"_s, u"korvreader"_s})
+        QVERIFY(
+            QFile::copy(QStringLiteral(KORV_BIN_DIR "/") + program, m_folder->filePath(program)));
+    QProcess tally;
+    tally.start(m_folder->filePath(u"korvtally"_s), {u"--folder"_s, resultFolder()});
+    QVERIFY(tally.waitForFinished(60000));
+    QCOMPARE(tally.exitCode(), 0);
+    QJsonObject book;
+    readWithXlrd(m_folder->filePath(u"成绩汇总.xls"_s), book);
+    const QJsonArray sheets = book[u"sheets"_s].toArray();
+    QCOMPARE(sheets.size(), 4);
+    const auto cells = [&sheets](int sheet, int row) {
+        QStringList texts;
+        for (const QJsonValue& cell : sheets[sheet][u"cells"_s].toArray()[row].toArray())
+            texts.append(cell[u"value"_s].toVariant().toString());
+        return texts;
+    };
+    // One candidate: each question had once, right as clicked, the wrong answers named.
+    QCOMPARE(sheets[1][u"cells"_s].toArray().size(), 6);
+    QCOMPARE(cells(1, 2).mid(0, 2), (QStringList{u"单选题"_s, u"10002"_s}));
+    QCOMPARE(cells(1, 2).mid(3, 6), (QStringList{u"1"_s, u"0"_s, u"0"_s, u"0"_s, u"A"_s, u"1"_s}));
+    QCOMPARE(cells(1, 5).mid(3, 4), (QStringList{u"1"_s, u"1"_s, u"1"_s, u"0"_s}));
+    QCOMPARE(cells(2, 1), (QStringList{u"2026001"_s, u"张三"_s, u"5"_s, u"√"_s, u"A"_s, u"√"_s,
+                                       u"N"_s, u"√"_s}));
+    QCOMPARE(cells(3, 0), (QStringList{u"人数"_s, u"1"_s}));
+    QCOMPARE(cells(3, 4), (QStringList{u"最高分"_s, u"5"_s}));
 }
 
 void TestEndAttempt::secondAttemptKeepsBothResults()
