@@ -117,10 +117,16 @@ void tally::Form1::showDistribution(const ScoreDistribution& distribution)
     figures->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setCrText(figures, distributionFiguresText(distribution));
 
+    // White throughout, so the saved picture is one piece beside the chart's own white.
     m_chart = new QWidget;
     m_chart->setObjectName(u"Chart"_s);
+    QPalette white = m_chart->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_chart->setPalette(white);
     m_chart->setAutoFillBackground(true);
     auto* chartLayout = new QHBoxLayout(m_chart);
+    chartLayout->setContentsMargins(12, 12, 24, 12);
+    chartLayout->setSpacing(16);
     chartLayout->addWidget(histogram, 1);
     chartLayout->addWidget(figures);
 
