@@ -15,6 +15,7 @@
 //   editor          the desk with --maintain; the sign-in window's 登录 is pressed for
 //                   the first maintainer, whose password is empty in the synthetic bank
 #include "desk/DeskProgram.h"
+#include "desk/EarlyBank.h"
 #include "desk/maintenance/Frm_Access.h"
 #include "ui/ProgramStartup.h"
 
@@ -140,8 +141,11 @@ int main(int argc, char** argv)
     arguments.push_back(nullptr);
     // As the desk's main() does: the settings are read before the QApplication exists.
     std::optional<korv::EarlySettings> settings;
-    if (mode != "bare")
+    std::optional<korv::EarlyBank> bank;
+    if (mode != "bare") {
         settings.emplace(korv::EarlySettings::ofThisProgram());
+        bank.emplace(*settings, u"korvane"_s);
+    }
     QApplication app(count, arguments.data());
 
     FirstPaintWatch watch([mode](QWidget* window) {
@@ -158,5 +162,5 @@ int main(int argc, char** argv)
         window.show();
         return QApplication::exec();
     }
-    return korv::runDeskProgram(app, std::move(*settings));
+    return korv::runDeskProgram(app, std::move(*settings), std::move(*bank));
 }

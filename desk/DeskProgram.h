@@ -4,12 +4,13 @@ class QApplication;
 
 namespace korv {
 
+class EarlyBank;
 class EarlySettings;
 
 // The exam desk as a program: settings, the bank, the first window and the event
 // loop. Returns the program's exit code. Kept apart from main() so that the start-up
 // benchmark runs exactly what a candidate's start runs. `settings` were read before
-// `app` was made (EarlySettings::ofThisProgram).
-int runDeskProgram(QApplication& app, EarlySettings settings);
+// `app` was made (EarlySettings::ofThisProgram), and `early` began opening the bank.
+int runDeskProgram(QApplication& app, EarlySettings settings, EarlyBank early);
 
 } // namespace korv

@@ -44,10 +44,11 @@ QString Desk::defaultLockPath()
     return QDir::temp().filePath(u"korvane.lock"_s);
 }
 
-bool Desk::start(DeskEntry entry)
+bool Desk::start(DeskEntry entry, std::optional<std::future<OpenedBank>> opening)
 {
     try {
-        m_bank = openQuestionBank(m_settings.bankPath(), m_key.get(), m_state);
+        m_bank = takeOpenedBank(
+            opening ? opening->get() : openBank(m_settings.bankPath(), m_key.get()), m_state);
     } catch (const BankOpenError& error) {
         MessageBox::show(nullptr, error.message(), u"题库错误"_s, QMessageBox::Critical);
         return false;

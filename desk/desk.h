@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <future>
 #include <optional>
 
 namespace korv {
@@ -53,9 +54,11 @@ public:
     Desk(SuiteSettings settings, SuiteKey key, const Clock& clock, const QString& lockPath);
     ~Desk() override;
 
-    // Opens the question bank and shows the first window. False when the desk
-    // cannot run; the reason has been shown to the user.
-    bool start(DeskEntry entry = DeskEntry::ExamFlow);
+    // Opens the question bank, or takes the one `opening` is opening, and shows the
+    // first window. False when the desk cannot run; the reason has been shown to the
+    // user.
+    bool start(DeskEntry entry = DeskEntry::ExamFlow,
+               std::optional<std::future<OpenedBank>> opening = std::nullopt);
 
     const DeskState& state() const { return m_state; }
     // Only for a desk started at DeskEntry::Maintenance.

@@ -34,6 +34,10 @@ public:
     // Reads the settings in programFolder.
     explicit EarlySettings(const QString& programFolder);
 
+    // Nothing when the settings are not read yet or could not be read.
+    const SuiteSettings* settings() const { return m_settings ? &*m_settings : nullptr; }
+    const SuiteKey* key() const { return m_key ? &*m_key : nullptr; }
+
 private:
     EarlySettings() = default;
     friend std::optional<ProgramStart> startProgram(QApplication&, const QString&, EarlySettings);

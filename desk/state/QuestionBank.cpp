@@ -21,7 +21,7 @@ Question QuestionBank::questionAt(int position)
     return rows.first();
 }
 
-QuestionBank openQuestionBank(const QString& path, const DatabaseKey& key, DeskState& state)
+OpenedBank openBank(const QString& path, const DatabaseKey& key)
 {
     try {
         Database database = Database::openEncrypted(path, key);
@@ -35,14 +35,24 @@ QuestionBank openQuestionBank(const QString& path, const DatabaseKey& key, DeskS
         PaperSettings settings;
         if (const std::optional<QString> problem = readPaperSettings(*record, settings))
             throw BankOpenError(path, *problem);
-
-        state.bankCount = bankCount;
-        state.paperSettings = settings;
-        state.jgml = record->jgml.value_or(QString());
-        return QuestionBank(std::move(database));
+        return {QuestionBank(std::move(database)), bankCount, settings,
+                record->jgml.value_or(QString())};
     } catch (const StoreError& error) {
         throw BankOpenError(path, error.cause());
     }
+}
+
+QuestionBank takeOpenedBank(OpenedBank opened, DeskState& state)
+{
+    state.bankCount = opened.bankCount;
+    state.paperSettings = opened.paperSettings;
+    state.jgml = opened.jgml;
+    return std::move(opened.bank);
+}
+
+QuestionBank openQuestionBank(const QString& path, const DatabaseKey& key, DeskState& state)
+{
+    return takeOpenedBank(openBank(path, key), state);
 }
 
 } // namespace korv

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "desk/state/PaperSettings.h"
 #include "store/Database.h"
 #include "store/QuestionTable.h"
+
+#include <array>
 
 namespace korv {
 
@@ -26,9 +29,24 @@ private:
     Database m_database;
 };
 
-// Opens the bank, counts the questions of each type and reads the
-// settings row into state.paperSettings. Throws BankOpenError naming the file and
-// the cause when the desk cannot run on it; state is then unchanged.
+// The bank opened, with what the desk reads of it at once.
+struct OpenedBank
+{
+    QuestionBank bank;
+    std::array<int, 4> bankCount{}; // questions per type, index typeIndex()
+    PaperSettings paperSettings;
+    QString jgml;
+};
+
+// Opens the bank, counts the questions of each type and reads the settings row. Throws
+// BankOpenError naming the file and the cause when the desk cannot run on it. Any
+// thread may open it; the bank is then used by one thread at a time.
+OpenedBank openBank(const QString& path, const DatabaseKey& key);
+
+// Takes the counts and settings into `state` and returns the bank.
+QuestionBank takeOpenedBank(OpenedBank opened, DeskState& state);
+
+// Both: on failure state is unchanged.
 QuestionBank openQuestionBank(const QString& path, const DatabaseKey& key, DeskState& state);
 
 } // namespace korv
