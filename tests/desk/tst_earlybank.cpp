@@ -4,13 +4,11 @@
 #include "desk/EarlyBank.h"
 #include "desk/state/BankOpenError.h"
 #include "store/BankOpening.h"
-#include "store/Database.h"
 #include "tests/support/BankFixture.h"
 #include "ui/ProgramStartup.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,24 +77,8 @@ void TestEarlyBank::aStartThatDiedOnTheBankLeavesItToTheCheck()
     QVERIFY(QFile::copy(QStringLiteral(KORV_BIN_DIR "/korvane"),
                         QDir(programs).filePath(u"korvane"_s)));
     const QString bankPath = writeBank(programs, bankWith({2, 2, 2, 2}));
-    {
-        // A schema entry the engine crashes on while loading it.
-        Database bank = Database::openEncrypted(bankPath, suiteKey());
-        bank.execute("CREATE TABLE x(a)");
-        bank.execute("PRAGMA writable_schema = ON");
-        bank.execute(
-            "UPDATE sqlite_master SET sql = 'CREATE TABLE x AS SELECT 1' WHERE name = 'x'");
-    }
-
-    QProcess firstStart;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"XDG_CACHE_HOME"_s, m_folder->filePath(u"cache"_s));
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    firstStart.setProcessEnvironment(environment);
-    firstStart.setStandardErrorFile(QProcess::nullDevice());
-    firstStart.start(QDir(programs).filePath(u"korvane"_s));
-    QVERIFY(firstStart.waitForFinished(60'000));
-    QVERIFY(firstStart.exitStatus() == QProcess::CrashExit || firstStart.exitCode() != 0);
+    forgeCrashingSchema(bankPath);
+    QVERIFY(startDies(QDir(programs).filePath(u"korvane"_s), m_folder->filePath(u"cache"_s)));
     QVERIFY(QFile::exists(markerOf(bankPath)));
 
     const EarlyBank next(EarlySettings(programs), u"korvane"_s, m_markers);

@@ -1,9 +1,11 @@
 #include "BankFixture.h"
 
+#include "store/Database.h"
 #include "store/DatabaseKey.h"
 #include "store/SuiteSettings.h"
 
 #include <QDir>
+#include <QProcess>
 
 #include <algorithm>
 
@@ -32,6 +34,27 @@ QString writeBank(const QString& folder, const BankContent& content)
     const QString path = QDir(folder).filePath(u"korvane.mdb"_s);
     writeNewBank(path, suiteKey(), content);
     return path;
+}
+
+void forgeCrashingSchema(const QString& bankPath)
+{
+    Database bank = Database::openEncrypted(bankPath, suiteKey());
+    bank.execute("CREATE TABLE x(a)");
+    bank.execute("PRAGMA writable_schema = ON");
+    bank.execute("UPDATE sqlite_master SET sql = 'CREATE TABLE x AS SELECT 1' WHERE name = 'x'");
+}
+
+bool startDies(const QString& program, const QString& cacheFolder)
+{
+    QProcess start;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CACHE_HOME"_s, cacheFolder);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    start.setProcessEnvironment(environment);
+    start.setStandardErrorFile(QProcess::nullDevice());
+    start.start(program);
+    return start.waitForFinished(60'000) &&
+           (start.exitStatus() == QProcess::CrashExit || start.exitCode() != 0);
 }
 
 } // namespace korv::test

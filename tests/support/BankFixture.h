@@ -21,4 +21,11 @@ BankContent bankWith(std::array<int, 4> perType);
 // Writes `content` as a new bank at folder/korvane.mdb and returns the path.
 QString writeBank(const QString& folder, const BankContent& content);
 
+// Gives the bank a schema entry the database engine crashes on while loading it.
+void forgeCrashingSchema(const QString& bankPath);
+
+// Starts `program` offscreen, its bank-opening markers kept under `cacheFolder`, and
+// waits for it to end. True when it crashed or ended with a non-zero code.
+bool startDies(const QString& program, const QString& cacheFolder);
+
 } // namespace korv::test

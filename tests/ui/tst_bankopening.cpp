@@ -1,7 +1,6 @@
 // A bank whose schema crashes the database engine: the start that opens it dies, and
 // the next start must say so instead of dying again. The normal start never waits
 // for the reader process.
-#include "store/Database.h"
 #include "store/SuiteSettings.h"
 #include "tests/support/BankFixture.h"
 #include "ui/MessageBox.h"
@@ -10,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,15 +19,6 @@ using namespace korv::test;
 namespace {
 
 const QString kBuiltPrograms = QStringLiteral(KORV_BIN_DIR);
-
-// A bank whose schema holds an entry the engine crashes on while loading it.
-void forgeCrashingSchema(const QString& bankPath)
-{
-    Database bank = Database::openEncrypted(bankPath, suiteKey());
-    bank.execute("CREATE TABLE x(a)");
-    bank.execute("PRAGMA writable_schema = ON");
-    bank.execute("UPDATE sqlite_master SET sql = 'CREATE TABLE x AS SELECT 1' WHERE name = 'x'");
-}
 
 bool copyProgram(const QString& name, const QString& toFolder)
 {
@@ -78,15 +67,7 @@ void TestBankOpening::aStartThatDiedOnTheBankRefusesItNextTime()
     const QString bankPath = writeBank(programs, bankWith({2, 2, 2, 2}));
     forgeCrashingSchema(bankPath);
 
-    QProcess firstStart;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"XDG_CACHE_HOME"_s, m_folder->filePath(u"cache"_s));
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    firstStart.setProcessEnvironment(environment);
-    firstStart.setStandardErrorFile(QProcess::nullDevice());
-    firstStart.start(QDir(programs).filePath(u"korvinit"_s));
-    QVERIFY(firstStart.waitForFinished(60'000));
-    QVERIFY(firstStart.exitStatus() == QProcess::CrashExit || firstStart.exitCode() != 0);
+    QVERIFY(startDies(QDir(programs).filePath(u"korvinit"_s), m_folder->filePath(u"cache"_s)));
     QVERIFY(QFile::exists(markerOf(bankPath)));
 
     const SuiteSettings settings(programs);
