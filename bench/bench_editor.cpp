@@ -31,7 +31,8 @@ const korv::DatabaseKey& suiteKey()
 }
 
 // The single-choice grid of 9999 questions as the editor builds it on a tab change:
-// every question read, the model reset under a shown grid, the widths set.
+// their subjectids read, the model reset under a shown grid, the widths set, and the
+// rows in sight read and painted.
 void BM_buildSingleChoiceGrid(benchmark::State& state)
 {
     korv::DeskState desk;

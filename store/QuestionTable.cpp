@@ -4,7 +4,7 @@
 #include "StoreError.h"
 #include "Transaction.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <string>
 
 namespace korv {
@@ -32,38 +32,6 @@ void bindTypeRange(Statement& statement, QuestionType type)
     statement.bind(1, QString::number(typeDigit(type)))
         .bind(2, QString::number(typeDigit(type) + 1));
 }
-
-// Keeps the connection's page cache small while it lives. A reading in key order
-// passes through the table's pages one after the other, since questions are appended
-// in key order and renumbering keeps that order, so a large cache gains it nothing;
-// yet the reading fills all of it, and every page of fresh cache memory is touched for
-// the first time while a maintainer waits for the editor. 256 KiB still hold the
-// inner pages of the key's index and of the table that every row passes through.
-class SmallPageCache
-{
-public:
-    explicit SmallPageCache(Database& database) : m_database(database)
-    {
-        Statement current = database.prepare("PRAGMA cache_size");
-        current.step();
-        m_previous = current.integer(0);
-        database.execute("PRAGMA cache_size = -256");
-    }
-    SmallPageCache(const SmallPageCache&) = delete;
-    SmallPageCache& operator=(const SmallPageCache&) = delete;
-    ~SmallPageCache()
-    {
-        try {
-            m_database.execute("PRAGMA cache_size = " + std::to_string(m_previous));
-        } catch (const StoreError&) {
-            // Only the speed of later readings depends on it.
-        }
-    }
-
-private:
-    Database& m_database;
-    std::int64_t m_previous = 0;
-};
 
 // Column names cannot be bound, so they come only from this fixed table.
 const char* columnOf(QuestionField field)
@@ -205,35 +173,67 @@ QList<QString> subjectKeysOf(Database& database, const QList<QString>& subjectId
 QuestionTexts QuestionTexts::read(Database& database, QuestionType type)
 {
     QuestionTexts texts;
-    // Room for every row at once: a list grown row by row copies itself and touches
-    // fresh memory at each growth.
-    texts.m_ends.reserve(qsizetype{countQuestionsOfType(database, type)} * kCellsPerRow);
-    const SmallPageCache smallCache(database);
-    Statement query = database.prepare(
-        std::string("SELECT ") + kTextColumns +
-        " FROM subjects WHERE subjectid >= ? AND subjectid < ? ORDER BY subjectid");
+    texts.m_database = &database;
+    // Answered from the key's index alone: no row of the table is read for it.
+    Statement query = database.prepare("SELECT subjectid FROM subjects "
+                                       "WHERE subjectid >= ? AND subjectid < ? ORDER BY subjectid");
     bindTypeRange(query, type);
-    while (query.step()) {
-        for (int column = 0; column < kCellsPerRow; ++column) {
-            texts.m_block += query.text(column);
-            texts.m_ends.append(texts.m_block.size());
-        }
-    }
+    while (query.step())
+        texts.m_subjectIds.append(query.text(0));
+    texts.m_blocks.resize(std::size_t((texts.size() + kRowsPerBlock - 1) / kRowsPerBlock));
     return texts;
+}
+
+QStringView QuestionTexts::field(qsizetype row, QuestionField field) const
+{
+    const qsizetype number = row * kFieldsPerRow + static_cast<int>(field);
+    if (const auto changed = m_changed.constFind(number); changed != m_changed.cend())
+        return *changed;
+    const qsizetype block = row / kRowsPerBlock;
+    std::optional<TextRun>& fields = m_blocks[std::size_t(block)];
+    if (!fields)
+        fields = readBlock(block);
+    return fields->at(row % kRowsPerBlock * kFieldsPerRow + static_cast<int>(field));
 }
 
 void QuestionTexts::setField(qsizetype row, QuestionField field, const QString& text)
 {
-    m_changed.insert(row * kCellsPerRow + 1 + static_cast<int>(field), text);
+    m_changed.insert(row * kFieldsPerRow + static_cast<int>(field), text);
 }
 
-QStringView QuestionTexts::cell(qsizetype row, int column) const
+QuestionTexts::TextRun QuestionTexts::readBlock(qsizetype block) const
 {
-    const qsizetype number = row * kCellsPerRow + column;
-    if (const auto changed = m_changed.constFind(number); changed != m_changed.cend())
-        return *changed;
-    const qsizetype begin = number == 0 ? 0 : m_ends[number - 1];
-    return QStringView(m_block).sliced(begin, m_ends[number] - begin);
+    const qsizetype first = block * kRowsPerBlock;
+    const qsizetype end = std::min(first + kRowsPerBlock, size());
+    Statement query = m_database->prepare(
+        std::string("SELECT ") + kTextColumns +
+        " FROM subjects WHERE subjectid >= ? AND subjectid <= ? ORDER BY subjectid");
+    query.bind(1, subjectId(first).toString()).bind(2, subjectId(end - 1).toString());
+    TextRun fields;
+    bool more = query.step();
+    for (qsizetype row = first; row < end; ++row) {
+        // Matched by subjectid, so that a row added or deleted behind the editor's back
+        // since the subjectids were read does not shift the texts of the others.
+        const QString id = subjectId(row).toString();
+        while (more && query.text(0) < id)
+            more = query.step();
+        const bool stored = more && query.text(0) == id;
+        for (int column = 1; column <= kFieldsPerRow; ++column)
+            fields.append(stored ? query.text(column) : QString());
+    }
+    return fields;
+}
+
+void QuestionTexts::TextRun::append(const QString& text)
+{
+    m_text += text;
+    m_ends.append(m_text.size());
+}
+
+QStringView QuestionTexts::TextRun::at(qsizetype index) const
+{
+    const qsizetype begin = index == 0 ? 0 : m_ends[index - 1];
+    return QStringView(m_text).sliced(begin, m_ends[index] - begin);
 }
 
 void setQuestionField(Database& database, const QString& subjectId, QuestionField field,

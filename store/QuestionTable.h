@@ -8,6 +8,8 @@
 #include <QStringView>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace korv {
 
@@ -65,32 +67,48 @@ enum class QuestionField
 };
 
 // The subjectid and the texts of every question of one type, by serial: what the
-// editor lists. The texts share one block rather than taking a string each: the
-// editor lists up to 9999 questions at once, and a string apiece takes several times
-// the memory, every page of it touched for the first time while a maintainer waits.
+// editor lists. The subjectids are read at once, the texts a block of rows at a time
+// when a row of the block is first asked for: the editor lists up to 9999 questions
+// but shows a screenful, and reading and decrypting every row before it could show any
+// was most of a maintainer's wait for it.
 class QuestionTexts
 {
 public:
-    // Throws StoreError when the bank cannot be read.
+    // Reads the subjectids of `type` and keeps `database` for reading the texts, so it
+    // must outlive this object. Throws StoreError when the bank cannot be read.
     static QuestionTexts read(Database& database, QuestionType type);
 
-    qsizetype size() const { return m_ends.size() / kCellsPerRow; }
+    qsizetype size() const { return m_subjectIds.size(); }
     // Views into this object: valid until it changes or goes.
-    QStringView subjectId(qsizetype row) const { return cell(row, 0); }
-    QStringView field(qsizetype row, QuestionField field) const
-    {
-        return cell(row, 1 + static_cast<int>(field));
-    }
+    QStringView subjectId(qsizetype row) const { return m_subjectIds.at(row); }
+    // The text the bank holds under the row's subjectid when its block is read, empty
+    // when it holds no such row by then. Throws StoreError when the block cannot be read.
+    QStringView field(qsizetype row, QuestionField field) const;
     // The text of one field once it has been stored in the bank.
     void setField(qsizetype row, QuestionField field, const QString& text);
 
 private:
-    static constexpr int kCellsPerRow = 9; // subjectid, then the fields
-    QStringView cell(qsizetype row, int column) const;
+    // Texts laid end to end in one string: one allocation for them all, not one each.
+    class TextRun
+    {
+    public:
+        void append(const QString& text);
+        qsizetype size() const { return m_ends.size(); }
+        QStringView at(qsizetype index) const;
 
-    QString m_block;
-    QList<qsizetype> m_ends;             // where each cell ends in m_block, row by row
-    QHash<qsizetype, QString> m_changed; // cells set since the reading, by their number
+    private:
+        QString m_text;
+        QList<qsizetype> m_ends; // where each text ends in m_text
+    };
+
+    static constexpr qsizetype kRowsPerBlock = 256;
+    static constexpr int kFieldsPerRow = 8;
+    TextRun readBlock(qsizetype block) const;
+
+    Database* m_database = nullptr;
+    TextRun m_subjectIds;
+    mutable std::vector<std::optional<TextRun>> m_blocks; // the fields, once read
+    QHash<qsizetype, QString> m_changed; // fields set since the reading, by their number
 };
 
 // Stores `text` in one field of the question `subjectId`. Throws StoreError when

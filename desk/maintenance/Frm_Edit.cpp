@@ -141,6 +141,10 @@ Frm_Edit::Frm_Edit(MaintenanceState& state, QuestionBank& bank, const QString& t
         if (!refuseChange())
             showStoreFailure(m_model->lastStoreFailure());
     });
+    // Queued: the grid finds this out while it paints, where no box may open.
+    connect(
+        m_model, &QuestionGridModel::textsNotRead, this,
+        [this](const StoreError& error) { showBankFailure(this, error); }, Qt::QueuedConnection);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());

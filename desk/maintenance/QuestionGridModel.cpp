@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QPalette>
 
+#include <utility>
+
 namespace korv {
 
 QuestionGridModel::QuestionGridModel(QuestionBank& bank, const SignedInMaintainer& maintainer,
@@ -24,6 +26,7 @@ void QuestionGridModel::load(int tab)
     beginResetModel();
     m_tab = tab;
     m_texts = std::move(texts);
+    m_textsNotReadSaid = false;
     endResetModel();
 }
 
@@ -42,9 +45,16 @@ QVariant QuestionGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        if (const auto field = fieldOfGridColumn(index.column() + 1))
+        const auto field = fieldOfGridColumn(index.column() + 1);
+        if (!field)
+            return {};
+        try {
             return m_texts.field(index.row(), *field).toString();
-        return {};
+        } catch (const StoreError& error) {
+            if (!std::exchange(m_textsNotReadSaid, true))
+                Q_EMIT textsNotRead(error);
+            return {};
+        }
     }
     // Striped like a ledger on the single-choice tab only: grid rows 1, 3, 5 ... in
     // the window colour, the others in the button face colour.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/QuestionTable.h"
+#include "store/StoreError.h"
 
 #include <QAbstractTableModel>
 
@@ -13,7 +14,7 @@ struct SignedInMaintainer;
 // the question with serial r; model column c - 1 is grid column c. The serials of
 // grid column 0 are the vertical header, and the column titles the horizontal one.
 // An edit is stored in the bank at once, if the maintainer signed in at that moment
-// may change questions.
+// may change questions. The texts are read from the bank as the grid first shows them.
 class QuestionGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -39,12 +40,18 @@ public:
     // signed-in maintainer's rights); the cell keeps its stored text.
     QString lastStoreFailure() const { return m_lastStoreFailure; }
 
+Q_SIGNALS:
+    // Texts the grid asked for could not be read from the bank, and show empty. Said
+    // once for each load, as the grid asks again at every painting.
+    void textsNotRead(const korv::StoreError& error) const;
+
 private:
     QuestionBank& m_bank;
     const SignedInMaintainer& m_maintainer;
     int m_tab = 0;
     QuestionTexts m_texts;
     QString m_lastStoreFailure;
+    mutable bool m_textsNotReadSaid = false;
 };
 
 } // namespace korv

@@ -38,6 +38,7 @@ private Q_SLOTS:
 
     void gridsShowTheirTypes();
     void singleChoiceRowsAreStriped();
+    void rowsUnreadableWhenFirstShownAreReportedOnce();
     void rightsFollowTheRole_data();
     void rightsFollowTheRole();
     void browseOpensNoEditor();
@@ -160,6 +161,33 @@ void TestFrmEdit::singleChoiceRowsAreStriped()
     }
     m_editor->showTab(1);
     QVERIFY(!model().index(1, 0).data(Qt::BackgroundRole).isValid());
+}
+
+// The grid reads rows from the bank when it first shows them. Rows the bank can no
+// longer give by then show empty, and the maintainer is told once, after the painting
+// that found it out; the rows shown before keep their texts.
+void TestFrmEdit::rowsUnreadableWhenFirstShownAreReportedOnce()
+{
+    openEditor({600, 0, 0, 0});
+    const QString first = m_bank->questionAt(1).Content;
+    QCOMPARE(model().index(0, 1).data().toString(), first);
+    m_bank->database().execute("ALTER TABLE subjects RENAME TO gone");
+
+    m_editor->showCell(600, 2);
+    grid().viewport()->repaint();
+    QCOMPARE(MessageBox::shown().size(), 0);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    QCoreApplication::processEvents();
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().first().title, u"题库错误"_s);
+    QVERIFY(MessageBox::shown().first().text.contains(u"korvane.mdb"_s));
+
+    QCOMPARE(model().index(599, 1).data().toString(), QString());
+    QCOMPARE(model().index(300, 2).data().toString(), QString());
+    QCOMPARE(model().headerData(599, Qt::Vertical).toString(), u"600"_s);
+    QCOMPARE(model().index(0, 1).data().toString(), first);
+    QCoreApplication::processEvents();
+    QCOMPARE(MessageBox::shown().size(), 1);
 }
 
 void TestFrmEdit::rightsFollowTheRole_data()
