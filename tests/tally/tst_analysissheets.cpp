@@ -1,10 +1,12 @@
 #include "sheet/XlsSheet.h"
 #include "tally/AnalysisSheets.h"
+#include "tests/tally/GivenAnswer.h"
 
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using korv::test::answer;
 
 Q_DECLARE_METATYPE(korv::QuestionType)
 
@@ -61,16 +63,6 @@ QuestionAnalysis analysis(QuestionType type, const QString& subjectid)
     q.type = type;
     q.subjectid = subjectid;
     return q;
-}
-
-AnswerRow answer(const QString& subjectid, const QString& given, bool right)
-{
-    AnswerRow row;
-    row.type = static_cast<QuestionType>(subjectid.at(0).digitValue());
-    row.subjectid = subjectid;
-    row.answer = given;
-    row.right = right;
-    return row;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tally/ScoreAnalysis.h"
+#include "tests/tally/GivenAnswer.h"
 
 #include <QLocale>
 #include <QTest>
@@ -7,20 +8,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using korv::test::answer;
 
 Q_DECLARE_METATYPE(korv::QuestionType)
 
 namespace {
-
-AnswerRow answer(const QString& subjectid, const QString& given, bool right)
-{
-    AnswerRow row;
-    row.type = static_cast<QuestionType>(subjectid.at(0).digitValue());
-    row.subjectid = subjectid;
-    row.answer = given;
-    row.right = right;
-    return row;
-}
 
 CandidateAnswers candidate(int index, int total, QList<AnswerRow> answers)
 {
