@@ -8,14 +8,13 @@
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -150,11 +149,10 @@ void tally::Form1::showDistribution(const ScoreDistribution& distribution)
 void tally::Form1::saveChart()
 {
     const QString path = QDir(m_programFolder).filePath(u"成绩分布图.png"_s);
-    const QImage picture = m_chart->grab().toImage();
-    // QSaveFile would write through a link into its target.
-    QSaveFile file(path);
-    const bool saved = !firstLinkOrFolder({path}) && file.open(QIODevice::WriteOnly) &&
-                       picture.save(&file, "PNG") && file.commit();
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    const bool saved = buffer.open(QIODevice::WriteOnly) && m_chart->grab().save(&buffer, "PNG") &&
+                       writeWholeFile(path, picture);
     if (saved)
         MessageBox::show(this, chartSavedText(path), u"korvtally"_s, QMessageBox::Information,
                          QMessageBox::Ok);

@@ -26,14 +26,19 @@ std::optional<QString> firstLinkOrFolder(const QStringList& paths)
     return std::nullopt;
 }
 
-bool writeNotepadText(const QString& path, const QString& text)
+bool writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     // QSaveFile would write through a link into its target.
     if (isLinkOrFolder(path))
         return false;
-    const QByteArray bytes = "\xEF\xBB\xBF" + QString(text).replace(u"\r"_s, u"\r\n"_s).toUtf8();
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool writeNotepadText(const QString& path, const QString& text)
+{
+    return writeWholeFile(path,
+                          "\xEF\xBB\xBF" + QString(text).replace(u"\r"_s, u"\r\n"_s).toUtf8());
 }
 
 } // namespace korv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,10 @@ namespace korv {
 // would follow the link to wherever it points, or fail only after every result was
 // collected. Nothing when each is missing or a plain file.
 std::optional<QString> firstLinkOrFolder(const QStringList& paths);
+
+// Writes `bytes` to `path`; the file appears whole or not at all. False when it cannot
+// be written; a link or a folder at `path` is left as it is.
+bool writeWholeFile(const QString& path, const QByteArray& bytes);
 
 // Writes `text` (CR line breaks) to `path` as UTF-8 with a byte order mark and CRLF line
 // ends, which Notepad on an old Windows reads as intended. The file appears whole or not
