@@ -116,6 +116,15 @@ AttemptJournal AttemptJournal::open(const QString& path, const DatabaseKey& key)
     return journal;
 }
 
+AttemptRecord AttemptJournal::readUntrusted(const QString& path, const DatabaseKey& key,
+                                            int timeLimitMs)
+{
+    AttemptJournal journal(Database::openUntrusted(path, key));
+    journal.m_database.limitTime(timeLimitMs);
+    journal.requireJournal();
+    return journal.read();
+}
+
 void AttemptJournal::requireJournal()
 {
     Statement id = m_database.prepare("PRAGMA application_id");

@@ -51,6 +51,14 @@ public:
     // Opens an existing journal. Throws StoreError when the file is no journal of ours.
     static AttemptJournal open(const QString& path, const DatabaseKey& key);
 
+    // Reads a journal that a desk may be writing at this very moment, or that anyone
+    // may have put into the shared folder: read-only and immutable, so the desk is
+    // never locked out or slowed, with queries stopped after `timeLimitMs`. Meant for
+    // the reader process: the engine parses the file. Throws StoreError as read() does;
+    // a journal caught in the middle of a change may also fail to read.
+    static AttemptRecord readUntrusted(const QString& path, const DatabaseKey& key,
+                                       int timeLimitMs);
+
     QString path() const { return m_database.path(); }
 
     // The whole attempt. The file may come from anywhere, so everything is checked

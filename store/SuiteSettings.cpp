@@ -44,6 +44,11 @@ SuiteSettings::SuiteSettings(const QString& programFolder)
     read(u"desk/institution"_s, m_institutionName);
     read(u"tasks/word"_s, m_wordTaskCommand);
     read(u"tasks/excel"_s, m_excelTaskCommand);
+    // Anything but a positive whole number of seconds leaves the default.
+    bool isNumber = false;
+    const int silent = ini.value(u"monitor/silentSeconds"_s).toString().trimmed().toInt(&isNumber);
+    if (isNumber && silent > 0)
+        m_monitorSilentSeconds = silent;
 }
 
 QString SuiteSettings::fileName()

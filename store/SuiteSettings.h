@@ -47,11 +47,17 @@ public:
     QString wordTaskCommand() const { return m_wordTaskCommand; }
     QString excelTaskCommand() const { return m_excelTaskCommand; }
 
+    // How long the journal of a running attempt may stay unchanged before the
+    // invigilator's view shows the desk as gone silent; 180 seconds by default. A
+    // running desk writes to its journal at least every few seconds.
+    int monitorSilentSeconds() const { return m_monitorSilentSeconds; }
+
     static QString fileName();
     static QString defaultDatabasePassword();
     static QString defaultResultFolder();
     static QString defaultWordTaskCommand();
     static QString defaultExcelTaskCommand();
+    static constexpr int kDefaultMonitorSilentSeconds = 180;
 
 private:
     QString m_programFolder;
@@ -60,6 +66,7 @@ private:
     QString m_institutionName;
     QString m_wordTaskCommand;
     QString m_excelTaskCommand;
+    int m_monitorSilentSeconds = kDefaultMonitorSilentSeconds;
 };
 
 } // namespace korv

@@ -1,5 +1,8 @@
 #include "Form1.h"
 
+#include "store/ResultFolder.h"
+#include "tally/LabMonitor.h"
+#include "tally/MonitorWindow.h"
 #include "tally/ScoreHistogram.h"
 #include "tally/SummaryOutputs.h"
 #include "tally/SummaryRun.h"
@@ -39,10 +42,11 @@ QMessageBox::Icon iconOf(SummaryMessage::Kind kind)
 } // namespace
 
 tally::Form1::Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
-                    QHash<QString, QString> questionTexts, QWidget* parent)
+                    QHash<QString, QString> questionTexts, int silentSeconds, QWidget* parent)
     : QWidget(parent), m_jgml(jgml), m_programFolder(programFolder), m_key(key),
       m_questionTexts(std::move(questionTexts)), m_label(new QLabel),
-      m_button(new QPushButton(u"成绩汇总"_s)), m_progress(new QProgressBar)
+      m_button(new QPushButton(u"成绩汇总"_s)), m_progress(new QProgressBar),
+      m_silentSeconds(silentSeconds)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Form1"_s);
@@ -61,14 +65,46 @@ tally::Form1::Form1(const QString& jgml, const QString& programFolder, const Dat
     m_progress->setObjectName(u"ProgressBar1"_s);
     m_progress->setVisible(false);
 
+    auto* monitor = new QPushButton(u"考场监控"_s);
+    monitor->setObjectName(u"Monitor"_s);
+    monitor->setFont(interfaceFont(12));
+    monitor->setMinimumSize(140, 36);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_button);
+    buttons->addWidget(monitor);
+    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(m_label, 1);
     layout->addWidget(m_progress);
-    layout->addWidget(m_button, 0, Qt::AlignHCenter);
+    layout->addLayout(buttons);
     resize(480, 320);
 
     connect(m_button, &QPushButton::clicked, this, &tally::Form1::tally);
+    connect(monitor, &QPushButton::clicked, this, &tally::Form1::openMonitor);
+}
+
+void tally::Form1::openMonitor()
+{
+    if (m_monitor) {
+        m_monitor->raise();
+        m_monitor->activateWindow();
+        return;
+    }
+    if (m_jgml.trimmed().isEmpty()) {
+        MessageBox::show(this, noResultFolderText(), u"考场监控"_s, QMessageBox::Warning,
+                         QMessageBox::Ok);
+        return;
+    }
+    auto* monitor = new LabMonitor(resultFolderPath(m_jgml), m_key, m_clock, m_silentSeconds);
+    // A window of its own that goes with this one.
+    m_monitor = new MonitorWindow(monitor, m_clock, m_programFolder, this);
+    m_monitor->setWindowFlag(Qt::Window);
+    m_monitor->setAttribute(Qt::WA_DeleteOnClose);
+    m_monitor->show();
+    monitor->follow();
 }
 
 void tally::Form1::showProgress(qsizetype done, qsizetype total)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "store/SuiteSettings.h"
 #include "tally/ScoreAnalysis.h"
+#include "ui/SystemClock.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -13,11 +16,12 @@ namespace korv {
 
 class DatabaseKey;
 
-// The grading tool's one window: explains what it will do, and on Command1
-// collects the result files into the summary and writes the spreadsheet, both
-// beside the tool. Once the spreadsheet is written it shows the spread of the scores,
-// which "保存图表" saves as a picture beside it, and stays open until closed.
-// Otherwise it emits finished() when the tool should end.
+// The grading tool's window: explains what it will do, and on Command1 collects the
+// result files into the summary and writes the spreadsheet, both beside the tool.
+// Once the spreadsheet is written it shows the spread of the scores, which "保存图表"
+// saves as a picture beside it, and stays open until closed. Otherwise it emits
+// finished() when the tool should end. "考场监控" opens the invigilator's view of the
+// same folder beside it.
 namespace tally {
 
 // The grading tool's one window; its own namespace keeps it apart from the
@@ -27,9 +31,12 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
-    // `questionTexts`: the bank's, by subjectid, for the question analysis.
+    // `questionTexts`: the bank's, by subjectid, for the question analysis;
+    // `silentSeconds`: the invigilator's view's limit for a desk gone silent.
     Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
-          QHash<QString, QString> questionTexts = {}, QWidget* parent = nullptr);
+          QHash<QString, QString> questionTexts = {},
+          int silentSeconds = SuiteSettings::kDefaultMonitorSilentSeconds,
+          QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void finished();
@@ -39,6 +46,7 @@ private:
     void showProgress(qsizetype done, qsizetype total);
     void showDistribution(const ScoreDistribution& distribution);
     void saveChart();
+    void openMonitor();
 
     QString m_jgml;
     QString m_programFolder;
@@ -48,6 +56,9 @@ private:
     QPushButton* m_button;
     QProgressBar* m_progress;
     QWidget* m_chart = nullptr; // the histogram and its figures, once collected
+    int m_silentSeconds;
+    SystemClock m_clock;
+    QPointer<QWidget> m_monitor; // the invigilator's view, while it is open
 };
 
 } // namespace tally

@@ -75,18 +75,25 @@ std::optional<QByteArray> IsolatedResultReader::answerWithin(int ms)
     return m_reader->readLine().chopped(1);
 }
 
-QList<ResultFileOutcome> IsolatedResultReader::readAll(const QStringList& paths,
-                                                       const std::function<void(qsizetype)>& done)
+bool IsolatedResultReader::readerRunning() const
 {
-    QList<ResultFileOutcome> outcomes;
+    return m_reader && m_reader->state() == QProcess::Running;
+}
+
+template <typename Outcome>
+QList<Outcome> IsolatedResultReader::exchange(const QStringList& paths, const QByteArray& request,
+                                              std::optional<Outcome> (*decode)(const QByteArray&),
+                                              const std::function<void(qsizetype)>& done)
+{
+    QList<Outcome> outcomes;
     outcomes.reserve(paths.size());
-    const auto settle = [&](ResultFileOutcome outcome) {
+    const auto settle = [&](Outcome outcome) {
         outcomes.append(std::move(outcome));
         if (done)
             done(outcomes.size());
     };
     while (outcomes.size() < paths.size()) {
-        if (!startReader()) {
+        if (!readerRunning() && !startReader()) {
             const QString reason =
                 u"无法启动读取程序“%1”"_s.arg(QDir::toNativeSeparators(m_program));
             while (outcomes.size() < paths.size())
@@ -96,10 +103,10 @@ QList<ResultFileOutcome> IsolatedResultReader::readAll(const QStringList& paths,
         // Every file still to read goes to the reader at once: asking file by file
         // would wait for a round trip through the pipes each time.
         for (qsizetype i = outcomes.size(); i < paths.size(); ++i)
-            m_reader->write(paths[i].toUtf8().toBase64() + '\n');
+            m_reader->write(request + paths[i].toUtf8().toBase64() + '\n');
         while (outcomes.size() < paths.size()) {
             const std::optional<QByteArray> line = answerWithin(kPerFileMs);
-            std::optional<ResultFileOutcome> outcome = line ? decodeOutcome(*line) : std::nullopt;
+            std::optional<Outcome> outcome = line ? decode(*line) : std::nullopt;
             if (!outcome) {
                 // The reader did not get through this file; a fresh one takes the rest.
                 settle(failedReadText());
@@ -110,8 +117,18 @@ QList<ResultFileOutcome> IsolatedResultReader::readAll(const QStringList& paths,
             settle(*std::move(outcome));
         }
     }
-    stopReader();
     return outcomes;
+}
+
+QList<ResultFileOutcome> IsolatedResultReader::readAll(const QStringList& paths,
+                                                       const std::function<void(qsizetype)>& done)
+{
+    return exchange<ResultFileOutcome>(paths, QByteArray(), &decodeOutcome, done);
+}
+
+QList<JournalOutcome> IsolatedResultReader::readJournals(const QStringList& paths)
+{
+    return exchange<JournalOutcome>(paths, QByteArray(kJournalRequest), &decodeJournalOutcome, {});
 }
 
 } // namespace korv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ReaderProgram.h"
+#include "tally/JournalReading.h"
 #include "tally/ResultFileReading.h"
 
 #include <QByteArray>
@@ -16,10 +17,11 @@ namespace korv {
 
 class DatabaseKey;
 
-// Reads result files through the reader process (korvreader beside the programs):
-// one process for many files, a fresh one after any file it did not survive. A file
-// that crashes the reader, takes longer than the time limit or passes its memory
-// limit is skipped with a reason; the files after it are read as usual.
+// Reads result files and attempt journals through the reader process (korvreader
+// beside the programs): one process for many files, kept for the next call until this
+// object goes, and a fresh one after any file it did not survive. A file that crashes
+// the reader, takes longer than the time limit or passes its memory limit is skipped
+// with a reason; the files after it are read as usual.
 class IsolatedResultReader
 {
 public:
@@ -31,8 +33,15 @@ public:
     // One outcome per path, in order; `done` hears how many are known so far.
     QList<ResultFileOutcome> readAll(const QStringList& paths,
                                      const std::function<void(qsizetype)>& done = {});
+    // The same for journals.
+    QList<JournalOutcome> readJournals(const QStringList& paths);
 
 private:
+    template <typename Outcome>
+    QList<Outcome> exchange(const QStringList& paths, const QByteArray& request,
+                            std::optional<Outcome> (*decode)(const QByteArray&),
+                            const std::function<void(qsizetype)>& done);
+    bool readerRunning() const;
     bool startReader();
     void stopReader();
     std::optional<QByteArray> answerWithin(int ms);

@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/StoreError.h"
+#include "tally/ReaderFields.h"
 
 #include <QList>
 
@@ -17,20 +18,6 @@ constexpr char kAnswers = 'A';
 constexpr char kNoAnswers = 'N';
 constexpr qsizetype kRecordFields = 10;
 constexpr qsizetype kAnswerFields = 7;
-
-QByteArray field(const QString& text)
-{
-    return text.toUtf8().toBase64();
-}
-
-std::optional<QString> textOf(const QByteArray& encoded)
-{
-    const auto decoded =
-        QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    return QString::fromUtf8(*decoded);
-}
 
 // The row alone is still worth collecting when the answers cannot be read.
 AnswerRowsReading answersOf(Database& source)
@@ -66,21 +53,21 @@ ResultFileOutcome readUntrustedResultFile(const QString& path, const DatabaseKey
 QByteArray encodeOutcome(const ResultFileOutcome& outcome)
 {
     if (const auto* skipped = std::get_if<QString>(&outcome))
-        return QByteArray(1, kSkipped) + ' ' + field(*skipped);
+        return QByteArray(1, kSkipped) + ' ' + encodedField(*skipped);
     const ResultFileContent& content = std::get<ResultFileContent>(outcome);
     const ResultRecord& r = content.record;
-    QList<QByteArray> fields{QByteArray(1, kRecord), field(r.学号), field(r.姓名)};
+    QList<QByteArray> fields{QByteArray(1, kRecord), encodedField(r.学号), encodedField(r.姓名)};
     for (const std::int32_t score : {r.总分, r.单选题, r.多选题, r.是非题, r.填空题})
         fields.append(QByteArray::number(score));
-    fields << field(r.试卷号) << field(r.提交时间);
+    fields << encodedField(r.试卷号) << encodedField(r.提交时间);
     if (const auto* problem = std::get_if<QString>(&content.answers)) {
-        fields << QByteArray(1, kNoAnswers) << field(*problem);
+        fields << QByteArray(1, kNoAnswers) << encodedField(*problem);
         return fields.join(' ');
     }
     fields << QByteArray(1, kAnswers);
     for (const AnswerRow& row : std::get<QList<AnswerRow>>(content.answers)) {
         fields << QByteArray::number(row.position) << QByteArray::number(typeDigit(row.type))
-               << field(row.subjectid) << field(row.answer) << field(row.key)
+               << encodedField(row.subjectid) << encodedField(row.answer) << encodedField(row.key)
                << QByteArray(1, row.right ? '1' : '0') << QByteArray::number(row.marks);
     }
     return fields.join(' ');
@@ -99,10 +86,10 @@ std::optional<ResultRecord> decodeRecord(const QList<QByteArray>& fields)
         if (!ok)
             return std::nullopt;
     }
-    const auto number = textOf(fields[1]);
-    const auto name = textOf(fields[2]);
-    const auto paper = textOf(fields[8]);
-    const auto time = textOf(fields[9]);
+    const auto number = decodedField(fields[1]);
+    const auto name = decodedField(fields[2]);
+    const auto paper = decodedField(fields[8]);
+    const auto time = decodedField(fields[9]);
     if (!number || !name || !paper || !time)
         return std::nullopt;
     record.学号 = *number;
@@ -120,9 +107,9 @@ std::optional<AnswerRow> decodeAnswer(const QList<QByteArray>& fields, qsizetype
     const int position = fields[first].toInt(&positionOk);
     const int digit = fields[first + 1].toInt(&typeOk);
     const int marks = fields[first + 6].toInt(&marksOk);
-    const auto subjectid = textOf(fields[first + 2]);
-    const auto answer = textOf(fields[first + 3]);
-    const auto key = textOf(fields[first + 4]);
+    const auto subjectid = decodedField(fields[first + 2]);
+    const auto answer = decodedField(fields[first + 3]);
+    const auto key = decodedField(fields[first + 4]);
     const QByteArray& right = fields[first + 5];
     if (!positionOk || !typeOk || digit < 1 || digit > 4 || !marksOk || !subjectid || !answer ||
         !key || (right != "0" && right != "1"))
@@ -140,7 +127,7 @@ std::optional<AnswerRowsReading> decodeAnswers(const QList<QByteArray>& fields)
     if (kind == QByteArray(1, kNoAnswers)) {
         if (rest != 1)
             return std::nullopt;
-        if (const auto problem = textOf(fields[kRecordFields + 1]))
+        if (const auto problem = decodedField(fields[kRecordFields + 1]))
             return AnswerRowsReading(*problem);
         return std::nullopt;
     }
@@ -163,7 +150,7 @@ std::optional<ResultFileOutcome> decodeOutcome(const QByteArray& line)
 {
     const QList<QByteArray> fields = line.split(' ');
     if (fields.size() == 2 && fields[0] == QByteArray(1, kSkipped)) {
-        if (const auto reason = textOf(fields[1]))
+        if (const auto reason = decodedField(fields[1]))
             return ResultFileOutcome(*reason);
         return std::nullopt;
     }

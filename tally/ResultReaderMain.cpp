@@ -1,12 +1,14 @@
-// korvreader: reads result files for korvtally in a process of its own, so a forged
-// file that crashes the database engine, loops or eats memory costs only itself.
-// stdin: the key as a pragma literal on the first line, then one base64-encoded path
-// a line; stdout: one encoded outcome a line, in the same order.
+// korvreader: reads result files and attempt journals for korvtally in a process of
+// its own, so a forged file that crashes the database engine, loops or eats memory
+// costs only itself. stdin: the key as a pragma literal on the first line, then one
+// base64-encoded path a line, a journal's after "J "; stdout: one encoded outcome a
+// line, in the same order.
 // With --bank it reads the whole bank at the one path given instead, for a program
 // whose last start died opening it; the exit code says how that went.
 #include "store/DatabaseKey.h"
 #include "store/ReaderProgram.h"
 #include "store/WholeBankRead.h"
+#include "tally/JournalReading.h"
 #include "tally/ResultFileReading.h"
 
 #include <cstdio>
@@ -69,7 +71,12 @@ int main(int argc, char* argv[])
     std::fflush(stdout);
     while (std::getline(std::cin, line)) {
         const QByteArray answer =
-            korv::encodeOutcome(korv::readUntrustedResultFile(pathFrom(line), *key, kTimeLimitMs)) +
+            (line.starts_with(korv::kJournalRequest)
+                 ? korv::encodeJournalOutcome(korv::readUntrustedJournal(
+                       pathFrom(line.substr(std::strlen(korv::kJournalRequest))), *key,
+                       kTimeLimitMs))
+                 : korv::encodeOutcome(
+                       korv::readUntrustedResultFile(pathFrom(line), *key, kTimeLimitMs))) +
             '\n';
         std::fwrite(answer.constData(), 1, static_cast<size_t>(answer.size()), stdout);
         std::fflush(stdout);

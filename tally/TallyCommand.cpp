@@ -59,9 +59,12 @@ TallyArguments parseTallyArguments(const QStringList& arguments)
     QCommandLineParser parser;
     const QCommandLineOption folder(u"folder"_s, u"考试结果文件夹"_s, u"DIR"_s);
     const QCommandLineOption out(u"out"_s, u"写出成绩汇总的文件夹"_s, u"DIR"_s);
+    const QCommandLineOption monitor(u"monitor"_s, u"打开考场监控"_s);
     parser.addOption(folder);
     parser.addOption(out);
-    const QString usage = u"用法：korvtally --folder 考试结果文件夹 [--out 写出成绩汇总的文件夹]"_s;
+    parser.addOption(monitor);
+    const QString usage = u"用法：korvtally --folder 考试结果文件夹 [--out 写出成绩汇总的文件夹]\n"
+                          u"　　　korvtally --monitor [--folder 考试结果文件夹]"_s;
     // The parser's own complaints are in English.
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty())
@@ -70,7 +73,14 @@ TallyArguments parseTallyArguments(const QStringList& arguments)
     }
     if (!parser.positionalArguments().isEmpty())
         return u"不认识的参数“%1”。\n"_s.arg(parser.positionalArguments().join(u"”“"_s)) + usage;
-    if (!parser.isSet(folder) || parser.value(folder).trimmed().isEmpty())
+    if (parser.isSet(folder) && parser.value(folder).trimmed().isEmpty())
+        return usage;
+    if (parser.isSet(monitor)) {
+        if (parser.isSet(out))
+            return u"--out 只用于成绩汇总，不用于考场监控。\n"_s + usage;
+        return MonitorCommandLine{parser.value(folder)};
+    }
+    if (!parser.isSet(folder))
         return usage;
     return TallyCommandLine{parser.value(folder), parser.value(out)};
 }

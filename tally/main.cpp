@@ -1,9 +1,14 @@
+#include "store/ResultFolder.h"
 #include "store/StoreError.h"
 #include "tally/Form1.h"
+#include "tally/LabMonitor.h"
+#include "tally/MonitorWindow.h"
 #include "tally/TallyBank.h"
 #include "tally/TallyCommand.h"
+#include "tally/TallyTexts.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgramStartup.h"
+#include "ui/SystemClock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +20,30 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The bank beside the program: the folder its settings name and its question texts.
+// Nothing when it cannot be read or names no folder; the teacher has been told.
+std::optional<korv::TallyBank> readBank(const korv::ProgramStart& start)
+{
+    const korv::SuiteSettings& settings = start.settings;
+    std::optional<korv::BankOpening> opening = korv::beginBankOpening(settings, start.key);
+    if (!opening)
+        return std::nullopt;
+    korv::TallyBank bank;
+    try {
+        bank = korv::readTallyBank(settings.bankPath(), start.key.get());
+    } catch (const korv::StoreError& error) {
+        korv::MessageBox::critical(
+            nullptr, u"无法打开题库文件“%1”：\r%2。"_s.arg(
+                         QDir::toNativeSeparators(settings.bankPath()), error.cause()));
+        return std::nullopt;
+    }
+    if (!bank.jgml) {
+        korv::MessageBox::critical(nullptr, u"题库中没有设置记录，请先用 korvinit 设置考试。"_s);
+        return std::nullopt;
+    }
+    return bank;
+}
+
 int runWindow(int argc, char* argv[], korv::EarlySettings early)
 {
     QApplication app(argc, argv);
@@ -22,29 +51,42 @@ int runWindow(int argc, char* argv[], korv::EarlySettings early)
         korv::startProgram(app, u"korvtally"_s, std::move(early));
     if (!start)
         return 1;
-    const korv::SuiteSettings& settings = start->settings;
-    std::optional<korv::BankOpening> opening = korv::beginBankOpening(settings, start->key);
-    if (!opening)
+    std::optional<korv::TallyBank> bank = readBank(*start);
+    if (!bank)
         return 1;
-    const korv::DatabaseKey& key = start->key.get();
-    korv::TallyBank bank;
-    try {
-        bank = korv::readTallyBank(settings.bankPath(), key);
-    } catch (const korv::StoreError& error) {
-        korv::MessageBox::critical(
-            nullptr, u"无法打开题库文件“%1”：\r%2。"_s.arg(
-                         QDir::toNativeSeparators(settings.bankPath()), error.cause()));
-        return 1;
-    }
-    opening.reset();
-    if (!bank.jgml) {
-        korv::MessageBox::critical(nullptr, u"题库中没有设置记录，请先用 korvinit 设置考试。"_s);
-        return 1;
-    }
-    korv::tally::Form1 window(*bank.jgml, settings.programFolder(), key,
-                              std::move(bank.questionTexts));
+    korv::tally::Form1 window(*bank->jgml, start->settings.programFolder(), start->key.get(),
+                              std::move(bank->questionTexts),
+                              start->settings.monitorSilentSeconds());
     korv::endProgramOn(&window, &korv::tally::Form1::finished);
     window.show();
+    return QApplication::exec();
+}
+
+int runMonitor(int argc, char* argv[], korv::EarlySettings early,
+               const korv::MonitorCommandLine& command)
+{
+    QApplication app(argc, argv);
+    const std::optional<korv::ProgramStart> start =
+        korv::startProgram(app, u"korvtally"_s, std::move(early));
+    if (!start)
+        return 1;
+    QString folder = command.folder;
+    if (folder.isEmpty()) {
+        const std::optional<korv::TallyBank> bank = readBank(*start);
+        if (!bank)
+            return 1;
+        if (bank->jgml->trimmed().isEmpty()) {
+            korv::MessageBox::critical(nullptr, korv::noResultFolderText());
+            return 1;
+        }
+        folder = korv::resultFolderPath(*bank->jgml);
+    }
+    const korv::SystemClock clock;
+    auto* monitor = new korv::LabMonitor(folder, start->key.get(), clock,
+                                         start->settings.monitorSilentSeconds());
+    korv::MonitorWindow window(monitor, clock, start->settings.programFolder());
+    window.show();
+    monitor->follow();
     return QApplication::exec();
 }
 
@@ -67,6 +109,8 @@ int main(int argc, char* argv[])
     const korv::TallyArguments arguments = korv::parseTallyArguments(argumentsOf(argc, argv));
     if (std::holds_alternative<std::monostate>(arguments))
         return runWindow(argc, argv, std::move(early));
+    if (const auto* monitor = std::get_if<korv::MonitorCommandLine>(&arguments))
+        return runMonitor(argc, argv, std::move(early), *monitor);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     if (const auto* problem = std::get_if<QString>(&arguments)) {

@@ -24,11 +24,11 @@ QString FileDialog::openFileName(QWidget* parent, const QString& caption, const 
 }
 
 QString FileDialog::saveFileName(QWidget* parent, const QString& caption, const QString& filter,
-                                 QString* selectedFilter)
+                                 QString* selectedFilter, const QString& proposed)
 {
     if (!queuedAnswers().isEmpty())
         return queuedAnswers().dequeue();
-    return QFileDialog::getSaveFileName(parent, caption, QString(), filter, selectedFilter);
+    return QFileDialog::getSaveFileName(parent, caption, proposed, filter, selectedFilter);
 }
 
 void FileDialog::queueAnswer(const QString& path)

@@ -15,8 +15,9 @@ public:
     // the dialog starts with, and the one the user left it on.
     static QString openFileName(QWidget* parent, const QString& caption, const QString& filter,
                                 QString* selectedFilter);
+    // `proposed`: the folder or file the dialog starts with.
     static QString saveFileName(QWidget* parent, const QString& caption, const QString& filter,
-                                QString* selectedFilter);
+                                QString* selectedFilter, const QString& proposed = QString());
 
     // Tests: the next dialog answers `path` (empty: cancelled) without showing itself.
     static void queueAnswer(const QString& path);

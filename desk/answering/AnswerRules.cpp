@@ -3,6 +3,7 @@
 #include "desk/state/OuterBlanks.h"
 #include "desk/state/PaperSettings.h"
 #include "desk/state/SlotLocator.h"
+#include "store/AttemptJournal.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -133,6 +134,19 @@ int bankPosition(std::int32_t slotLocator, const std::array<int, 4>& bankCount)
     for (int index = 0; index < typeIndex(location->type); ++index)
         offset += bankCount[static_cast<std::size_t>(index)];
     return offset + location->position;
+}
+
+int answeredCount(const AttemptRecord& record)
+{
+    int answered = 0;
+    for (int i = 0; i < record.slots.size(); ++i) {
+        const JournalSlot& slot = record.slots[i];
+        if (!answerLetters(questionTypeOf(i + 1, record.perType), slot.answer, slot.text)
+                 .trimmed()
+                 .isEmpty())
+            ++answered;
+    }
+    return answered;
 }
 
 } // namespace korv

@@ -10,6 +10,7 @@
 
 namespace korv {
 
+struct AttemptRecord;
 struct PaperSettings;
 
 // How a stored answer is read and judged. The question window, the answer sheet and
@@ -45,6 +46,10 @@ QString answerLetters(QuestionType type, std::uint8_t code, const QString& fillI
 // Outer blanks and letter case never matter; nothing else is forgiven, so a
 // multiple-choice key must list its letters in order without separators.
 bool answerMatches(const QString& letters, const QString& key);
+
+// The questions of a journalled attempt that hold an answer, as the answer sheet
+// counts them.
+int answeredCount(const AttemptRecord& record);
 
 // The 1-based row of the question in the bank listing, which holds the types in order.
 // 0 for a locator without a type digit (an unfilled slot).

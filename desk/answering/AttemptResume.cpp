@@ -1,11 +1,11 @@
 #include "AttemptResume.h"
 
 #include "desk/answering/AnswerRules.h"
-#include "desk/state/ClockCaption.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "desk/state/TimeLimitText.h"
 #include "store/QuestionTable.h"
+#include "ui/SpanText.h"
 
 #include <QDir>
 
@@ -73,19 +73,6 @@ void restoreAttempt(const AttemptRecord& record, QuestionBank& bank, DeskState& 
     state.chosenPaper = record.chosenPaper;
     state.currentQuestion = record.currentQuestion;
     state.timeLimitText = timeLimitText(settings.JSsj);
-}
-
-int answeredCount(const AttemptRecord& record)
-{
-    int answered = 0;
-    for (int i = 0; i < record.slots.size(); ++i) {
-        const JournalSlot& slot = record.slots[i];
-        if (!answerLetters(questionTypeOf(i + 1, record.perType), slot.answer, slot.text)
-                 .trimmed()
-                 .isEmpty())
-            ++answered;
-    }
-    return answered;
 }
 
 QString resumeQuestionText(const AttemptRecord& record)

@@ -28,9 +28,6 @@ std::optional<QString> resumeProblem(const AttemptRecord& record, const QString&
 // when resumeProblem allows it. Throws StoreError when the bank cannot be read.
 void restoreAttempt(const AttemptRecord& record, QuestionBank& bank, DeskState& state);
 
-// The questions of the record that hold an answer.
-int answeredCount(const AttemptRecord& record);
-
 // The question that offers to continue, under the title resumeTitle().
 QString resumeQuestionText(const AttemptRecord& record);
 QString resumeTitle();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/SpanText.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -24,9 +26,6 @@ struct ClockInputs
     QDateTime attemptStart;
     QDateTime lastTick; // the previous tick of any clock: the clock shows that moment
 };
-
-// "hh:mm:ss"; hours stay whole past 99 rather than wrap into a misleading time of day.
-QString spanText(qint64 seconds);
 
 // One tick of a window's clock: returns the caption and updates overtimeNotice, the
 // window's own notice, which the caller keeps for as long as the window is loaded (its

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void readsWhatQSettingsReads_data();
     void readsWhatQSettingsReads();
     void readsTheFileOnce();
+    void monitorSilentLimit_data();
+    void monitorSilentLimit();
 };
 
 void TestSuiteSettings::fileIsSettingsOrSaysWhyNot_data()
@@ -245,6 +247,30 @@ void TestSuiteSettings::readsTheFileOnce()
         path, utf16(u"[database]\npassword=third\n"_s, QSysInfo::LittleEndian, true)));
     QCOMPARE(settings.databasePassword(), u"first"_s);
     QCOMPARE(settings.institutionName(), u"一中"_s);
+}
+
+void TestSuiteSettings::monitorSilentLimit_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("seconds");
+    const int fallback = SuiteSettings::kDefaultMonitorSilentSeconds;
+    QTest::newRow("not set") << "[desk]\ninstitution=一中\n"_ba << fallback;
+    QTest::newRow("set") << "[monitor]\nsilentSeconds=20\n"_ba << 20;
+    QTest::newRow("blanks around") << "[monitor]\nsilentSeconds= 300 \n"_ba << 300;
+    QTest::newRow("zero") << "[monitor]\nsilentSeconds=0\n"_ba << fallback;
+    QTest::newRow("negative") << "[monitor]\nsilentSeconds=-5\n"_ba << fallback;
+    QTest::newRow("minutes in words") << "[monitor]\nsilentSeconds=3分钟\n"_ba << fallback;
+    QTest::newRow("fraction") << "[monitor]\nsilentSeconds=1.5\n"_ba << fallback;
+}
+
+void TestSuiteSettings::monitorSilentLimit()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, seconds);
+    const QTemporaryDir programFolder;
+    QVERIFY(
+        test::writeFile(QDir(programFolder.path()).filePath(SuiteSettings::fileName()), content));
+    QCOMPARE(SuiteSettings(programFolder.path()).monitorSilentSeconds(), seconds);
 }
 
 QTEST_MAIN(TestSuiteSettings)

@@ -204,8 +204,9 @@ void TestSummaryRun::analysesTheClass()
 void TestSummaryRun::argumentsChooseTheWay_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("way"); // "window", "command" or the start of the complaint
-    QTest::addColumn<QString>("out");
+    // "window", "command", "monitor" or the start of the complaint
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("out"); // for "monitor", the folder
     QTest::newRow("none") << QStringList{u"korvtally"_s} << u"window"_s << QString();
     QTest::newRow("folder") << QStringList{u"korvtally"_s, u"--folder"_s, u"/r"_s} << u"command"_s
                             << QString();
@@ -216,6 +217,14 @@ void TestSummaryRun::argumentsChooseTheWay_data()
                                << QString();
     QTest::newRow("empty folder") << QStringList{u"korvtally"_s, u"--folder"_s, u" "_s} << u"用法"_s
                                   << QString();
+    QTest::newRow("monitor") << QStringList{u"korvtally"_s, u"--monitor"_s} << u"monitor"_s
+                             << QString();
+    QTest::newRow("monitor of a folder")
+        << QStringList{u"korvtally"_s, u"--monitor"_s, u"--folder"_s, u"/r"_s} << u"monitor"_s
+        << u"/r"_s;
+    QTest::newRow("monitor with out")
+        << QStringList{u"korvtally"_s, u"--monitor"_s, u"--out"_s, u"/o"_s} << u"--out 只用于"_s
+        << QString();
     QTest::newRow("unknown option")
         << QStringList{u"korvtally"_s, u"--monitr"_s} << u"不认识的选项“monitr”"_s << QString();
     QTest::newRow("missing value")
@@ -232,6 +241,8 @@ void TestSummaryRun::argumentsChooseTheWay()
     const TallyArguments parsed = parseTallyArguments(arguments);
     if (way == u"window"_s) {
         QVERIFY(std::holds_alternative<std::monostate>(parsed));
+    } else if (way == u"monitor"_s) {
+        QCOMPARE(std::get<MonitorCommandLine>(parsed).folder, out);
     } else if (way == u"command"_s) {
         QCOMPARE(std::get<TallyCommandLine>(parsed).folder, u"/r"_s);
         QCOMPARE(std::get<TallyCommandLine>(parsed).out, out);

@@ -1,0 +1,86 @@
+#include "JournalReading.h"
+
+#include "desk/answering/AnswerRules.h"
+#include "store/AttemptJournal.h"
+#include "store/StoreError.h"
+#include "tally/ReaderFields.h"
+
+#include <QList>
+#include <QThread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+constexpr char kProgress = 'J';
+constexpr char kUnreadable = 'S';
+// A desk's change takes a few milliseconds; this is well past one.
+constexpr int kRetryPauseMs = 50;
+
+JournalOutcome readOnce(const QString& path, const DatabaseKey& key, int timeLimitMs)
+{
+    try {
+        const AttemptRecord record = AttemptJournal::readUntrusted(path, key, timeLimitMs);
+        return JournalProgress{record.number,
+                               record.name,
+                               record.paper,
+                               answeredCount(record),
+                               int(record.slots.size()),
+                               record.usedMs};
+    } catch (const StoreError& error) {
+        return error.cause();
+    }
+}
+
+} // namespace
+
+JournalOutcome readUntrustedJournal(const QString& path, const DatabaseKey& key, int timeLimitMs)
+{
+    const int perTry = (timeLimitMs - kRetryPauseMs) / 2;
+    JournalOutcome outcome = readOnce(path, key, perTry);
+    if (std::holds_alternative<QString>(outcome)) {
+        QThread::msleep(kRetryPauseMs);
+        outcome = readOnce(path, key, perTry);
+    }
+    return outcome;
+}
+
+QByteArray encodeJournalOutcome(const JournalOutcome& outcome)
+{
+    if (const auto* problem = std::get_if<QString>(&outcome))
+        return QByteArray(1, kUnreadable) + ' ' + encodedField(*problem);
+    const JournalProgress& p = std::get<JournalProgress>(outcome);
+    return QList<QByteArray>{QByteArray(1, kProgress),       encodedField(p.number),
+                             encodedField(p.name),           encodedField(p.paper),
+                             QByteArray::number(p.answered), QByteArray::number(p.total),
+                             QByteArray::number(p.usedMs)}
+        .join(' ');
+}
+
+std::optional<JournalOutcome> decodeJournalOutcome(const QByteArray& line)
+{
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() == 2 && fields[0] == QByteArray(1, kUnreadable)) {
+        if (const auto problem = decodedField(fields[1]))
+            return JournalOutcome(*problem);
+        return std::nullopt;
+    }
+    if (fields.size() != 7 || fields[0] != QByteArray(1, kProgress))
+        return std::nullopt;
+    const auto number = decodedField(fields[1]);
+    const auto name = decodedField(fields[2]);
+    const auto paper = decodedField(fields[3]);
+    bool answeredOk = false;
+    bool totalOk = false;
+    bool usedOk = false;
+    const int answered = fields[4].toInt(&answeredOk);
+    const int total = fields[5].toInt(&totalOk);
+    const std::int64_t used = fields[6].toLongLong(&usedOk);
+    if (!number || !name || !paper || !answeredOk || !totalOk || !usedOk)
+        return std::nullopt;
+    return JournalOutcome(JournalProgress{*number, *name, *paper, answered, total, used});
+}
+
+} // namespace korv

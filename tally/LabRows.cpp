@@ -1,0 +1,147 @@
+#include "LabRows.h"
+
+#include "store/ResultFolder.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+namespace {
+
+using CandidateKey = std::pair<QString, QString>;
+
+template <typename Outcome> LabRow unreadableRow(const LabFile<Outcome>& file)
+{
+    LabRow row;
+    row.state = LabState::Unreadable;
+    row.problem = std::get<QString>(file.outcome);
+    row.fileName = file.fileName;
+    row.lastChange = file.lastChange;
+    return row;
+}
+
+LabRow finishedRow(const LabResult& file)
+{
+    const ResultFileContent& content = std::get<ResultFileContent>(file.outcome);
+    LabRow row;
+    row.number = content.record.学号;
+    row.name = content.record.姓名;
+    row.paper = content.record.试卷号;
+    row.state = LabState::Finished;
+    row.score = content.record.总分;
+    if (const auto* answers = std::get_if<QList<AnswerRow>>(&content.answers)) {
+        row.total = int(answers->size());
+        row.answered = int(std::count_if(answers->begin(), answers->end(), [](const AnswerRow& a) {
+            return !a.answer.trimmed().isEmpty();
+        }));
+    }
+    row.lastChange = file.lastChange;
+    row.fileName = file.fileName;
+    return row;
+}
+
+LabRow runningRow(const LabJournal& file, const QDateTime& now, int silentSeconds)
+{
+    const JournalProgress& progress = std::get<JournalProgress>(file.outcome);
+    LabRow row;
+    row.number = progress.number;
+    row.name = progress.name;
+    row.paper = progress.paper;
+    // A change stamped later than now (another PC's clock) is no sign of silence.
+    row.state =
+        file.lastChange.secsTo(now) > silentSeconds ? LabState::Silent : LabState::Answering;
+    row.answered = progress.answered;
+    row.total = progress.total;
+    row.usedMs = progress.usedMs;
+    row.lastChange = file.lastChange;
+    row.fileName = file.fileName;
+    return row;
+}
+
+int latestLaterAttempt(const QStringList& laterAttempts, const QString& number, const QString& name)
+{
+    const QString stem = resultFileName(number, name) + u'.';
+    int latest = 0;
+    for (const QString& fileName : laterAttempts) {
+        if (fileName.startsWith(stem))
+            latest = std::max(latest, QStringView(fileName).mid(stem.size()).toInt());
+    }
+    return latest;
+}
+
+bool sortsBefore(const LabRow& a, const LabRow& b)
+{
+    const bool aUnreadable = a.state == LabState::Unreadable;
+    const bool bUnreadable = b.state == LabState::Unreadable;
+    return std::tie(aUnreadable, a.number, a.name, a.fileName) <
+           std::tie(bUnreadable, b.number, b.name, b.fileName);
+}
+
+} // namespace
+
+QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now, int silentSeconds)
+{
+    QList<LabRow> rows;
+    QHash<CandidateKey, qsizetype> byCandidate;
+    for (const LabResult& file : content.results) {
+        if (std::holds_alternative<QString>(file.outcome)) {
+            rows.append(unreadableRow(file));
+            continue;
+        }
+        LabRow row = finishedRow(file);
+        const CandidateKey key{row.number, row.name};
+        if (!byCandidate.contains(key))
+            byCandidate.insert(key, rows.size());
+        rows.append(std::move(row));
+    }
+    for (const LabJournal& file : content.journals) {
+        if (std::holds_alternative<QString>(file.outcome)) {
+            rows.append(unreadableRow(file));
+            continue;
+        }
+        LabRow row = runningRow(file, now, silentSeconds);
+        const CandidateKey key{row.number, row.name};
+        const auto handedIn = byCandidate.constFind(key);
+        if (handedIn == byCandidate.cend()) {
+            byCandidate.insert(key, rows.size());
+            rows.append(std::move(row));
+        } else if (rows[*handedIn].lastChange < row.lastChange) {
+            rows[*handedIn] = std::move(row);
+        }
+    }
+    for (LabRow& row : rows) {
+        if (row.state != LabState::Unreadable)
+            row.laterAttempt = latestLaterAttempt(content.laterAttempts, row.number, row.name);
+    }
+    std::sort(rows.begin(), rows.end(), sortsBefore);
+    return rows;
+}
+
+LabCounts countStates(const QList<LabRow>& rows)
+{
+    LabCounts counts;
+    for (const LabRow& row : rows) {
+        switch (row.state) {
+        case LabState::Answering:
+            ++counts.answering;
+            break;
+        case LabState::Finished:
+            ++counts.finished;
+            break;
+        case LabState::Silent:
+            ++counts.silent;
+            break;
+        case LabState::Unreadable:
+            ++counts.unreadable;
+            break;
+        }
+    }
+    return counts;
+}
+
+} // namespace korv

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace korv {
+
+// "hh:mm:ss"; hours stay whole past 99 rather than wrap into a misleading time of day.
+QString spanText(qint64 seconds);
+
+} // namespace korv
