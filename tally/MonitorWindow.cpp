@@ -70,7 +70,11 @@ MonitorWindow::MonitorWindow(LabMonitor* monitor, const Clock& clock, QString ex
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->setVisible(false);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setFont(interfaceFont(11));
+    // Only shown, never edited: Tab goes straight to "导出".
+    m_table->setFocusPolicy(Qt::NoFocus);
 
     m_export->setObjectName(u"Export"_s);
     m_export->setFont(interfaceFont(12));
@@ -96,7 +100,6 @@ void MonitorWindow::showRows()
     const QList<LabRow>& rows = m_monitor->rows();
     m_counts->setText(m_monitor->folderFound() ? labCountsText(countStates(rows))
                                                : labFolderMissingText(m_monitor->folder()));
-    const bool fresh = m_table->rowCount() == 0;
     m_table->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList cells = labCells(rows[r]);
@@ -110,8 +113,6 @@ void MonitorWindow::showRows()
         }
         paintRow(m_table, r, rows[r].state);
     }
-    if (fresh && !rows.isEmpty())
-        m_table->resizeColumnsToContents();
 }
 
 void MonitorWindow::exportTable()
