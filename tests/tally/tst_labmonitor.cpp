@@ -9,6 +9,7 @@
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ManualClock.h"
+#include "tests/tally/LabRowNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,14 +35,6 @@ AttemptRecord attemptOf(const QString& number, const QString& name)
     for (int slot = 0; slot < 5; ++slot)
         record.slots.append(JournalSlot{QString::number(10001 + slot), 0, QString(), u"   "_s});
     return record;
-}
-
-QStringList numbersOf(const QList<LabRow>& rows)
-{
-    QStringList numbers;
-    for (const LabRow& row : rows)
-        numbers.append(row.number.isEmpty() ? row.fileName : row.number);
-    return numbers;
 }
 
 } // namespace
@@ -92,7 +85,7 @@ void TestLabMonitor::followsThreeDesks()
     monitor.refresh();
     QCOMPARE(refreshed.size(), 1);
     QList<LabRow> rows = monitor.rows();
-    QCOMPARE(numbersOf(rows), (QStringList{u"2026001"_s, u"2026002"_s, u"2026003"_s}));
+    QCOMPARE(test::rowNames(rows), (QStringList{u"2026001"_s, u"2026002"_s, u"2026003"_s}));
     QCOMPARE(rows[2].name, u"丙"_s);
     QCOMPARE(rows[2].paper, u"第1套试卷"_s);
     QCOMPARE(rows[2].answered, 2);
@@ -122,7 +115,7 @@ void TestLabMonitor::followsThreeDesks()
     QVERIFY(removeJournal(journalPath(u"x"_s, u"x"_s)));
     monitor.refresh();
     rows = monitor.rows();
-    QCOMPARE(numbersOf(rows), (QStringList{u"2026001"_s, u"2026002"_s, u"2026003"_s}));
+    QCOMPARE(test::rowNames(rows), (QStringList{u"2026001"_s, u"2026002"_s, u"2026003"_s}));
     QCOMPARE(int(rows[2].state), int(LabState::Finished));
     QCOMPARE(rows[2].score, 17);
     QCOMPARE(rows[2].laterAttempt, 0);
@@ -173,7 +166,7 @@ void TestLabMonitor::unreadableFilesStayInTheirRows()
     LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kSilentSeconds);
     monitor.refresh();
     const QList<LabRow> rows = monitor.rows();
-    QCOMPARE(numbersOf(rows), (QStringList{u"2026001"_s, fileName}));
+    QCOMPARE(test::rowNames(rows), (QStringList{u"2026001"_s, fileName}));
     QCOMPARE(int(rows[0].state), int(LabState::Answering));
     QCOMPARE(int(rows[1].state), int(LabState::Unreadable));
     QVERIFY(!rows[1].problem.isEmpty());
@@ -223,7 +216,7 @@ void TestLabMonitor::missingFolderIsToldAndThenFollowed()
                            attemptOf(u"1"_s, u"甲"_s));
     monitor.refresh();
     QVERIFY(monitor.folderFound());
-    QCOMPARE(numbersOf(monitor.rows()), QStringList{u"1"_s});
+    QCOMPARE(test::rowNames(monitor.rows()), QStringList{u"1"_s});
 }
 
 QTEST_MAIN(TestLabMonitor)

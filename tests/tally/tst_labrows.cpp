@@ -1,5 +1,6 @@
 #include "tally/LabRows.h"
 #include "tally/LabTexts.h"
+#include "tests/tally/LabRowNames.h"
 
 #include <QTest>
 
@@ -23,14 +24,6 @@ LabResult result(const QString& number, const QString& name, int secondsAgo, int
         number, name, score, 0, 0, 0, 0, u"随机组卷"_s, u"2026/12/14 09:20:00"_s};
     return {number + name + u".mdb"_s, kNow.addSecs(-secondsAgo),
             ResultFileContent{record, std::move(answers)}};
-}
-
-QStringList numbersOf(const QList<LabRow>& rows)
-{
-    QStringList numbers;
-    for (const LabRow& row : rows)
-        numbers.append(row.number.isEmpty() ? row.fileName : row.number);
-    return numbers;
 }
 
 } // namespace
@@ -91,7 +84,7 @@ void TestLabRows::oneRowPerCandidate()
     content.laterAttempts = {u"3丙.mdb.2"_s, u"3丙.mdb.3"_s, u"33丙.mdb.9"_s};
 
     const QList<LabRow> rows = labRows(content, kNow, 180);
-    QCOMPARE(numbersOf(rows),
+    QCOMPARE(test::rowNames(rows),
              (QStringList{u"1"_s, u"2"_s, u"3"_s, u"broken.attempt"_s, u"forged.mdb"_s}));
     QCOMPARE(int(rows[0].state), int(LabState::Answering));
     QCOMPARE(rows[0].answered, 2);
