@@ -18,12 +18,12 @@ constexpr int kPerFileMs = 2000;
 // A reader that has just started loads its libraries first, slowly on an old PC.
 constexpr int kStartUpMs = 5000;
 
-QString failedReadText()
+} // namespace
+
+QString IsolatedResultReader::failedReadText()
 {
     return u"读取时出错，已跳过"_s;
 }
-
-} // namespace
 
 IsolatedResultReader::IsolatedResultReader(const DatabaseKey& key, QString program)
     : m_keyLiteral(key.pragmaLiteral()), m_program(std::move(program))

@@ -36,6 +36,9 @@ public:
     // The same for journals.
     QList<JournalOutcome> readJournals(const QStringList& paths);
 
+    // The reason given for a file the reader did not survive or did not finish in time.
+    static QString failedReadText();
+
 private:
     template <typename Outcome>
     QList<Outcome> exchange(const QStringList& paths, const QByteArray& request,

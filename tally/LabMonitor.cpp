@@ -14,6 +14,18 @@ namespace {
 // within this, even where the folder sends no notice.
 constexpr int kPollMs = 2000;
 constexpr int kSoonMs = 100;
+// A file that could not be read is tried again after this, though unchanged. Not one
+// the reader did not survive or finish in time: that may be a forged file made to
+// hold up whoever reads it.
+constexpr int kRetryUnreadableSeconds = 10;
+
+template <typename Outcome>
+bool worthReadingAgain(const Outcome& outcome, const QDateTime& readAt, const QDateTime& now)
+{
+    const auto* problem = std::get_if<QString>(&outcome);
+    return problem && *problem != IsolatedResultReader::failedReadText() &&
+           readAt.secsTo(now) >= kRetryUnreadableSeconds;
+}
 
 } // namespace
 
@@ -27,7 +39,12 @@ LabMonitor::LabMonitor(QString folder, const DatabaseKey& key, const Clock& cloc
     m_soon.setSingleShot(true);
     connect(&m_poll, &QTimer::timeout, this, &LabMonitor::refresh);
     connect(&m_soon, &QTimer::timeout, this, &LabMonitor::refresh);
-    connect(&m_watch, &QFileSystemWatcher::directoryChanged, &m_soon, qOverload<>(&QTimer::start));
+    // Not put off by later notices, so a folder that never stops changing is still
+    // looked at.
+    connect(&m_watch, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (!m_soon.isActive())
+            m_soon.start();
+    });
 }
 
 void LabMonitor::follow()
@@ -45,8 +62,9 @@ QList<LabFile<Outcome>> LabMonitor::update(SeenFiles<Outcome>& seen,
     QList<QFileInfo> changed;
     for (const QFileInfo& info : present) {
         const auto earlier = seen.constFind(info.fileName());
-        if (earlier != seen.cend() && earlier->modified == info.lastModified() &&
-            earlier->size == info.size())
+        if (earlier != seen.cend() && earlier->file.modified == info.lastModified() &&
+            earlier->size == info.size() &&
+            !worthReadingAgain(earlier->file.outcome, earlier->readAt, now))
             kept.insert(info.fileName(), *earlier);
         else
             changed.append(info);
@@ -60,12 +78,16 @@ QList<LabFile<Outcome>> LabMonitor::update(SeenFiles<Outcome>& seen,
         // Seen for the first time, a file changed when it says, unless that is later
         // than now by this PC's clock; after that, when this program saw it change,
         // so a clock that differs between the PCs cannot make a desk look silent.
-        const bool firstSeen = !seen.contains(info.fileName());
-        const QDateTime lastChange =
-            firstSeen ? std::min(info.lastModified().toUTC(), now.toUTC()) : now;
-        kept.insert(info.fileName(), Seen<Outcome>{info.lastModified(),
-                                                   info.size(),
-                                                   {info.fileName(), lastChange, outcomes[i]}});
+        const auto earlier = seen.constFind(info.fileName());
+        QDateTime lastChange = now;
+        if (earlier == seen.cend())
+            lastChange = std::min(info.lastModified().toUTC(), now.toUTC());
+        else if (earlier->file.modified == info.lastModified())
+            lastChange = earlier->file.lastChange; // read again, not changed
+        kept.insert(info.fileName(),
+                    Seen<Outcome>{info.size(),
+                                  now,
+                                  {info.fileName(), lastChange, outcomes[i], info.lastModified()}});
     }
     seen = std::move(kept);
     QList<LabFile<Outcome>> files;

@@ -19,7 +19,8 @@ class DatabaseKey;
 // which have handed in and which desks have gone silent. Files are only ever read,
 // read-only and without a lock, through the reader process, so the desks writing them
 // are neither blocked nor slowed and a forged file costs only its own row. Each look
-// reads again only the files that changed since the last one.
+// reads again only the files that changed since the last one, and now and then those
+// that could not be read, which may have been caught in the middle of a change.
 class LabMonitor : public QObject
 {
     Q_OBJECT
@@ -44,8 +45,8 @@ Q_SIGNALS:
 private:
     template <typename Outcome> struct Seen
     {
-        QDateTime modified;
         qint64 size = 0;
+        QDateTime readAt; // on this program's clock
         LabFile<Outcome> file;
     };
     template <typename Outcome> using SeenFiles = QHash<QString, Seen<Outcome>>;

@@ -53,8 +53,8 @@ LabRow runningRow(const LabJournal& file, const QDateTime& now, int silentSecond
     row.name = progress.name;
     row.paper = progress.paper;
     // A change stamped later than now (another PC's clock) is no sign of silence.
-    row.state =
-        file.lastChange.secsTo(now) > silentSeconds ? LabState::Silent : LabState::Answering;
+    row.state = file.lastChange.msecsTo(now) > silentSeconds * 1000LL ? LabState::Silent
+                                                                      : LabState::Answering;
     row.answered = progress.answered;
     row.total = progress.total;
     row.usedMs = progress.usedMs;
@@ -87,7 +87,13 @@ bool sortsBefore(const LabRow& a, const LabRow& b)
 QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now, int silentSeconds)
 {
     QList<LabRow> rows;
-    QHash<CandidateKey, qsizetype> byCandidate;
+    // Each candidate's row so far, and the time its file carries.
+    struct Placed
+    {
+        qsizetype row;
+        QDateTime written;
+    };
+    QHash<CandidateKey, Placed> byCandidate;
     for (const LabResult& file : content.results) {
         if (std::holds_alternative<QString>(file.outcome)) {
             rows.append(unreadableRow(file));
@@ -96,7 +102,7 @@ QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now, int
         LabRow row = finishedRow(file);
         const CandidateKey key{row.number, row.name};
         if (!byCandidate.contains(key))
-            byCandidate.insert(key, rows.size());
+            byCandidate.insert(key, {rows.size(), file.modified});
         rows.append(std::move(row));
     }
     for (const LabJournal& file : content.journals) {
@@ -106,12 +112,13 @@ QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now, int
         }
         LabRow row = runningRow(file, now, silentSeconds);
         const CandidateKey key{row.number, row.name};
-        const auto handedIn = byCandidate.constFind(key);
-        if (handedIn == byCandidate.cend()) {
-            byCandidate.insert(key, rows.size());
+        const auto placed = byCandidate.find(key);
+        if (placed == byCandidate.end()) {
+            byCandidate.insert(key, {rows.size(), file.modified});
             rows.append(std::move(row));
-        } else if (rows[*handedIn].lastChange < row.lastChange) {
-            rows[*handedIn] = std::move(row);
+        } else if (placed->written < file.modified) {
+            rows[placed->row] = std::move(row);
+            placed->written = file.modified;
         }
     }
     for (LabRow& row : rows) {

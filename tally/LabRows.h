@@ -25,12 +25,14 @@ enum class LabState
 };
 
 // A journal or result file as the last look at the folder found it. `lastChange`: when
-// its content last changed, on this program's clock.
+// its content last changed, on this program's clock; `modified`: the time the file
+// itself carries, set by the PC that wrote it.
 template <typename Outcome> struct LabFile
 {
     QString fileName;
     QDateTime lastChange;
     Outcome outcome;
+    QDateTime modified = lastChange;
 };
 using LabJournal = LabFile<JournalOutcome>;
 using LabResult = LabFile<ResultFileOutcome>;
@@ -61,9 +63,10 @@ struct LabRow
 };
 
 // One row per candidate, sorted by 学号 (then 姓名), the files that cannot be read
-// last. A candidate's result file stands for them unless their journal changed after
-// it was written (a second attempt under way). A running attempt whose journal has
-// not changed for more than `silentSeconds` before `now` has gone silent.
+// last. A candidate's result file stands for them unless their journal was written
+// after it (a second attempt under way); both times are the files' own, as one desk
+// writes both. A running attempt whose journal has not changed for more than
+// `silentSeconds` before `now` has gone silent.
 QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now, int silentSeconds);
 
 struct LabCounts

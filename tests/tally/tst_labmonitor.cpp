@@ -37,6 +37,15 @@ AttemptRecord attemptOf(const QString& number, const QString& name)
     return record;
 }
 
+// New bytes under the time and size the file had, as a write caught half-way may leave.
+bool overwriteKeepingTime(const QString& path, const QByteArray& bytes)
+{
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() && file.flush() &&
+           file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
 } // namespace
 
 class TestLabMonitor : public QObject
@@ -49,6 +58,7 @@ private Q_SLOTS:
     void unreadableFilesStayInTheirRows_data();
     void unreadableFilesStayInTheirRows();
     void readsOnlyWhatChanged();
+    void readsAnUnreadableFileAgainLater();
     void missingFolderIsToldAndThenFollowed();
 
 private:
@@ -184,15 +194,8 @@ void TestLabMonitor::readsOnlyWhatChanged()
 
     // The same size and time as before, other bytes: taken as unchanged.
     const QString path = desk.path();
-    const QDateTime modified = QFileInfo(path).lastModified();
     const QByteArray saved = test::fileBytes(path);
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.write(test::randomBytes(int(saved.size()))) == saved.size());
-        QVERIFY(file.flush());
-        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
-    }
+    QVERIFY(overwriteKeepingTime(path, test::randomBytes(int(saved.size()))));
     monitor.refresh();
     QCOMPARE(int(monitor.rows()[0].state), int(LabState::Answering));
 
@@ -201,6 +204,27 @@ void TestLabMonitor::readsOnlyWhatChanged()
     monitor.refresh();
     QCOMPARE(int(monitor.rows()[0].state), int(LabState::Answering));
     QCOMPARE(monitor.rows()[0].answered, 1);
+}
+
+// A file met in the middle of a change cannot be read; it is tried again a little
+// later although nothing about it seems to have changed.
+void TestLabMonitor::readsAnUnreadableFileAgainLater()
+{
+    const AttemptJournal desk = startDesk(u"2026001"_s, u"甲"_s);
+    const QByteArray whole = test::fileBytes(desk.path());
+    QVERIFY(overwriteKeepingTime(desk.path(), test::randomBytes(int(whole.size()))));
+    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kSilentSeconds);
+    monitor.refresh();
+    QCOMPARE(int(monitor.rows()[0].state), int(LabState::Unreadable));
+
+    QVERIFY(overwriteKeepingTime(desk.path(), whole));
+    m_clock->advance(5);
+    monitor.refresh();
+    QCOMPARE(int(monitor.rows()[0].state), int(LabState::Unreadable));
+    m_clock->advance(5);
+    monitor.refresh();
+    QCOMPARE(int(monitor.rows()[0].state), int(LabState::Answering));
+    QCOMPARE(monitor.rows()[0].number, u"2026001"_s);
 }
 
 void TestLabMonitor::missingFolderIsToldAndThenFollowed()

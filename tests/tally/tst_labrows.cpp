@@ -75,8 +75,10 @@ void TestLabRows::oneRowPerCandidate()
                        {u"forged.mdb"_s, kNow, QString(u"不是考试结果文件"_s)}};
     content.journals = {
         journal(u"2"_s, u"乙"_s, 10, 4),
-        // Handed in: the journal is older than the result file and about to go.
-        journal(u"3"_s, u"丙"_s, 700),
+        // Handed in: the journal, written before the result file, is about to go. Seen
+        // changing only now, it still does not count as a second attempt.
+        LabJournal{u"3丙.attempt"_s, kNow, JournalProgress{u"3"_s, u"丙"_s, {}, 0, 5, 0},
+                   kNow.addSecs(-700)},
         // A second attempt under way: the journal changed after the result file.
         journal(u"1"_s, u"甲"_s, 5, 2),
         {u"broken.attempt"_s, kNow, QString(u"文件已损坏"_s)},
