@@ -10,14 +10,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -101,17 +108,20 @@ double percentile(const std::vector<double>& sorted, double fraction)
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
+korv::AttemptJournal newJournal(const QTemporaryDir& folder)
+{
+    return korv::AttemptJournal::create(
+        QDir(folder.path()).filePath(korv::journalFileName(kNumber, kName)), suiteKey(),
+        hundredQuestionAttempt(false));
+}
+
 // One answer as the desk stores it the moment it is given: one committed transaction
 // in the journal of a 100-question attempt. The journal lives in the system's temporary
 // folder, which must be a real disk for the figure to mean anything (a RAM disk skips
 // the sync every commit pays); the label names its file system. The budget is on the
 // slow tail, so every call is timed and median and p99 are reported beside the mean.
-void BM_recordAnswer(benchmark::State& state)
+void storeAnswers(benchmark::State& state, korv::AttemptJournal& journal)
 {
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(korv::journalFileName(kNumber, kName));
-    korv::AttemptJournal journal =
-        korv::AttemptJournal::create(path, suiteKey(), hundredQuestionAttempt(false));
     const int slots = static_cast<int>(kPerType[0] + kPerType[1] + kPerType[2] + kPerType[3]);
 
     std::vector<double> millis;
@@ -143,11 +153,116 @@ void BM_recordAnswer(benchmark::State& state)
     state.counters["median_ms"] = percentile(millis, 0.50);
     state.counters["p99_ms"] = percentile(millis, 0.99);
     state.counters["max_ms"] = millis.back();
-    state.SetLabel(
-        u"journal on %1"_s.arg(QString::fromUtf8(QStorageInfo(folder.path()).fileSystemType()))
-            .toStdString());
+    state.SetLabel(u"journal on %1"_s
+                       .arg(QString::fromUtf8(
+                           QStorageInfo(QFileInfo(journal.path()).absolutePath()).fileSystemType()))
+                       .toStdString());
+}
+
+void BM_recordAnswer(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    korv::AttemptJournal journal = newJournal(folder);
+    storeAnswers(state, journal);
 }
 BENCHMARK(BM_recordAnswer)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+// korvtally's invigilator's view, started as the teacher starts it, following a folder.
+class RunningMonitor
+{
+public:
+    explicit RunningMonitor(const QString& folder)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        m_process.setProcessEnvironment(environment);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(QDir(QCoreApplication::applicationDirPath()).filePath(u"korvtally"_s),
+                        {u"--monitor"_s, u"--folder"_s, folder});
+        m_process.waitForStarted();
+    }
+    ~RunningMonitor()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    // Without an event loop here, only a wait notices that it has ended.
+    bool running()
+    {
+        return !m_process.waitForFinished(0) && m_process.state() == QProcess::Running;
+    }
+
+    // The bytes its reader process has read so far; nothing while it has none. The
+    // reader starts at the first look at a folder with a file to read.
+    std::optional<qint64> readerBytesRead() const
+    {
+        const QString process = u"/proc/%1"_s.arg(m_process.processId());
+        for (const QString& task :
+             QDir(process + u"/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QByteArray children = readFile(u"%1/task/%2/children"_s.arg(process, task));
+            for (const QByteArray& id : children.split(' ')) {
+                const QString child = QString::fromLatin1(id.trimmed());
+                if (child.isEmpty() ||
+                    readFile(u"/proc/%1/comm"_s.arg(child)).trimmed() != "korvreader")
+                    continue;
+                for (const QByteArray& line : readFile(u"/proc/%1/io"_s.arg(child)).split('\n'))
+                    if (line.startsWith("rchar:"))
+                        return line.mid(6).trimmed().toLongLong();
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Waits until the reader has read something: the folder has had its first look.
+    bool waitUntilReading(int timeoutMs)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!readerBytesRead()) {
+            if (!running() || waited.elapsed() > timeoutMs)
+                return false;
+            QThread::msleep(50);
+        }
+        return true;
+    }
+
+private:
+    static QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QProcess m_process;
+};
+
+// The same answers stored while the invigilator's view follows the folder. It reads
+// the journal read-only and without a lock, so the figures should match
+// BM_recordAnswer's. Answers stored back to back come faster than the pause the view
+// waits for after a change, so it looks at its poll, every two seconds: a few looks in
+// a run, each overlapping some stores; monitor_read_kB is what its reader read.
+void BM_recordAnswerWhileMonitored(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    korv::AttemptJournal journal = newJournal(folder);
+    RunningMonitor monitor(folder.path());
+    if (!monitor.waitUntilReading(20000)) {
+        state.SkipWithError("korvtally --monitor did not start reading the folder");
+        return;
+    }
+    const qint64 readBefore = monitor.readerBytesRead().value_or(0);
+    storeAnswers(state, journal);
+    const qint64 read = monitor.readerBytesRead().value_or(0) - readBefore;
+    if (!state.error_occurred() && (!monitor.running() || read <= 0))
+        state.SkipWithError("the monitor did not read the journal while the answers were stored");
+    state.counters["monitor_read_kB"] = double(read) / 1024;
+}
+BENCHMARK(BM_recordAnswerWhileMonitored)
+    ->UseManualTime()
+    ->Iterations(2000)
+    ->Unit(benchmark::kMillisecond);
 
 // Resume after a crash, from the sign-in on: open the journal, read it, check it
 // against the bank and rebuild the desk's state with the questions' keys. The bank is
@@ -189,5 +304,3 @@ void BM_resumeAttempt(benchmark::State& state)
 BENCHMARK(BM_resumeAttempt)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

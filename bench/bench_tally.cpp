@@ -1,15 +1,19 @@
 #include "store/AnswerTable.h"
+#include "store/AttemptJournal.h"
 #include "store/Database.h"
 #include "store/DatabaseKey.h"
 #include "store/QuestionTable.h"
+#include "store/ResultFolder.h"
 #include "store/ResultTable.h"
 #include "store/SuiteSettings.h"
 #include "store/Transaction.h"
 #include "tally/IsolatedResultReader.h"
+#include "tally/LabMonitor.h"
 #include "tally/ResultCollection.h"
 #include "tally/ResultFileReading.h"
 #include "tally/SummaryExport.h"
 #include "tally/SummaryRun.h"
+#include "ui/SystemClock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +21,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,27 +55,31 @@ QList<korv::AnswerRow> answersOf(int i)
     return rows;
 }
 
+// Candidate `i`'s result file of 100 answers, in `folder`.
+void writeResultFile(const QString& folder, int i)
+{
+    const QString number = u"2026%1"_s.arg(i, 5, 10, QChar(u'0'));
+    korv::Database file =
+        korv::Database::createEncrypted(QDir(folder).filePath(number + u"考生.mdb"_s), suiteKey());
+    korv::Transaction change(file);
+    const QList<korv::AnswerRow> answers = answersOf(i);
+    const auto total = static_cast<std::int32_t>(std::count_if(
+        answers.begin(), answers.end(), [](const korv::AnswerRow& row) { return row.right; }));
+    korv::createResultTable(file);
+    korv::appendResult(
+        file, {number, u"考生"_s, total, 0, 0, 0, 0, u"第1套试卷"_s, u"2026/12/13 09:05:03"_s});
+    korv::createAnswerTable(file);
+    korv::appendAnswers(file, answers);
+    change.commit();
+}
+
 // A result folder of kCandidates result files of 100 answers each, made once per process.
 const QTemporaryDir& resultFolder()
 {
     static const QTemporaryDir folder = [] {
         QTemporaryDir made;
-        for (int i = 0; i < kCandidates; ++i) {
-            const QString number = u"2026%1"_s.arg(i, 5, 10, QChar(u'0'));
-            korv::Database file = korv::Database::createEncrypted(
-                QDir(made.path()).filePath(number + u"考生.mdb"_s), suiteKey());
-            korv::Transaction change(file);
-            const QList<korv::AnswerRow> answers = answersOf(i);
-            const auto total = static_cast<std::int32_t>(
-                std::count_if(answers.begin(), answers.end(),
-                              [](const korv::AnswerRow& row) { return row.right; }));
-            korv::createResultTable(file);
-            korv::appendResult(file, {number, u"考生"_s, total, 0, 0, 0, 0, u"第1套试卷"_s,
-                                      u"2026/12/13 09:05:03"_s});
-            korv::createAnswerTable(file);
-            korv::appendAnswers(file, answers);
-            change.commit();
-        }
+        for (int i = 0; i < kCandidates; ++i)
+            writeResultFile(made.path(), i);
         return made;
     }();
     return folder;
@@ -158,5 +169,138 @@ void BM_exportOnly(benchmark::State& state)
         korv::exportSummary(path, korv::summaryWorkbook(records));
 }
 BENCHMARK(BM_exportOnly)->Unit(benchmark::kMillisecond);
+
+// A lab in the middle of an exam, as the invigilator's view finds it: kLabDesks
+// candidates answering, their journals of the same 100-question paper some way in,
+// and kLabDesks who have handed in. Made once per process; the journals stay open, so
+// a benchmark can answer on every desk.
+constexpr int kLabDesks = 60;
+
+struct Lab
+{
+    QTemporaryDir folder;
+    std::vector<korv::AttemptJournal> journals;
+    std::int64_t round = 0; // answers given on every desk since the journals were made
+};
+
+korv::AttemptRecord attemptOf(int desk)
+{
+    korv::AttemptRecord record{u"2027%1"_s.arg(desk, 5, 10, QChar(u'0')),
+                               u"考生"_s,
+                               1,
+                               u"第1套试卷"_s,
+                               {40, 20, 20, 20},
+                               1,
+                               0,
+                               {}};
+    for (const korv::AnswerRow& row : answersOf(desk))
+        record.slots.append({row.subjectid, 0, {}, u"   "_s});
+    // Desks are between a third and two thirds through.
+    const int answered = 33 + desk % 34;
+    for (int slot = 0; slot < answered; ++slot) {
+        if (slot >= 80)
+            record.slots[slot].text = u"光合作用"_s;
+        else
+            record.slots[slot].answer = static_cast<std::uint8_t>(1u << (slot + desk) % 4);
+    }
+    record.currentQuestion = answered + 1;
+    record.usedMs = 60'000LL * answered / 2;
+    return record;
+}
+
+Lab& lab()
+{
+    static Lab made = [] {
+        Lab lab;
+        for (int desk = 0; desk < kLabDesks; ++desk) {
+            writeResultFile(lab.folder.path(), desk);
+            const korv::AttemptRecord record = attemptOf(desk);
+            lab.journals.push_back(korv::AttemptJournal::create(
+                QDir(lab.folder.path()).filePath(korv::journalFileName(record.number, record.name)),
+                suiteKey(), record));
+        }
+        return lab;
+    }();
+    return made;
+}
+
+// What every desk's journal says about the time used after `round` answers each.
+std::int64_t usedMsAfter(int desk, std::int64_t round)
+{
+    return attemptOf(desk).usedMs + round * 1000;
+}
+
+// One more answer on every desk, on the question after those already answered.
+void answerOnEveryDesk(Lab& lab)
+{
+    ++lab.round;
+    for (int desk = 0; desk < kLabDesks; ++desk) {
+        const int slot = static_cast<int>((attemptOf(desk).currentQuestion - 1 + lab.round) % 80);
+        lab.journals[desk].recordAnswer(slot, 2, {}, u"   "_s, usedMsAfter(desk, lab.round));
+    }
+}
+
+// Every candidate in a row, each running desk's showing the time its journal holds.
+bool showsTheLab(const QList<korv::LabRow>& rows, const Lab& lab)
+{
+    if (rows.size() != 2 * kLabDesks)
+        return false;
+    int running = 0;
+    int finished = 0;
+    for (const korv::LabRow& row : rows) {
+        if (row.state == korv::LabState::Finished) {
+            ++finished;
+        } else if (row.state == korv::LabState::Answering) {
+            const int desk = row.number.mid(4).toInt();
+            if (row.usedMs != usedMsAfter(desk, lab.round))
+                return false;
+            ++running;
+        }
+    }
+    return running == kLabDesks && finished == kLabDesks;
+}
+
+enum class LabLook
+{
+    EveryJournalChanged, // the lab's steady state: each desk has written since the last look
+    NothingChanged,
+    FirstLook, // a monitor just opened: every file read, the reader process started
+};
+
+// One look of the invigilator's view at the lab's folder, through the real reader
+// process. Budget: 50 ms for a look over 60 journals and 60 result files.
+void BM_monitorRefresh(benchmark::State& state, LabLook look)
+{
+    Lab& folder = lab();
+    const korv::SystemClock clock;
+    std::optional<korv::LabMonitor> monitor;
+    monitor.emplace(folder.folder.path(), suiteKey(), clock,
+                    korv::SuiteSettings::kDefaultMonitorSilentSeconds);
+    monitor->refresh();
+    for (auto _ : state) {
+        if (look == LabLook::EveryJournalChanged)
+            answerOnEveryDesk(folder);
+        if (look == LabLook::FirstLook)
+            monitor.emplace(folder.folder.path(), suiteKey(), clock,
+                            korv::SuiteSettings::kDefaultMonitorSilentSeconds);
+        const auto start = std::chrono::steady_clock::now();
+        monitor->refresh();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        if (!showsTheLab(monitor->rows(), folder)) {
+            state.SkipWithError("the view does not show every desk as its files hold it");
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_monitorRefresh, everyJournalChanged, LabLook::EveryJournalChanged)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_monitorRefresh, nothingChanged, LabLook::NothingChanged)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_monitorRefresh, firstLook, LabLook::FirstLook)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
