@@ -1,6 +1,4 @@
 #pragma once
-// /tmp/common_brief.txt (binding rules: no git changes, own build folder, which rules tests
-// follow). The lead removes this note.
 
 #include "exchange/QuestionFile.h"
 
