@@ -4,6 +4,7 @@
 #include "desk/maintenance/Frm_Edit.h"
 #include "desk/maintenance/MaintainerSignIn.h"
 #include "desk/maintenance/MaintenanceState.h"
+#include "desk/maintenance/PaperPrint.h"
 #include "desk/maintenance/QuestionEditing.h"
 #include "desk/maintenance/QuestionGrid.h"
 #include "desk/maintenance/QuestionGridModel.h"
@@ -15,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -131,6 +134,27 @@ void BM_deleteThousandAndRenumber(benchmark::State& state)
     }
 }
 BENCHMARK(BM_deleteThousandAndRenumber)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 打印试卷… on the synthetic bank's paper of 40 + 30 + 15 + 15 questions, the teacher's
+// copy: the settings read, the paper composed, every question read, laid out on A4
+// pages with the keys after them and written to a PDF file.
+void BM_printPaper(benchmark::State& state)
+{
+    korv::DeskState desk;
+    korv::QuestionBank bank =
+        korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
+    const QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(u"试卷.pdf"_s);
+    for (auto _ : state) {
+        if (const auto failure = korv::printPaper(bank, desk.bankCount, {7, true}, path)) {
+            state.SkipWithError(failure->toStdString().c_str());
+            break;
+        }
+    }
+    state.counters["questions"] = desk.paperSettings.questionCount();
+    state.counters["pdf_kb"] = static_cast<double>(QFileInfo(path).size()) / 1024;
+}
+BENCHMARK(BM_printPaper)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,16 +1,20 @@
 #include "desk/MaintenanceSession.h"
 
+#include "desk/flow/FlowTexts.h"
 #include "desk/maintenance/BankFailureBox.h"
 #include "desk/maintenance/ChangeRefusalBox.h"
 #include "desk/maintenance/Frm_Access.h"
 #include "desk/maintenance/Frm_Edit.h"
 #include "desk/maintenance/Frm_Paper.h"
+#include "desk/maintenance/Frm_Print.h"
 #include "desk/maintenance/Frm_Setting.h"
 #include "desk/maintenance/GridSearch.h"
 #include "desk/maintenance/ImportPreview.h"
 #include "desk/maintenance/MaintainerRoles.h"
+#include "desk/maintenance/PaperPrint.h"
 #include "desk/maintenance/QuestionFileTransfer.h"
 #include "desk/maintenance/SearchPage.h"
+#include "desk/state/PaperSettings.h"
 #include "exchange/ImportTexts.h"
 #include "store/StoreError.h"
 #include "store/SuiteSettings.h"
@@ -21,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -60,6 +65,13 @@ std::unique_ptr<QProgressDialog> busyIndicator(QWidget* parent, const QString& t
     progress->show();
     QCoreApplication::processEvents();
     return progress;
+}
+
+// The title as a file name: the characters Windows refuses in one become "_".
+QString fileNameOf(QString title)
+{
+    static const QRegularExpression refused(uR"([\\/:*?"<>|])"_s);
+    return title.replace(refused, u"_"_s);
 }
 
 } // namespace
@@ -102,6 +114,7 @@ void MaintenanceSession::showEditor()
                 &MaintenanceSession::showSettingsPage);
         connect(m_editor, &Frm_Edit::importRequested, this, &MaintenanceSession::importQuestions);
         connect(m_editor, &Frm_Edit::exportRequested, this, &MaintenanceSession::exportQuestions);
+        connect(m_editor, &Frm_Edit::printRequested, this, &MaintenanceSession::showPrintChoice);
     }
     m_editor->setEnabled(true);
     m_editor->show();
@@ -129,6 +142,7 @@ void MaintenanceSession::closeWindowsOfEditor()
     closeWindow(m_paperWindow, this);
     closeWindow(m_settingsWindow, this);
     closeWindow(m_importPreview, this);
+    closeWindow(m_printWindow, this);
 }
 
 void MaintenanceSession::showPaperSettings()
@@ -205,6 +219,7 @@ void MaintenanceSession::leave()
     closeWindow(m_editor, this);
     closeWindow(m_paperWindow, this);
     closeWindow(m_settingsWindow, this);
+    closeWindow(m_printWindow, this);
     Q_EMIT left();
 }
 
@@ -285,6 +300,49 @@ void MaintenanceSession::exportQuestions()
     } catch (const StoreError& error) {
         showBankFailure(m_editor, error);
     }
+}
+
+void MaintenanceSession::showPrintChoice()
+{
+    // The paper entries as the candidates see them now: korvinit may have changed the
+    // number of fixed papers since the desk started.
+    PaperSettings settings;
+    try {
+        if (const std::optional<QString> problem = readPrintSettings(m_bank, settings)) {
+            MessageBox::warning(m_editor, *problem, u"打印试卷"_s);
+            return;
+        }
+    } catch (const StoreError& error) {
+        showBankFailure(m_editor, error);
+        return;
+    }
+    auto* choice = new Frm_Print(paperEntries(settings), m_editor);
+    m_printWindow.hold(choice);
+    connect(choice, &Frm_Print::printChosen, this, &MaintenanceSession::printToFile);
+    choice->show();
+}
+
+void MaintenanceSession::printToFile(const PrintChoice& choice)
+{
+    QString path =
+        FileDialog::saveFileName(m_editor, u"打印试卷"_s, u"PDF 文件 (*.pdf)"_s, nullptr,
+                                 QDir(m_programFolder).filePath(fileNameOf(m_title) + u".pdf"_s));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += u".pdf"_s;
+    try {
+        if (const std::optional<QString> failure =
+                printPaper(m_bank, m_state.bankCount, choice, path)) {
+            MessageBox::critical(m_editor, *failure, u"打印试卷"_s);
+            return;
+        }
+    } catch (const StoreError& error) {
+        showBankFailure(m_editor, error);
+        return;
+    }
+    MessageBox::information(m_editor, u"试卷已保存为“%1”。"_s.arg(QDir::toNativeSeparators(path)),
+                            u"打印试卷"_s);
 }
 
 } // namespace korv

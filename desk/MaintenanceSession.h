@@ -13,18 +13,20 @@ namespace korv {
 class Frm_Access;
 class Frm_Edit;
 class Frm_Paper;
+class Frm_Print;
 class Frm_Setting;
 class ImportPreview;
 struct ImportPreparation;
 struct GridSearchOptions;
+struct PrintChoice;
 class QuestionBank;
 enum class SettingsPage;
 class SuiteSettings;
 
 // The maintainers' side of the desk: who is signed in, the maintenance windows and
 // their chain, written down here as Desk writes down the candidates':
-//   Frm_Access → Frm_Edit (重新登录 back to Frm_Access; Frm_Paper and the settings
-//                window opened from it; 返回主界面, or 返回 on Frm_Access, leaves)
+//   Frm_Access → Frm_Edit (重新登录 back to Frm_Access; Frm_Paper, Frm_Print and the
+//                settings window opened from it; 返回主界面, or 返回 on Frm_Access, leaves)
 // A maintainer is signed in from Frm_Access until 重新登录 or leaving, which close
 // every maintenance window; what changes the bank asks who is signed in at that moment.
 class MaintenanceSession : public QObject
@@ -69,6 +71,9 @@ private:
     void addImportedQuestions(const ImportPreparation& preparation);
     // 导出题目…: every question into a file of the chosen format.
     void exportQuestions();
+    // 打印试卷…: the paper chosen in Frm_Print, then the file it is written to.
+    void showPrintChoice();
+    void printToFile(const PrintChoice& choice);
 
     QuestionBank& m_bank;
     QString m_title;
@@ -82,6 +87,7 @@ private:
     OwnedWindow<Frm_Paper> m_paperWindow;
     OwnedWindow<Frm_Setting> m_settingsWindow;
     OwnedWindow<ImportPreview> m_importPreview;
+    OwnedWindow<Frm_Print> m_printWindow;
 };
 
 } // namespace korv

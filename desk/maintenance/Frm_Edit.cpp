@@ -189,6 +189,10 @@ void Frm_Edit::buildMenus()
             &Frm_Edit::signInAgainRequested);
     m_paperAction = addItem(file, u"MnuPaper"_s, u"试卷设置..."_s);
     connect(m_paperAction, &QAction::triggered, this, &Frm_Edit::paperSettingsRequested);
+    connect(addItem(file, u"MnuPrint"_s, u"打印试卷…"_s), &QAction::triggered, this, [this] {
+        finishEditing();
+        Q_EMIT printRequested();
+    });
     file->addSeparator()->setObjectName(u"MnuKey1"_s);
     connect(addItem(file, u"MnuESC"_s, u"退出"_s), &QAction::triggered, this,
             &Frm_Edit::quitRequested);

@@ -63,6 +63,8 @@ Q_SIGNALS:
     void quitRequested();
     void settingsPageRequested(korv::SettingsPage page);
     void paperSettingsRequested();
+    // "打印试卷…": every maintainer may print, since browsing shows the keys as well.
+    void printRequested();
     // Asked only by a maintainer with the right to change questions.
     void importRequested();
     void exportRequested();

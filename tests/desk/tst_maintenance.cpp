@@ -25,10 +25,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -66,6 +69,7 @@ private Q_SLOTS:
     void deskRefusesChangesOfABrowsingMaintainer_data();
     void deskRefusesChangesOfABrowsingMaintainer();
     void importShowsWhatItWouldAddAndAddsOnlyWhenAsked();
+    void printedPaperGoesToTheChosenFile();
 
 private:
     void startMaintenance(bool examMode = true);
@@ -425,6 +429,7 @@ void TestMaintenance::signInAgainClosesEveryWindowOfTheEditor_data()
     QTest::newRow("password") << u"MnuPWDModify"_s << u"Frm_Setting"_s;
     QTest::newRow("user pages") << u"MnuAddUser"_s << u"Frm_Setting"_s;
     QTest::newRow("paper settings") << u"MnuPaper"_s << u"Frm_Paper"_s;
+    QTest::newRow("printing a paper") << u"MnuPrint"_s << u"Frm_Print"_s;
 }
 
 // Only the search leaves 重新登录 within reach on screen; the others are closed by
@@ -586,6 +591,61 @@ void TestMaintenance::importShowsWhatItWouldAddAndAddsOnlyWhenAsked()
     QVERIFY2(MessageBox::shown().last().text.startsWith(u"已导出 %1 道题目"_s.arg(after.size())),
              qPrintable(MessageBox::shown().last().text));
     QVERIFY(QFile::exists(exported));
+}
+
+void TestMaintenance::printedPaperGoesToTheChosenFile()
+{
+    startMaintenance();
+    // A maintainer who may only browse sees the keys anyway, and may print them.
+    signIn(0, QString());
+    auto* system = shown(u"Frm_Edit"_s)->findChild<QMenu*>(u"MnuFile"_s);
+    QVERIFY(system);
+    QStringList items;
+    for (const QAction* action : system->actions())
+        items << action->objectName();
+    QCOMPARE(items.indexOf(u"MnuPrint"_s), items.indexOf(u"MnuPaper"_s) + 1);
+    QAction* print = editorAction(u"MnuPrint"_s);
+    QCOMPARE(print->text(), u"打印试卷…"_s);
+    QVERIFY(print->isEnabled());
+
+    // The candidates' entries, the random paper last; the file dialog cancelled
+    // writes nothing and says nothing.
+    print->trigger();
+    QWidget* choice = shown(u"Frm_Print"_s);
+    QVERIFY(choice);
+    auto* papers = child<QComboBox>(choice, u"CboPaper"_s);
+    QCOMPARE(papers->count(), 4);
+    QCOMPARE(papers->itemText(3), u"随机组卷"_s);
+    FileDialog::queueAnswer(QString());
+    click(choice, u"CmdOK"_s);
+    QTRY_VERIFY(!shown(u"Frm_Print"_s));
+    QVERIFY(MessageBox::shown().isEmpty());
+    QCOMPARE(QDir(m_folder->path()).entryList({u"*.pdf"_s}), QStringList());
+
+    // A name without an extension is given ".pdf".
+    print->trigger();
+    choice = shown(u"Frm_Print"_s);
+    child<QComboBox>(choice, u"CboPaper"_s)->setCurrentIndex(1);
+    click(choice, u"ChkKeys"_s);
+    const QString path = QDir(m_folder->path()).filePath(u"第2套"_s);
+    FileDialog::queueAnswer(path);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(choice, u"CmdOK"_s);
+    QTRY_VERIFY(!shown(u"Frm_Print"_s));
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().constLast().text,
+             u"试卷已保存为“%1”。"_s.arg(QDir::toNativeSeparators(path + u".pdf"_s)));
+    QFile pdf(path + u".pdf"_s);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
+    // The paper and the copy chosen are the ones printed.
+    QProcess text;
+    text.start(u"pdftotext"_s, {path + u".pdf"_s, u"-"_s});
+    QVERIFY(text.waitForFinished());
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains(u"第2套试卷"_s), qPrintable(printed));
+    QVERIFY(printed.contains(u"参考答案"_s));
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
 }
 
 QTEST_MAIN(TestMaintenance)

@@ -214,7 +214,8 @@ void TestFrmEdit::rightsFollowTheRole()
     QCOMPARE(m_editor->findChild<QMenu*>(u"MnuRInsert"_s)->isEnabled(), records);
     for (const QString& name : {u"MnuAddUser"_s, u"MnuDelUser"_s, u"MnuUserF"_s})
         QCOMPARE(action(name)->isEnabled(), users);
-    for (const QString& name : {u"MnuQuery"_s, u"MnuPWDModify"_s, u"MnuBack"_s, u"MnuESC"_s})
+    for (const QString& name :
+         {u"MnuQuery"_s, u"MnuPWDModify"_s, u"MnuBack"_s, u"MnuESC"_s, u"MnuPrint"_s})
         QVERIFY(action(name)->isEnabled());
 
     // Without record rights the editor stays in browse, where nothing opens the
@@ -432,6 +433,7 @@ void TestFrmEdit::menusAskForTheirWindows_data()
     QTest::newRow("返回主界面") << u"MnuBack"_s << u"back to start"_s;
     QTest::newRow("重新登录") << u"MnuLogin"_s << u"sign in again"_s;
     QTest::newRow("试卷设置") << u"MnuPaper"_s << u"paper settings"_s;
+    QTest::newRow("打印试卷") << u"MnuPrint"_s << u"print"_s;
     QTest::newRow("退出") << u"MnuESC"_s << u"quit"_s;
     QTest::newRow("增加用户") << u"MnuAddUser"_s << u"settings page 1"_s;
     QTest::newRow("删除用户") << u"MnuDelUser"_s << u"settings page 2"_s;
@@ -456,6 +458,7 @@ void TestFrmEdit::menusAskForTheirWindows()
     connect(m_editor.get(), &Frm_Edit::paperSettingsRequested, &listener,
             record(u"paper settings"_s));
     connect(m_editor.get(), &Frm_Edit::quitRequested, &listener, record(u"quit"_s));
+    connect(m_editor.get(), &Frm_Edit::printRequested, &listener, record(u"print"_s));
     connect(m_editor.get(), &Frm_Edit::settingsPageRequested, &listener,
             [&asked](SettingsPage page) {
                 // Numbered from 1 in the order of the menus.

@@ -1,0 +1,57 @@
+#include "Frm_Print.h"
+
+#include "ui/Fonts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace korv {
+
+Frm_Print::Frm_Print(const QStringList& papers, QWidget* parent)
+    : QDialog(parent), m_paper(new QComboBox), m_withKeys(new QCheckBox(u"打印答案"_s))
+{
+    setObjectName(u"Frm_Print"_s);
+    setWindowTitle(u"打印试卷"_s);
+    setFont(interfaceFont());
+    setWindowModality(Qt::WindowModal);
+
+    m_paper->setObjectName(u"CboPaper"_s);
+    m_paper->addItems(papers);
+    m_withKeys->setObjectName(u"ChkKeys"_s);
+    auto* choice = new QFormLayout;
+    auto* paperLabel = new QLabel(u"试卷(&P)："_s);
+    paperLabel->setBuddy(m_paper);
+    choice->addRow(paperLabel, m_paper);
+    choice->addRow(QString(), m_withKeys);
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(u"确定"_s, QDialogButtonBox::AcceptRole);
+    ok->setObjectName(u"CmdOK"_s);
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(u"取消"_s, QDialogButtonBox::RejectRole);
+    cancel->setObjectName(u"CmdCancel"_s);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* note = new QLabel(u"打印答案时另附答案页，为教师用卷；不打印答案的试卷可发给考生。"_s);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    layout->addLayout(choice);
+    layout->addWidget(buttons);
+
+    // Closed first, so the file dialog and the message that follow are not behind it.
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        accept();
+        Q_EMIT printChosen({m_paper->currentIndex() + 1, m_withKeys->isChecked()});
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &Frm_Print::reject);
+    m_paper->setFocus();
+}
+
+} // namespace korv

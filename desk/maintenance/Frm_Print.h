@@ -1,0 +1,32 @@
+#pragma once
+
+#include "desk/maintenance/PaperPrint.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+
+namespace korv {
+
+// "打印试卷": which paper to print, out of the entries the candidates choose from (the
+// fixed papers, then 随机组卷), and whether the answer keys go with it. 确定 closes
+// it and says what was chosen; where the file goes is asked for afterwards.
+class Frm_Print : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `papers`: the candidates' paper entries; entry i is paper i + 1.
+    explicit Frm_Print(const QStringList& papers, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void printChosen(const korv::PrintChoice& choice);
+
+private:
+    QComboBox* m_paper;
+    QCheckBox* m_withKeys;
+};
+
+} // namespace korv

@@ -1,0 +1,491 @@
+#include "desk/answering/AnswerRules.h"
+#include "desk/flow/PaperAssembly.h"
+#include "desk/maintenance/Frm_Print.h"
+#include "desk/maintenance/PaperPrint.h"
+#include "desk/state/DeskState.h"
+#include "desk/state/QuestionBank.h"
+#include "store/QuestionTable.h"
+#include "tests/support/BankFixture.h"
+#include "tests/support/Windows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <numeric>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace korv;
+using namespace korv::test;
+
+namespace {
+
+// The 18 mm side margins are 35 pixels at the 50 dpi the pages are rendered at; a
+// little less, for the smoothing of glyph edges.
+constexpr int kMarginPixels = 30;
+
+// What a PDF shows, read back by poppler's tools as a reader of the printout would.
+struct Rendered
+{
+    int pageCount = 0;    // as pdfinfo reports it
+    QStringList pages;    // pdftotext -layout, one text per page
+    QList<QImage> images; // pdftoppm at 50 dpi, one per page
+};
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning() << program << "failed:" << process.readAllStandardError();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+Rendered render(const QString& pdf)
+{
+    Rendered rendered;
+    const QRegularExpressionMatch pages =
+        QRegularExpression(u"^Pages:\\s+(\\d+)"_s, QRegularExpression::MultilineOption)
+            .match(run(u"pdfinfo"_s, {pdf}));
+    rendered.pageCount = pages.hasMatch() ? pages.captured(1).toInt() : -1;
+
+    // Every page ends in a form feed, so the text after the last one is empty.
+    rendered.pages = run(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}).split(u'\f');
+    if (!rendered.pages.isEmpty() && rendered.pages.constLast().trimmed().isEmpty())
+        rendered.pages.removeLast();
+
+    const QString prefix = pdf + u"-page"_s;
+    run(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"50"_s, pdf, prefix});
+    const QFileInfo prefixInfo(prefix);
+    const QDir folder = prefixInfo.dir();
+    for (const QString& png :
+         folder.entryList({prefixInfo.fileName() + u"-*.png"_s}, QDir::Files, QDir::Name))
+        rendered.images.append(QImage(folder.filePath(png)));
+    return rendered;
+}
+
+QString withoutBlanks(QString text)
+{
+    // The full-width blank of "（　）" too, which pdftotext gives back as plain ones.
+    static const QRegularExpression blanks(u"\\s+"_s,
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    return text.remove(blanks);
+}
+
+// A question number that begins a line at the left margin; the lines a question's
+// text wraps onto are indented, and so are its options.
+const QRegularExpression& questionStart()
+{
+    static const QRegularExpression start(u"^(\\d+)\\. "_s, QRegularExpression::MultilineOption);
+    return start;
+}
+
+// The question numbers, in reading order.
+QList<int> questionNumbers(const QString& page)
+{
+    QList<int> numbers;
+    for (const QRegularExpressionMatch& match : questionStart().globalMatch(page))
+        numbers.append(match.captured(1).toInt());
+    return numbers;
+}
+
+// Each question as printed, blanks taken out, by its number: from the number that
+// begins its first line to the next such number.
+QMap<int, QString> questionBlocks(const QString& pages)
+{
+    QMap<int, QString> blocks;
+    QList<QRegularExpressionMatch> starts;
+    for (const QRegularExpressionMatch& match : questionStart().globalMatch(pages))
+        starts.append(match);
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const qsizetype from = starts[i].capturedEnd();
+        const qsizetype to = i + 1 < starts.size() ? starts[i + 1].capturedStart() : pages.size();
+        blocks.insert(starts[i].captured(1).toInt(), withoutBlanks(pages.mid(from, to - from)));
+    }
+    return blocks;
+}
+
+QList<int> oneTo(int n)
+{
+    QList<int> numbers(n);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    return numbers;
+}
+
+// The keys of the answer page, by question number.
+QMap<int, QString> keysOn(const QString& page)
+{
+    QMap<int, QString> keys;
+    static const QRegularExpression entry(u"(\\d+)\\.\\s+(\\S+)"_s);
+    for (const QRegularExpressionMatch& match : entry.globalMatch(page))
+        keys.insert(match.captured(1).toInt(), match.captured(2));
+    return keys;
+}
+
+// No ink in the side margins of any page: whatever is printed stays within its lines.
+bool marginsBlank(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < kMarginPixels; ++x) {
+            if (qGray(image.pixel(x, y)) < 250 ||
+                qGray(image.pixel(image.width() - 1 - x, y)) < 250)
+                return false;
+        }
+    }
+    return true;
+}
+
+QString fixedText(const QString& seed, int length)
+{
+    QString text;
+    while (text.size() < length)
+        text += seed;
+    return text.left(length);
+}
+
+// A paper of `count` single-choice questions; question n ends in 第n题完 and its
+// last option reads 第n题选项D.
+PrintedPaper singleChoicePaper(int count, const std::function<QString(int)>& content)
+{
+    PrintedPaper paper{u"分页测试"_s, u"第1套试卷"_s, {count, 0, 0, 0}, {2, 0, 0, 0}, {}};
+    for (int n = 1; n <= count; ++n) {
+        Question question;
+        question.Content = content(n) + u"第%1题完"_s.arg(n);
+        question.SubjectKey = u"A"_s;
+        for (int k = 0; k < 4; ++k)
+            question.select[k] = u"第%1题选项%2"_s.arg(n).arg(QChar(u'A' + k));
+        paper.questions.append(question);
+    }
+    return paper;
+}
+
+} // namespace
+
+class TestPaperPrint : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void teachersCopyOfTheDemoPaper();
+    void candidatesCopyIsTheTeachersWithoutTheKeys();
+    void longTextsWrapWithinTheMargins();
+    void noQuestionRunsOverAPageEnd();
+    void questionLongerThanAPageLosesNoLine();
+    void randomPaperLeavesTheBankAsItWas();
+    void refusalsWriteNoFile_data();
+    void refusalsWriteNoFile();
+
+    void choiceWindowSaysWhatWasChosen_data();
+    void choiceWindowSaysWhatWasChosen();
+    void choiceWindowCancelledChoosesNothing();
+
+private:
+    // The demo bank, opened as the desk opens it.
+    void openDemoBank();
+    QString writePdf(const PrintedPaper& paper, bool withKeys, const QString& name);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QuestionBank> m_bank;
+    DeskState m_opened;
+};
+
+void TestPaperPrint::init()
+{
+    m_bank.reset();
+    m_opened = {};
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+}
+
+void TestPaperPrint::openDemoBank()
+{
+    const QString path =
+        writeBank(m_folder->path(), demoBankContent(QString(), m_folder->path(), QString()));
+    m_bank = std::make_unique<QuestionBank>(openQuestionBank(path, suiteKey(), m_opened));
+}
+
+QString TestPaperPrint::writePdf(const PrintedPaper& paper, bool withKeys, const QString& name)
+{
+    const QString path = m_folder->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(paperPdf(paper, withKeys)) <= 0)
+        return {};
+    return path;
+}
+
+void TestPaperPrint::teachersCopyOfTheDemoPaper()
+{
+    openDemoBank();
+    const QString pdf = m_folder->filePath(u"教师用卷.pdf"_s);
+    QCOMPARE(printPaper(*m_bank, m_opened.bankCount, {1, true}, pdf), std::nullopt);
+    // The questions the desk gives as paper 1.
+    const CandidatePaper expected = assembleFixedPaper(m_bank->database(), 1, m_opened.bankCount,
+                                                       m_opened.paperSettings.perType());
+    const QList<Question> bank = listQuestions(m_bank->database());
+    QList<Question> questions;
+    for (const std::int32_t locator : expected.slotLocator)
+        questions.append(bank.at(bankPosition(locator, m_opened.bankCount) - 1));
+    QCOMPARE(questions.size(), 25);
+
+    const Rendered rendered = render(pdf);
+    QVERIFY(rendered.pageCount >= 2);
+    QCOMPARE(rendered.pages.size(), rendered.pageCount);
+    QCOMPARE(rendered.images.size(), rendered.pageCount);
+    for (int page = 0; page < rendered.pageCount; ++page) {
+        // pdftotext closes up the blanks between the foot's words.
+        QVERIFY2(withoutBlanks(rendered.pages[page])
+                     .endsWith(withoutBlanks(pageFootText(page + 1, rendered.pageCount))),
+                 qPrintable(rendered.pages[page]));
+        // A4 portrait, 210 × 297 mm, at 50 dpi.
+        QVERIFY(qAbs(rendered.images[page].width() - 210 / 25.4 * 50) <= 1);
+        QVERIFY(qAbs(rendered.images[page].height() - 297 / 25.4 * 50) <= 1);
+    }
+
+    QVERIFY(rendered.pages.first().contains(u"计算机基础模拟考试"_s));
+    QVERIFY(rendered.pages.first().contains(u"第1套试卷"_s));
+    QVERIFY(rendered.pages.first().contains(u"姓名："_s));
+    QVERIFY(rendered.pages.first().contains(u"学号："_s));
+
+    // The answer keys stand alone on the last page.
+    const QString keyPage = rendered.pages.constLast();
+    QVERIFY(keyPage.contains(u"参考答案"_s));
+    QString questionPages;
+    for (int page = 0; page + 1 < rendered.pageCount; ++page) {
+        QVERIFY(!rendered.pages[page].contains(u"参考答案"_s));
+        questionPages += rendered.pages[page];
+    }
+
+    QCOMPARE(questionNumbers(questionPages), oneTo(25));
+    // Each type's heading with its count and marks, in the order of the paper.
+    qsizetype from = 0;
+    for (const QString& heading : {u"一、单选题（共 10 题，每题 2 分，共 20 分）"_s,
+                                   u"二、多选题（共 5 题，每题 2 分，共 10 分）"_s,
+                                   u"三、是非题（共 5 题，每题 2 分，共 10 分）"_s,
+                                   u"四、填空题（共 5 题，每题 2 分，共 10 分）"_s}) {
+        const qsizetype at = questionPages.indexOf(heading, from);
+        QVERIFY2(at >= 0, qPrintable(heading));
+        from = at;
+    }
+    // Under its number each question's whole text, then its options.
+    const QMap<int, QString> blocks = questionBlocks(questionPages);
+    for (int n = 0; n < questions.size(); ++n) {
+        const QString& block = blocks[n + 1];
+        QVERIFY2(block.startsWith(withoutBlanks(questions[n].Content)), qPrintable(block));
+        qsizetype at = 0;
+        for (const QString& option : questions[n].select) {
+            at = block.indexOf(withoutBlanks(option), at);
+            QVERIFY2(at >= 0, qPrintable(option));
+        }
+    }
+
+    const QMap<int, QString> keys = keysOn(keyPage);
+    QCOMPARE(keys.size(), questions.size());
+    for (int n = 0; n < questions.size(); ++n)
+        QCOMPARE(keys.value(n + 1), questions[n].SubjectKey);
+}
+
+void TestPaperPrint::candidatesCopyIsTheTeachersWithoutTheKeys()
+{
+    openDemoBank();
+    const QString teachers = m_folder->filePath(u"教师用卷.pdf"_s);
+    const QString candidates = m_folder->filePath(u"考生用卷.pdf"_s);
+    QCOMPARE(printPaper(*m_bank, m_opened.bankCount, {2, true}, teachers), std::nullopt);
+    QCOMPARE(printPaper(*m_bank, m_opened.bankCount, {2, false}, candidates), std::nullopt);
+    const Rendered withKeys = render(teachers);
+    const Rendered withoutKeys = render(candidates);
+
+    QCOMPARE(withoutKeys.pageCount, withKeys.pageCount - 1);
+    // Page for page the same questions; only the count of pages at the foot differs.
+    for (int page = 0; page < withoutKeys.pageCount; ++page) {
+        const QString expected =
+            withoutBlanks(withKeys.pages[page])
+                .replace(withoutBlanks(pageFootText(page + 1, withKeys.pageCount)),
+                         withoutBlanks(pageFootText(page + 1, withoutKeys.pageCount)));
+        QCOMPARE(withoutBlanks(withoutKeys.pages[page]), expected);
+    }
+    for (const QString& page : withoutKeys.pages)
+        QVERIFY(!page.contains(u"参考答案"_s));
+}
+
+void TestPaperPrint::longTextsWrapWithinTheMargins()
+{
+    PrintedPaper paper = singleChoicePaper(2, [](int n) {
+        return n == 1 ? fixedText(u"汉字排版时每一行都必须在页边距以内自动换行，"_s, 400)
+                      : u"网址"_s + fixedText(u"abcdefghij"_s, 300) + u"。"_s;
+    });
+    paper.title = fixedText(u"一个很长的试卷标题"_s, 90);
+    paper.questions[0].select[2] = fixedText(u"很长的选项文字"_s, 150);
+    const QString pdf = writePdf(paper, true, u"长文本.pdf"_s);
+    QVERIFY(!pdf.isEmpty());
+
+    const Rendered rendered = render(pdf);
+    QVERIFY(rendered.pageCount >= 1);
+    QCOMPARE(rendered.images.size(), rendered.pageCount);
+    for (const QImage& image : rendered.images)
+        QVERIFY(marginsBlank(image));
+    const QString flat = withoutBlanks(rendered.pages.join(QString()));
+    QVERIFY(flat.contains(withoutBlanks(paper.title)));
+    for (const Question& question : paper.questions) {
+        QVERIFY2(flat.contains(question.Content), qPrintable(question.Content));
+        QVERIFY(flat.contains(question.select[2]));
+    }
+}
+
+void TestPaperPrint::noQuestionRunsOverAPageEnd()
+{
+    // Lengths that vary from a line to several, so page ends fall inside questions
+    // unless each one is moved whole.
+    const PrintedPaper paper = singleChoicePaper(
+        40, [](int n) { return fixedText(u"分页时题目不可被拆开。"_s, 20 + (n * 37) % 260); });
+    const QString pdf = writePdf(paper, false, u"多页.pdf"_s);
+    QVERIFY(!pdf.isEmpty());
+
+    const Rendered rendered = render(pdf);
+    QVERIFY(rendered.pageCount >= 3);
+    QList<int> numbers;
+    for (const QString& page : rendered.pages) {
+        const QString flat = withoutBlanks(page);
+        for (const int n : questionNumbers(page)) {
+            numbers.append(n);
+            QVERIFY2(flat.contains(u"第%1题完"_s.arg(n)), qPrintable(page));
+            QVERIFY2(flat.contains(u"第%1题选项D"_s.arg(n)), qPrintable(page));
+        }
+    }
+    QCOMPARE(numbers, oneTo(40));
+    for (const QImage& image : rendered.images)
+        QVERIFY(marginsBlank(image));
+}
+
+void TestPaperPrint::questionLongerThanAPageLosesNoLine()
+{
+    // Numbered sentences, so a line dropped at a page end shows as a missing number.
+    const PrintedPaper paper = singleChoicePaper(3, [](int n) {
+        QString text;
+        if (n == 2)
+            for (int sentence = 1; sentence <= 1000; ++sentence)
+                text += u"句%1，"_s.arg(sentence);
+        return text;
+    });
+    const QString pdf = writePdf(paper, false, u"超长.pdf"_s);
+    QVERIFY(!pdf.isEmpty());
+
+    const Rendered rendered = render(pdf);
+    QVERIFY(rendered.pageCount >= 3);
+    const QString flat = withoutBlanks(rendered.pages.join(QString()))
+                             .remove(QRegularExpression(u"第\\d+页共\\d+页"_s));
+    for (const Question& question : paper.questions)
+        QVERIFY2(flat.contains(question.Content), qPrintable(question.Content.left(80)));
+    for (const QImage& image : rendered.images)
+        QVERIFY(marginsBlank(image));
+}
+
+void TestPaperPrint::randomPaperLeavesTheBankAsItWas()
+{
+    openDemoBank();
+    const QList<Question> before = listQuestions(m_bank->database());
+    const QString pdf = m_folder->filePath(u"随机.pdf"_s);
+    const int random = m_opened.paperSettings.ZNo + 1;
+    QCOMPARE(printPaper(*m_bank, m_opened.bankCount, {random, true}, pdf), std::nullopt);
+    QCOMPARE(listQuestions(m_bank->database()), before);
+
+    const Rendered rendered = render(pdf);
+    QVERIFY(rendered.pageCount >= 2);
+    QVERIFY(rendered.pages.first().contains(u"随机组卷"_s));
+    // Whatever was drawn, each key printed is that of the question printed under its number.
+    const QMap<int, QString> blocks =
+        questionBlocks(rendered.pages.mid(0, rendered.pageCount - 1).join(QString()));
+    const QMap<int, QString> keys = keysOn(rendered.pages.constLast());
+    QCOMPARE(blocks.keys(), oneTo(25));
+    QCOMPARE(keys.keys(), oneTo(25));
+    for (int n = 1; n <= 25; ++n) {
+        const auto question = std::find_if(before.cbegin(), before.cend(), [&](const Question& q) {
+            return blocks[n].startsWith(withoutBlanks(q.Content));
+        });
+        QVERIFY2(question != before.cend(), qPrintable(blocks[n]));
+        QCOMPARE(keys.value(n), question->SubjectKey);
+    }
+}
+
+void TestPaperPrint::refusalsWriteNoFile_data()
+{
+    QTest::addColumn<int>("singleChoiceInBank");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("refusal");
+    // The paper takes 10 single-choice questions.
+    QTest::newRow("too few questions") << 3 << u"试卷.pdf"_s << u"题库中的单选题只有 3 道"_s;
+    QTest::newRow("no such folder") << 10 << u"没有的文件夹/试卷.pdf"_s << u"无法写入"_s;
+}
+
+void TestPaperPrint::refusalsWriteNoFile()
+{
+    QFETCH(int, singleChoiceInBank);
+    QFETCH(QString, fileName);
+    QFETCH(QString, refusal);
+    openDemoBank();
+    const QString pdf = m_folder->filePath(fileName);
+    std::array<int, 4> bankCount = m_opened.bankCount;
+    bankCount[0] = singleChoiceInBank;
+    const std::optional<QString> outcome = printPaper(*m_bank, bankCount, {1, true}, pdf);
+    QVERIFY(outcome);
+    QVERIFY2(outcome->startsWith(refusal), qPrintable(*outcome));
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void TestPaperPrint::choiceWindowSaysWhatWasChosen_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("withKeys");
+    QTest::newRow("first fixed paper, candidates' copy") << 0 << false;
+    QTest::newRow("third fixed paper, teacher's copy") << 2 << true;
+    QTest::newRow("random paper") << 3 << true;
+}
+
+void TestPaperPrint::choiceWindowSaysWhatWasChosen()
+{
+    QFETCH(int, entry);
+    QFETCH(bool, withKeys);
+    Frm_Print window({u"第01套试卷"_s, u"第02套试卷"_s, u"第03套试卷"_s, u"随机组卷"_s});
+    window.show();
+    QList<PrintChoice> chosen;
+    connect(&window, &Frm_Print::printChosen, this,
+            [&](const PrintChoice& choice) { chosen.append(choice); });
+    auto* papers = child<QComboBox>(&window, u"CboPaper"_s);
+    QVERIFY(papers);
+    QCOMPARE(papers->currentIndex(), 0);
+    QVERIFY(!child<QCheckBox>(&window, u"ChkKeys"_s)->isChecked());
+    papers->setCurrentIndex(entry);
+    if (withKeys)
+        click(&window, u"ChkKeys"_s);
+    click(&window, u"CmdOK"_s);
+    QCOMPARE(chosen, (QList<PrintChoice>{PrintChoice{entry + 1, withKeys}}));
+    QVERIFY(!window.isVisible());
+}
+
+void TestPaperPrint::choiceWindowCancelledChoosesNothing()
+{
+    Frm_Print window({u"第01套试卷"_s, u"随机组卷"_s});
+    window.show();
+    bool chosen = false;
+    connect(&window, &Frm_Print::printChosen, this, [&] { chosen = true; });
+    click(&window, u"ChkKeys"_s);
+    click(&window, u"CmdCancel"_s);
+    QVERIFY(!chosen);
+    QVERIFY(!window.isVisible());
+}
+
+QTEST_MAIN(TestPaperPrint)
+#include "tst_paperprint.moc"
