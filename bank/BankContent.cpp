@@ -48,6 +48,7 @@ SettingsRecord settingsFor(const QString& title, int papers, std::array<int, 4> 
     settings.mima = QString();
     settings.jgml = withTrailingSeparator(resultFolder);
     settings.KeyDisp = false;
+    settings.TmLx = false;
     settings.UserID = u"1"_s;
     return settings;
 }

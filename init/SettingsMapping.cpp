@@ -64,6 +64,7 @@ SettingsRecord recordFromEntries(const SettingsEntries& entries, const SettingsR
     for (std::size_t type = 0; type < kMarks.size(); ++type)
         record.*kMarks[type] = entries.twoMarks[type] ? 2 : 1;
     record.KeyDisp = previous.KeyDisp.value_or(false);
+    record.TmLx = previous.TmLx.value_or(false);
     return record;
 }
 

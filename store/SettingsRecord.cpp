@@ -25,6 +25,24 @@ std::optional<bool> flagAt(const Statement& row, int column)
     return row.isNull(column) ? std::nullopt : std::optional(row.integer(column) != 0);
 }
 
+// Banks made before question shuffling existed lack its column; they are read as they
+// are and only gain it when the row is written.
+bool hasShuffleColumn(Database& database)
+{
+    Statement query = database.prepare("PRAGMA table_info(paper)");
+    while (query.step()) {
+        if (query.text(1) == QLatin1String("TmLx"))
+            return true;
+    }
+    return false;
+}
+
+void addShuffleColumnIfMissing(Database& database)
+{
+    if (!hasShuffleColumn(database))
+        database.execute("ALTER TABLE paper ADD COLUMN TmLx INTEGER");
+}
+
 template <typename T>
 void bindOptional(Statement& statement, int index, const std::optional<T>& value)
 {
@@ -38,8 +56,10 @@ void bindOptional(Statement& statement, int index, const std::optional<T>& value
 
 std::optional<SettingsRecord> readSettingsRecord(Database& database)
 {
+    const bool withShuffle = hasShuffleColumn(database);
     Statement query =
-        database.prepare(std::string("SELECT ") + kColumns + " FROM paper ORDER BY rowid LIMIT 1");
+        database.prepare(std::string("SELECT ") + kColumns + (withShuffle ? ", TmLx" : "") +
+                         " FROM paper ORDER BY rowid LIMIT 1");
     if (!query.step())
         return std::nullopt;
     SettingsRecord record;
@@ -55,12 +75,15 @@ std::optional<SettingsRecord> readSettingsRecord(Database& database)
     record.jgml = textAt(query, c++);
     record.KeyDisp = flagAt(query, c++);
     record.UserID = textAt(query, c++);
+    if (withShuffle)
+        record.TmLx = flagAt(query, c++);
     return record;
 }
 
 void replaceSettingsRecord(Database& database, const SettingsRecord& record)
 {
     Transaction transaction(database);
+    addShuffleColumnIfMissing(database);
     // Readers take the row with the lowest rowid, so the new row takes over the rowid of
     // the one it replaces: appended, it would fall behind an older second row. In an
     // empty table min(rowid) is NULL and the row gets a fresh rowid.
@@ -72,9 +95,9 @@ void replaceSettingsRecord(Database& database, const SettingsRecord& record)
     Statement remove = database.prepare("DELETE FROM paper WHERE rowid = ?");
     bindOptional(remove, 1, place);
     remove.run();
-    Statement insert =
-        database.prepare(std::string("INSERT INTO paper (rowid, ") + kColumns +
-                         ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement insert = database.prepare(
+        std::string("INSERT INTO paper (rowid, ") + kColumns +
+        ", TmLx) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int i = 1;
     bindOptional(insert, i++, place);
     bindOptional(insert, i++, record.Biaoti);
@@ -88,22 +111,30 @@ void replaceSettingsRecord(Database& database, const SettingsRecord& record)
     bindOptional(insert, i++, record.jgml);
     bindOptional(insert, i++, record.KeyDisp);
     bindOptional(insert, i++, record.UserID);
+    bindOptional(insert, i++, record.TmLx);
     insert.run();
     transaction.commit();
 }
 
 bool writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo, std::int16_t SJNo,
-                      bool KeyDisp)
+                      bool KeyDisp, bool TmLx)
 {
+    Transaction transaction(database);
+    addShuffleColumnIfMissing(database);
     Statement update =
-        database.prepare("UPDATE paper SET SCNo = ?, SMNo = ?, SJNo = ?, KeyDisp = ? "
+        database.prepare("UPDATE paper SET SCNo = ?, SMNo = ?, SJNo = ?, KeyDisp = ?, TmLx = ? "
                          "WHERE rowid = (SELECT min(rowid) FROM paper)");
     update.bind(1, std::int64_t{SCNo})
         .bind(2, std::int64_t{SMNo})
         .bind(3, std::int64_t{SJNo})
-        .bind(4, KeyDisp);
+        .bind(4, KeyDisp)
+        .bind(5, TmLx);
     update.run();
-    return database.changes() == 1;
+    // Without a row nothing is stored, so the bank is not reshaped either.
+    if (database.changes() != 1)
+        return false;
+    transaction.commit();
+    return true;
 }
 
 } // namespace korv

@@ -22,6 +22,9 @@ struct SettingsRecord
     std::optional<QString> mima, jgml;
     std::optional<bool> KeyDisp;
     std::optional<QString> UserID;
+    // Questions shuffled within each type. A bank made before the setting existed has no
+    // column for it and reads as without a value.
+    std::optional<bool> TmLx;
 
     bool operator==(const SettingsRecord&) const = default;
 };
@@ -31,12 +34,14 @@ std::optional<SettingsRecord> readSettingsRecord(Database& database);
 
 // Puts the new row in the place of the first one, so that it is the row readers
 // take; any further rows stay as they are. An empty table gets it as its first row.
-// One change: if the new row cannot be stored, the old one stays.
+// One change: if the new row cannot be stored, the old one stays. A bank without the
+// TmLx column gains it in the same change.
 void replaceSettingsRecord(Database& database, const SettingsRecord& record);
 
-// Rewrites the paper's three counts and KeyDisp in the first row and leaves its other
-// fields as they are. False when the table has no row to change.
+// Rewrites the paper's three counts, KeyDisp and TmLx in the first row and leaves its
+// other fields as they are; a bank without the TmLx column gains it in the same change.
+// False, with nothing changed, when the table has no row to change.
 [[nodiscard]] bool writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo,
-                                    std::int16_t SJNo, bool KeyDisp);
+                                    std::int16_t SJNo, bool KeyDisp, bool TmLx);
 
 } // namespace korv

@@ -69,9 +69,38 @@ std::mt19937 clockSeededGenerator()
     return std::mt19937(seed);
 }
 
+// A draw in [0, bound) that is the same for the same generator state on every
+// compiler, which std::uniform_int_distribution does not promise. The lowest
+// 2^64 mod bound values are drawn again, as they would favour small results.
+std::uint64_t boundedDraw(std::mt19937_64& random, std::uint64_t bound)
+{
+    const std::uint64_t threshold = (std::uint64_t{0} - bound) % bound;
+    std::uint64_t value = 0;
+    do
+        value = random();
+    while (value < threshold);
+    return value % bound;
+}
+
+void swapSlots(CandidatePaper& paper, qsizetype a, qsizetype b)
+{
+    paper.slotLocator.swapItemsAt(a, b);
+    paper.slotKey.swapItemsAt(a, b);
+    paper.slotMark.swapItemsAt(a, b);
+    paper.slotAnswer.swapItemsAt(a, b);
+    paper.slotText.swapItemsAt(a, b);
+}
+
+std::uint64_t clockSeed()
+{
+    std::mt19937 random = clockSeededGenerator();
+    return (std::uint64_t{random()} << 32) | random();
+}
+
 // The counts of the settings row, checked as at start-up. Only the single-choice,
 // multiple-choice and true/false counts are taken over: a teacher may have changed
-// them since, while the fill-in count keeps its start-up value.
+// them since, while the fill-in count keeps its start-up value. The shuffle flag is
+// taken over too, so a changed setting holds from the next paper on.
 std::optional<QString> rereadCounts(Database& bank, PaperSettings& settings)
 {
     const std::optional<SettingsRecord> record = readSettingsRecord(bank);
@@ -83,6 +112,7 @@ std::optional<QString> rereadCounts(Database& bank, PaperSettings& settings)
     settings.SCNo = reread.SCNo;
     settings.SMNo = reread.SMNo;
     settings.SJNo = reread.SJNo;
+    settings.TmLx = reread.TmLx;
     return std::nullopt;
 }
 
@@ -191,7 +221,34 @@ CandidatePaper assembleRandomPaper(Database& bank, const std::array<int, 4>& ban
     return result;
 }
 
+void shuffleWithinTypes(CandidatePaper& paper, const std::array<int, 4>& perType,
+                        std::uint64_t seed)
+{
+    qsizetype total = 0;
+    for (const int count : perType) {
+        if (count < 0)
+            throw std::invalid_argument("negative question count");
+        total += count;
+    }
+    if (total > paper.size())
+        throw std::invalid_argument("type counts do not match the paper");
+    std::mt19937_64 random(seed);
+    qsizetype first = 0;
+    for (const int count : perType) {
+        for (qsizetype i = count - 1; i > 0; --i) {
+            const auto j = static_cast<qsizetype>(boundedDraw(random, std::uint64_t(i) + 1));
+            swapSlots(paper, first + i, first + j);
+        }
+        first += count;
+    }
+}
+
 std::optional<QString> composePaper(QuestionBank& bank, DeskState& state)
+{
+    return composePaper(bank, state, clockSeed());
+}
+
+std::optional<QString> composePaper(QuestionBank& bank, DeskState& state, std::uint64_t shuffleSeed)
 {
     if (std::optional<QString> problem = rereadCounts(bank.database(), state.paperSettings))
         return problem;
@@ -208,6 +265,8 @@ std::optional<QString> composePaper(QuestionBank& bank, DeskState& state)
         state.candidatePaper =
             assembleFixedPaper(bank.database(), state.chosenPaper, state.bankCount, perPaper);
     }
+    if (settings.TmLx)
+        shuffleWithinTypes(state.candidatePaper, perPaper, shuffleSeed);
     return std::nullopt;
 }
 

@@ -22,8 +22,8 @@ namespace korv {
 namespace {
 
 constexpr int kClientWidth = 5280;
-constexpr int kFoldedButtonTop = 4300;
-constexpr int kUnfoldedButtonTop = 5760;
+constexpr int kFoldedButtonTop = 4720;
+constexpr int kUnfoldedButtonTop = 6180;
 constexpr int kButtonWidth = 1440;
 constexpr int kButtonHeight = 420;
 
@@ -81,8 +81,10 @@ void Frm_Paper::buildControls()
     }
     m_showAnswers = placed(new QCheckBox(u"考试中是否显示答案"_s), this, u"ChkAnswer"_s,
                            twipsRect(840, 2640, 3600, 300));
-    m_listButton = placed(new QPushButton, this, u"CmdMarkDisp"_s, twipsRect(840, 3240, 2760, 420));
-    m_list = placed(new QListWidget, this, u"LstMark"_s, twipsRect(840, 3840, 3600, 1680));
+    m_shuffleQuestions = placed(new QCheckBox(u"题目乱序"_s), this, u"ChkShuffle"_s,
+                                twipsRect(840, 3060, 3600, 300));
+    m_listButton = placed(new QPushButton, this, u"CmdMarkDisp"_s, twipsRect(840, 3660, 2760, 420));
+    m_list = placed(new QListWidget, this, u"LstMark"_s, twipsRect(840, 4260, 3600, 1680));
     m_confirm = placed(new QPushButton(u"确认"_s), this, u"CmdSNo"_s,
                        twipsRect(840, kFoldedButtonTop, kButtonWidth, kButtonHeight));
     m_back = placed(new QPushButton(u"返回"_s), this, u"CmdBack"_s,
@@ -118,6 +120,7 @@ void Frm_Paper::loadSettings()
     m_counts[1]->setText(countText(settings.SMNo).value_or(QString()));
     m_counts[2]->setText(countText(settings.SJNo).value_or(QString()));
     m_showAnswers->setChecked(settings.KeyDisp.value_or(false));
+    m_shuffleQuestions->setChecked(settings.TmLx.value_or(false));
 }
 
 void Frm_Paper::confirm()
@@ -137,8 +140,9 @@ void Frm_Paper::confirm()
         box->selectAll();
         return;
     }
-    if (const auto failure = storePaperCounts(m_bank.database(), std::get<PaperCounts>(checked),
-                                              m_showAnswers->isChecked())) {
+    if (const auto failure =
+            storePaperCounts(m_bank.database(), std::get<PaperCounts>(checked),
+                             m_showAnswers->isChecked(), m_shuffleQuestions->isChecked())) {
         MessageBox::show(this, paperSettingsNotSavedText(*failure), u"注意事项"_s,
                          QMessageBox::Critical);
         return;

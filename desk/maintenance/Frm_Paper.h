@@ -17,8 +17,9 @@ namespace korv {
 
 class QuestionBank;
 
-// The paper settings: questions per paper of three types and whether the answers
-// show during the examination, stored in the settings row of the bank. It does not
+// The paper settings: questions per paper of three types, whether the answers show
+// during the examination and whether the questions come shuffled within each type,
+// stored in the settings row of the bank. It does not
 // touch the desk's copy of the settings; the next paper assembly reads the row again.
 class Frm_Paper : public QWidget
 {
@@ -34,8 +35,8 @@ public:
               QWidget* parent = nullptr);
 
     // Heights of the whole window, title bar and borders included, in twips.
-    static constexpr int kFoldedHeight = 5835;
-    static constexpr int kUnfoldedHeight = 7185;
+    static constexpr int kFoldedHeight = 6255;
+    static constexpr int kUnfoldedHeight = 7605;
     // The part of those heights the title bar and the borders take.
     static constexpr int kNonClientHeight = 420;
 
@@ -58,6 +59,7 @@ private:
     StoreRefusal m_storeRefusal;
     std::array<QLineEdit*, 3> m_counts{};
     QCheckBox* m_showAnswers = nullptr;
+    QCheckBox* m_shuffleQuestions = nullptr;
     QPushButton* m_listButton = nullptr;
     QListWidget* m_list = nullptr;
     QPushButton* m_confirm = nullptr;

@@ -72,10 +72,12 @@ std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QStri
     return PaperCounts{counts[0], counts[1], counts[2]};
 }
 
-std::optional<QString> storePaperCounts(Database& bank, const PaperCounts& counts, bool showAnswers)
+std::optional<QString> storePaperCounts(Database& bank, const PaperCounts& counts, bool showAnswers,
+                                        bool shuffleQuestions)
 {
     try {
-        if (!writePaperCounts(bank, counts.single, counts.multiple, counts.trueFalse, showAnswers))
+        if (!writePaperCounts(bank, counts.single, counts.multiple, counts.trueFalse, showAnswers,
+                              shuffleQuestions))
             return missingSettingsRecordText();
     } catch (const StoreError& error) {
         return error.cause();

@@ -53,11 +53,12 @@ bool paperTotalAllowed(int single, int multiple, int trueFalse);
 // looked at.
 std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QString, 3>& texts);
 
-// Stores the counts and whether the answers show during the examination into the
-// settings row of `bank`. Why they could not be stored (no settings row, a store
-// failure), in words for paperSettingsNotSavedText; nothing once they are.
-std::optional<QString> storePaperCounts(Database& bank, const PaperCounts& counts,
-                                        bool showAnswers);
+// Stores the counts, whether the answers show during the examination and whether the
+// questions are shuffled within each type into the settings row of `bank`. Why they
+// could not be stored (no settings row, a store failure), in words for
+// paperSettingsNotSavedText; nothing once they are.
+std::optional<QString> storePaperCounts(Database& bank, const PaperCounts& counts, bool showAnswers,
+                                        bool shuffleQuestions);
 
 QString paperTotalRefusedText();
 QString paperSettingsUnreadableText(const QString& cause);

@@ -25,6 +25,7 @@ struct PaperSettings
     std::int16_t JSsj = 0; // minutes
     bool LxKs = false;     // true: examination mode, false: practice mode
     QString mima;
+    bool TmLx = false; // true: questions shuffled within each type, once per attempt
 
     // Questions on a paper, all four types together. Each count is at most 32767, so
     // the sum fits an int.

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -64,6 +65,7 @@ private Q_SLOTS:
 
     void answersReachTheJournalAsGiven();
     void resumedAttemptGoesOnWhereItStopped();
+    void shuffledOrderSurvivesACrash();
     void declinedJournalIsSetAside();
     void journalThatCannotGoOn_data();
     void journalThatCannotGoOn();
@@ -77,6 +79,7 @@ private:
     QString results() const { return m_folder->filePath(u"results"_s); }
     QString journalPath() const { return QDir(results()).filePath(kJournalName); }
     void startDesk(const QString& jgml = QString());
+    void startDesk(const BankContent& bank);
     // Ends the running desk as a crash would: nothing is handed in or cleaned up.
     void crash();
     // `afterwards`: the answers to the boxes that follow the confirmation.
@@ -90,6 +93,11 @@ void TestResume::startDesk(const QString& jgml)
 {
     BankContent bank = deskBank(true, {20, 10, 10, 10}, {2, 1, 1, 1});
     bank.settings.jgml = jgml;
+    startDesk(bank);
+}
+
+void TestResume::startDesk(const BankContent& bank)
+{
     QFile::remove(m_folder->filePath(u"korvane.mdb"_s));
     m_desk = test::startDesk(m_folder->path(), *m_clock, bank);
     QVERIFY(m_desk);
@@ -225,6 +233,41 @@ void TestResume::resumedAttemptGoesOnWhereItStopped()
     QVERIFY(result);
     QCOMPARE(result->试卷号, u"第1套试卷"_s);
     QVERIFY(!QFile::exists(journalPath()));
+}
+
+void TestResume::shuffledOrderSurvivesACrash()
+{
+    BankContent bank = deskBank(true, {20, 10, 10, 10}, {8, 4, 4, 2});
+    bank.settings.TmLx = true;
+    startDesk(bank);
+    QWidget* questions = beginAttempt();
+    const CandidatePaper asked = m_desk->state().candidatePaper;
+    // Unshuffled, paper 1 takes the first questions of each type in bank order.
+    QVERIFY(!std::is_sorted(asked.slotLocator.begin(), asked.slotLocator.end()));
+    click(questions, u"OptA_1"_s);
+    click(questions, u"CmdNext"_s);
+    crash();
+
+    QStringList journalled;
+    for (const auto& slot : journal().slots)
+        journalled << slot.subjectid;
+    // The order comes back from the journal, not from a new draw: the teacher has even
+    // turned shuffling off since.
+    bank.settings.TmLx = false;
+    startDesk(bank);
+    signIn({QMessageBox::Yes});
+    type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
+    click(shown(u"Frm_mima"_s), u"Command1"_s);
+    QVERIFY(shown(u"Frm_Basic"_s));
+    const CandidatePaper resumed = m_desk->state().candidatePaper;
+    QCOMPARE(resumed.slotLocator, asked.slotLocator);
+    QCOMPARE(resumed.slotKey, asked.slotKey);
+    QCOMPARE(resumed.slotAnswer.value(0), std::uint8_t{2});
+    QStringList order;
+    for (const auto& slot : journal().slots)
+        order << slot.subjectid;
+    QCOMPARE(order, journalled);
+    QCOMPARE(order.size(), asked.size());
 }
 
 void TestResume::declinedJournalIsSetAside()

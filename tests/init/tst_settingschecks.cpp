@@ -343,7 +343,8 @@ void TestSettingsChecks::entriesMakeTheWholeRecord()
     entries.examMode = true;
     entries.twoMarks = {true, false, true, false};
     SettingsRecord previous;
-    previous.KeyDisp = true; // the desk's own setting survives
+    previous.KeyDisp = true; // the desk's own settings survive
+    previous.TmLx = true;
     previous.Biaoti = u"旧标题"_s;
 
     SettingsRecord expected;
@@ -364,8 +365,12 @@ void TestSettingsChecks::entriesMakeTheWholeRecord()
     expected.SJfs = 2;
     expected.STfs = 1;
     expected.KeyDisp = true;
+    expected.TmLx = true;
     QCOMPARE(recordFromEntries(entries, previous), expected);
-    QCOMPARE(recordFromEntries(entries, {}).KeyDisp, std::optional(false));
+    // A bank made before shuffling existed has no TmLx; it is stored as off.
+    const SettingsRecord fromNothing = recordFromEntries(entries, {});
+    QCOMPARE(fromNothing.KeyDisp, std::optional(false));
+    QCOMPARE(fromNothing.TmLx, std::optional(false));
 }
 
 QTEST_APPLESS_MAIN(TestSettingsChecks)

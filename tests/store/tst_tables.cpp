@@ -49,6 +49,8 @@ private Q_SLOTS:
     void settingsRecordRoundTrip();
     void replaceTakesTheFirstRowsPlace();
     void paperCountsNeedASettingsRow();
+    void bankWithoutShuffleColumn_data();
+    void bankWithoutShuffleColumn();
     void picturesKeepEveryByte_data();
     void picturesKeepEveryByte();
     void resultRowsKeepTheirOrderAndValues();
@@ -208,6 +210,7 @@ void TestTables::settingsRecordRoundTrip()
     record.Biaoti = u"期末考试"_s;
     record.mima.reset(); // a field without a value stays without one
     record.ZFjs = true;
+    record.TmLx = true;
     replaceSettingsRecord(*m_bank, record);
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(record));
 }
@@ -232,23 +235,91 @@ void TestTables::replaceTakesTheFirstRowsPlace()
 
 void TestTables::paperCountsNeedASettingsRow()
 {
-    QVERIFY(!writePaperCounts(*m_bank, 10, 5, 5, true));
+    QVERIFY(!writePaperCounts(*m_bank, 10, 5, 5, true, true));
     QVERIFY(!readSettingsRecord(*m_bank));
 
     SettingsRecord record = korv::test::bankWith({1, 1, 1, 1}).settings;
     record.KeyDisp = false;
+    record.TmLx = false;
     replaceSettingsRecord(*m_bank, record);
     m_bank->prepare("INSERT INTO paper (Biaoti, SCNo) VALUES (?, 7)").bind(1, u"二"_s).run();
-    QVERIFY(writePaperCounts(*m_bank, 10, 6, 4, true));
+    QVERIFY(writePaperCounts(*m_bank, 10, 6, 4, true, true));
     SettingsRecord expected = record;
     expected.SCNo = 10;
     expected.SMNo = 6;
     expected.SJNo = 4;
     expected.KeyDisp = true;
+    expected.TmLx = true;
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(expected));
     korv::Statement second = m_bank->prepare("SELECT SCNo FROM paper WHERE Biaoti = '二'");
     QVERIFY(second.step());
     QCOMPARE(second.integer(0), std::int64_t{7});
+}
+
+namespace {
+
+bool paperHasColumn(Database& bank, const char* name)
+{
+    korv::Statement query = bank.prepare("PRAGMA table_info(paper)");
+    while (query.step()) {
+        if (query.text(1) == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TestTables::bankWithoutShuffleColumn_data()
+{
+    QTest::addColumn<bool>("throughCounts"); // else the whole row is replaced
+    QTest::addColumn<bool>("shuffle");
+    QTest::newRow("counts, shuffle on") << true << true;
+    QTest::newRow("counts, shuffle off") << true << false;
+    QTest::newRow("whole row, shuffle on") << false << true;
+}
+
+void TestTables::bankWithoutShuffleColumn()
+{
+    QFETCH(bool, throughCounts);
+    QFETCH(bool, shuffle);
+    // A bank as it was made before the setting existed.
+    for (const QString& statement : korv::test::paperTableOfOldBanks())
+        m_bank->execute(statement.toStdString());
+    // With no row to change nothing is stored, the column included.
+    QVERIFY(!writePaperCounts(*m_bank, 10, 5, 5, true, true));
+    QVERIFY(!paperHasColumn(*m_bank, "TmLx"));
+
+    m_bank->execute(
+        "INSERT INTO paper (Biaoti, ZNo, SCNo, SMNo, SJNo, STNo, SCfs, SMfs, SJfs, "
+        "STfs, ZFjs, JSsj, LxKs, mima, jgml, KeyDisp, UserID) "
+        "VALUES ('旧题库', 3, 1, 1, 1, 1, 2, 2, 2, 2, 0, 60, 0, 'ks2026', NULL, 0, '1')");
+    SettingsRecord old;
+    old.Biaoti = u"旧题库"_s;
+    old.ZNo = 3;
+    old.SCNo = old.SMNo = old.SJNo = old.STNo = 1;
+    old.SCfs = old.SMfs = old.SJfs = old.STfs = 2;
+    old.ZFjs = false;
+    old.JSsj = 60;
+    old.LxKs = false;
+    old.mima = u"ks2026"_s;
+    old.KeyDisp = false;
+    old.UserID = u"1"_s;
+    QCOMPARE(readSettingsRecord(*m_bank), std::optional(old));
+
+    SettingsRecord expected = old;
+    expected.TmLx = shuffle;
+    if (throughCounts) {
+        QVERIFY(writePaperCounts(*m_bank, 12, 4, 4, true, shuffle));
+        expected.SCNo = 12;
+        expected.SMNo = 4;
+        expected.SJNo = 4;
+        expected.KeyDisp = true;
+    } else {
+        replaceSettingsRecord(*m_bank, expected);
+    }
+    QVERIFY(paperHasColumn(*m_bank, "TmLx"));
+    QCOMPARE(readSettingsRecord(*m_bank), std::optional(expected));
 }
 
 void TestTables::picturesKeepEveryByte_data()

@@ -3,6 +3,7 @@
 #include "bank/BankContent.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -20,6 +21,10 @@ BankContent bankWith(std::array<int, 4> perType);
 
 // Writes `content` as a new bank at folder/korvane.mdb and returns the path.
 QString writeBank(const QString& folder, const BankContent& content);
+
+// Statements that give a bank's settings table the shape of banks made before the
+// shuffle setting existed, its rows kept. The engine has no DROP COLUMN.
+QStringList paperTableOfOldBanks();
 
 // Gives the bank a schema entry the database engine crashes on while loading it.
 void forgeCrashingSchema(const QString& bankPath);

@@ -1,3 +1,4 @@
+#include "desk/answering/Scoring.h"
 #include "desk/flow/PaperAssembly.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
@@ -10,8 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
@@ -19,6 +22,8 @@ using namespace korv;
 using Counts = QList<int>;
 using SettingsEdit = std::function<void(SettingsRecord&)>;
 Q_DECLARE_METATYPE(SettingsEdit)
+using Seed = std::uint64_t;
+Q_DECLARE_METATYPE(Seed)
 
 namespace {
 
@@ -84,6 +89,57 @@ void verifySlots(const CandidatePaper& paper, const BankContent& content,
     QCOMPARE(slot, paper.size());
 }
 
+// A paper whose slots differ in every array, so a slot torn apart by a shuffle shows.
+CandidatePaper distinctSlots(const std::array<int, 4>& perType)
+{
+    CandidatePaper paper;
+    for (int t = 1; t <= 4; ++t) {
+        for (int j = 1; j <= perType[t - 1]; ++j) {
+            paper.slotLocator.append(t * 10000 + j);
+            paper.slotKey.append(u"key%1-%2"_s.arg(t).arg(j));
+            paper.slotMark.append(markText(j % 3 == 0));
+            paper.slotAnswer.append(static_cast<std::uint8_t>(j % 32));
+            paper.slotText.append(u"text%1-%2"_s.arg(t).arg(j));
+        }
+    }
+    return paper;
+}
+
+using Slot = std::tuple<std::int32_t, QString, QString, std::uint8_t, QString>;
+
+QList<Slot> slotsOf(const CandidatePaper& paper, qsizetype first, qsizetype count)
+{
+    QList<Slot> slots;
+    for (qsizetype i = first; i < first + count; ++i)
+        slots.append({paper.slotLocator[i], paper.slotKey[i], paper.slotMark[i],
+                      paper.slotAnswer[i], paper.slotText[i]});
+    return slots;
+}
+
+QList<Slot> sorted(QList<Slot> slots)
+{
+    std::sort(slots.begin(), slots.end());
+    return slots;
+}
+
+// The answer that matches `key`: choice letters as option bits, Y/N as the two options
+// of a true/false question, the key itself typed for a fill-in.
+void answerWithKey(CandidatePaper& paper, qsizetype slot)
+{
+    const QString& key = paper.slotKey[slot];
+    const int type = paper.slotLocator[slot] / 10000;
+    if (type == 4) {
+        paper.slotText[slot] = key;
+    } else if (type == 3) {
+        paper.slotAnswer[slot] = key == u"Y"_s ? 1 : 2;
+    } else {
+        std::uint8_t code = 0;
+        for (const QChar letter : key)
+            code |= static_cast<std::uint8_t>(1 << (letter.unicode() - u'A'));
+        paper.slotAnswer[slot] = code;
+    }
+}
+
 } // namespace
 
 class TestPaperAssembly : public QObject
@@ -105,6 +161,14 @@ private Q_SLOTS:
     void composeChoosesRule_data();
     void composeChoosesRule();
     void composeRereadsCountsButNotFillIn();
+    void shuffleKeepsTypeBlocksAndSlotsWhole_data();
+    void shuffleKeepsTypeBlocksAndSlotsWhole();
+    void shuffleOrderComesFromTheSeedAlone();
+    void shuffleRefusesCountsThatDoNotFit();
+    void composeWithoutShuffleIsUnchanged_data();
+    void composeWithoutShuffleIsUnchanged();
+    void composeShufflesAsTheBankSaysAtComposition_data();
+    void composeShufflesAsTheBankSaysAtComposition();
 };
 
 void TestPaperAssembly::fixedPaperPositions_data()
@@ -398,6 +462,184 @@ void TestPaperAssembly::composeRereadsCountsButNotFillIn()
     QCOMPARE(state.paperSettings.STNo, 2);
     QCOMPARE(state.candidatePaper.slotLocator,
              (Counts{10001, 10002, 20001, 20002, 20003, 40001, 40002}));
+}
+
+void TestPaperAssembly::shuffleKeepsTypeBlocksAndSlotsWhole_data()
+{
+    QTest::addColumn<Counts>("perType");
+    QTest::addColumn<Seed>("seed");
+
+    QTest::newRow("every type") << Counts{3, 2, 2, 2} << Seed{1};
+    QTest::newRow("one long block") << Counts{20, 0, 0, 0} << Seed{42};
+    QTest::newRow("empty types between") << Counts{5, 0, 7, 3} << ~Seed{0};
+    QTest::newRow("one question of each") << Counts{1, 1, 1, 1} << Seed{7};
+    QTest::newRow("no questions") << Counts{0, 0, 0, 0} << Seed{7};
+}
+
+void TestPaperAssembly::shuffleKeepsTypeBlocksAndSlotsWhole()
+{
+    QFETCH(Counts, perType);
+    QFETCH(Seed, seed);
+    const std::array<int, 4> blocks = counts4(perType);
+    const CandidatePaper before = distinctSlots(blocks);
+    CandidatePaper paper = before;
+
+    shuffleWithinTypes(paper, blocks, seed);
+    QCOMPARE(paper.size(), before.size());
+    QCOMPARE(paper.slotKey.size(), before.size());
+    qsizetype first = 0;
+    for (const int count : blocks) {
+        // The block holds the same questions, each with its own key, mark and answer.
+        QCOMPARE(sorted(slotsOf(paper, first, count)), sorted(slotsOf(before, first, count)));
+        first += count;
+    }
+    CandidatePaper again = before;
+    shuffleWithinTypes(again, blocks, seed);
+    QCOMPARE(slotsOf(again, 0, again.size()), slotsOf(paper, 0, paper.size()));
+}
+
+void TestPaperAssembly::shuffleOrderComesFromTheSeedAlone()
+{
+    const std::array<int, 4> blocks{20, 0, 0, 0};
+    const auto order = [&blocks](Seed seed) {
+        CandidatePaper paper = distinctSlots(blocks);
+        shuffleWithinTypes(paper, blocks, seed);
+        return paper.slotLocator;
+    };
+    const QList<std::int32_t> unshuffled = distinctSlots(blocks).slotLocator;
+    QSet<QList<std::int32_t>> seen;
+    for (const Seed seed : {Seed{0}, Seed{1}, Seed{2}, Seed{1} << 32, ~Seed{0}}) {
+        const QList<std::int32_t> drawn = order(seed);
+        QVERIFY(drawn != unshuffled);
+        QCOMPARE(order(seed), drawn);
+        seen.insert(drawn);
+    }
+    // Twenty questions have 20! orders, so five seeds that share one mean a broken draw.
+    QCOMPARE(seen.size(), 5);
+
+    // Worked out apart from this code (the 64-bit Mersenne Twister, 2^64 mod n of the
+    // lowest draws thrown away, Fisher-Yates from the last slot down), so a platform
+    // whose generator or draw gives another order is noticed.
+    const std::array<int, 4> ten{10, 0, 0, 0};
+    CandidatePaper paper = distinctSlots(ten);
+    shuffleWithinTypes(paper, ten, 2026);
+    QCOMPARE(paper.slotLocator, (QList<std::int32_t>{10005, 10006, 10004, 10009, 10008, 10003,
+                                                     10001, 10010, 10007, 10002}));
+}
+
+void TestPaperAssembly::shuffleRefusesCountsThatDoNotFit()
+{
+    CandidatePaper paper = distinctSlots({2, 2, 0, 0});
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, shuffleWithinTypes(paper, {2, 3, 0, 0}, 1));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, shuffleWithinTypes(paper, {-1, 5, 0, 0}, 1));
+    QCOMPARE(paper.slotLocator, distinctSlots({2, 2, 0, 0}).slotLocator);
+}
+
+void TestPaperAssembly::composeWithoutShuffleIsUnchanged_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::newRow("shuffle off") << QStringList{u"UPDATE paper SET TmLx = 0"_s};
+    QTest::newRow("shuffle without a value") << QStringList{u"UPDATE paper SET TmLx = NULL"_s};
+    QTest::newRow("bank made before shuffling") << test::paperTableOfOldBanks();
+}
+
+void TestPaperAssembly::composeWithoutShuffleIsUnchanged()
+{
+    QFETCH(QStringList, changes);
+    const std::array<int, 4> bankCount{20, 10, 10, 10};
+    const std::array<int, 4> taken{10, 5, 5, 5};
+    QTemporaryDir dir;
+    const BankContent content = keyedBank(bankCount, taken);
+    const QString path = test::writeBank(dir.path(), content);
+    {
+        Database file = Database::openEncrypted(path, test::suiteKey());
+        for (const QString& change : changes)
+            file.execute(change.toStdString());
+    }
+    DeskState state;
+    QuestionBank bank = openQuestionBank(path, test::suiteKey(), state);
+    QVERIFY(!state.paperSettings.TmLx);
+
+    for (const int paper : {1, 2, 0}) {
+        state.chosenPaper = paper;
+        const std::optional<QString> refusal = composePaper(bank, state, 2026);
+        QVERIFY2(!refusal, qPrintable(refusal.value_or(QString())));
+        const CandidatePaper today = assembleFixedPaper(bank.database(), paper, bankCount, taken);
+        QCOMPARE(state.candidatePaper.slotLocator, today.slotLocator);
+        QCOMPARE(state.candidatePaper.slotKey, today.slotKey);
+    }
+}
+
+void TestPaperAssembly::composeShufflesAsTheBankSaysAtComposition_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::newRow("fixed paper") << 2;
+    QTest::newRow("random paper") << 4;
+}
+
+void TestPaperAssembly::composeShufflesAsTheBankSaysAtComposition()
+{
+    QFETCH(int, paper);
+    const std::array<int, 4> bankCount{20, 10, 10, 10};
+    const std::array<int, 4> taken{10, 5, 5, 5};
+    QTemporaryDir dir;
+    // Real keys of every type, so the paper can be answered right.
+    BankContent content = test::bankWith(bankCount);
+    content.settings.ZNo = 3;
+    content.settings.SCNo = taken[0];
+    content.settings.SMNo = taken[1];
+    content.settings.SJNo = taken[2];
+    content.settings.STNo = taken[3];
+    DeskState state;
+    QuestionBank bank =
+        openQuestionBank(test::writeBank(dir.path(), content), test::suiteKey(), state);
+    QVERIFY(!state.paperSettings.TmLx);
+    // Turned on while the desk runs: the paper composed next is shuffled.
+    SettingsRecord changed = content.settings;
+    changed.TmLx = true;
+    replaceSettingsRecord(bank.database(), changed);
+    state.chosenPaper = paper;
+
+    const std::optional<QString> refusal = composePaper(bank, state, 99);
+    QVERIFY2(!refusal, qPrintable(refusal.value_or(QString())));
+    QVERIFY(state.paperSettings.TmLx);
+    CandidatePaper shuffled = state.candidatePaper;
+    verifySlots(shuffled, content, bankCount, taken);
+    if (paper == 4) {
+        // The flags name the drawn questions, whatever order they are asked in.
+        QSet<QString> drawn;
+        for (const AnswerRow& row : answerRows(shuffled, state.paperSettings))
+            drawn.insert(row.subjectid);
+        QCOMPARE(chosenInFile(bank.path()), drawn);
+    } else {
+        const CandidatePaper today = assembleFixedPaper(bank.database(), paper, bankCount, taken);
+        QVERIFY(shuffled.slotLocator != today.slotLocator);
+        qsizetype first = 0;
+        for (const int count : taken) {
+            QCOMPARE(sorted(slotsOf(shuffled, first, count)), sorted(slotsOf(today, first, count)));
+            first += count;
+        }
+        QVERIFY(!composePaper(bank, state, 99));
+        QCOMPARE(state.candidatePaper.slotLocator, shuffled.slotLocator);
+    }
+
+    // Answered right, the shuffled paper earns full marks, and every answer row names
+    // its own question with that question's key.
+    for (qsizetype slot = 0; slot < shuffled.size(); ++slot)
+        answerWithKey(shuffled, slot);
+    const PaperSettings& settings = state.paperSettings;
+    const PaperScore score = scorePaper(shuffled, settings);
+    QCOMPARE(score.total, taken[0] * settings.SCfs + taken[1] * settings.SMfs +
+                              taken[2] * settings.SJfs + taken[3] * settings.STfs);
+    QHash<QString, QString> keyOf;
+    for (const Question& question : content.questions)
+        keyOf.insert(question.subjectid, question.SubjectKey);
+    const QList<AnswerRow> rows = answerRows(shuffled, settings);
+    QCOMPARE(rows.size(), shuffled.size());
+    for (const AnswerRow& row : rows) {
+        QCOMPARE(row.key, keyOf.value(row.subjectid, u"<no such question>"_s));
+        QVERIFY2(row.right, qPrintable(row.subjectid));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPaperAssembly)

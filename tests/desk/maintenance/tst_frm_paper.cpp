@@ -29,7 +29,7 @@ Q_DECLARE_METATYPE(korv::SettingsRecord)
 namespace {
 
 // With the fill-in questions counted, a total of 19 would pass and one of 100 would not.
-SettingsRecord storedSettings(bool keyDisp)
+SettingsRecord storedSettings(bool keyDisp, bool shuffle = false)
 {
     SettingsRecord s = bankWith({5, 5, 5, 5}).settings;
     s.Biaoti = u"期末考试"_s;
@@ -38,6 +38,7 @@ SettingsRecord storedSettings(bool keyDisp)
     s.SJNo = 4;
     s.STNo = 50;
     s.KeyDisp = keyDisp;
+    s.TmLx = shuffle;
     return s;
 }
 
@@ -80,8 +81,8 @@ private Q_SLOTS:
 
     void showsTheSettingsRow_data();
     void showsTheSettingsRow();
-    void confirmStoresTheFourFields_data();
-    void confirmStoresTheFourFields();
+    void confirmStoresTheFiveFields_data();
+    void confirmStoresTheFiveFields();
     void refusedEntriesStoreNothing_data();
     void refusedEntriesStoreNothing();
     void backAfterChangesStoresNothing();
@@ -93,7 +94,7 @@ private Q_SLOTS:
 private:
     // Writes a bank with `settings`, opens it as the desk does and shows the window.
     // The desk refuses a bank without counts, so a row without them is made afterwards.
-    Frm_Paper* openOn(const SettingsRecord& settings, const char* changeAfterOpening = nullptr);
+    Frm_Paper* openOn(const SettingsRecord& settings, const QStringList& changesAfterOpening = {});
     // The first row as a fresh connection reads it, after the window's bank is closed.
     SettingsRecord storedAfterClosing();
     void typeCounts(const QString& single, const QString& multiple, const QString& trueFalse);
@@ -124,15 +125,16 @@ void TestFrmPaper::cleanup()
     m_bank.reset();
 }
 
-Frm_Paper* TestFrmPaper::openOn(const SettingsRecord& settings, const char* changeAfterOpening)
+Frm_Paper* TestFrmPaper::openOn(const SettingsRecord& settings,
+                                const QStringList& changesAfterOpening)
 {
     BankContent content = bankWith({5, 5, 5, 5});
     content.settings = settings;
     m_bankPath = writeBank(m_folder->path(), content);
     DeskState state;
     m_bank.emplace(openQuestionBank(m_bankPath, suiteKey(), state));
-    if (changeAfterOpening)
-        m_bank->database().execute(changeAfterOpening);
+    for (const QString& change : changesAfterOpening)
+        m_bank->database().execute(change.toStdString());
     m_window = std::make_unique<Frm_Paper>(*m_bank, u"期末考试"_s,
                                            [] { return std::optional<QString>(); });
     m_window->show();
@@ -158,30 +160,36 @@ void TestFrmPaper::typeCounts(const QString& single, const QString& multiple,
 void TestFrmPaper::showsTheSettingsRow_data()
 {
     QTest::addColumn<SettingsRecord>("settings");
-    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("shuffleTicked");
 
+    const QStringList counts{u"10"_s, u"6"_s, u"4"_s};
+    const QStringList empty{QString(), QString(), QString()};
     QTest::newRow("answers shown")
-        << storedSettings(true) << QString() << QStringList{u"10"_s, u"6"_s, u"4"_s} << true;
-    QTest::newRow("answers hidden")
-        << storedSettings(false) << QString() << QStringList{u"10"_s, u"6"_s, u"4"_s} << false;
+        << storedSettings(true) << QStringList() << counts << true << false;
+    QTest::newRow("answers hidden, shuffled")
+        << storedSettings(false, true) << QStringList() << counts << false << true;
     QTest::newRow("no values")
-        << storedSettings(true)
-        << u"UPDATE paper SET SCNo = NULL, SMNo = NULL, SJNo = NULL, KeyDisp = NULL"_s
-        << QStringList{QString(), QString(), QString()} << false;
-    QTest::newRow("no row") << storedSettings(true) << u"DELETE FROM paper"_s
-                            << QStringList{QString(), QString(), QString()} << false;
+        << storedSettings(true, true)
+        << QStringList{u"UPDATE paper SET SCNo = NULL, SMNo = NULL, SJNo = NULL, KeyDisp = NULL, TmLx = NULL"_s}
+        << empty << false << false;
+    QTest::newRow("bank made before shuffling")
+        << storedSettings(true, true) << paperTableOfOldBanks() << counts << true << false;
+    QTest::newRow("no row") << storedSettings(true, true) << QStringList{u"DELETE FROM paper"_s}
+                            << empty << false << false;
 }
 
 void TestFrmPaper::showsTheSettingsRow()
 {
     QFETCH(SettingsRecord, settings);
-    QFETCH(QString, change);
+    QFETCH(QStringList, changes);
     QFETCH(QStringList, texts);
     QFETCH(bool, ticked);
+    QFETCH(bool, shuffleTicked);
 
-    QWidget* window = openOn(settings, change.isEmpty() ? nullptr : change.toUtf8().constData());
+    QWidget* window = openOn(settings, changes);
     QCOMPARE(window->windowTitle(), u"期末考试"_s);
     QVERIFY(!(window->windowFlags() & Qt::WindowSystemMenuHint));
     QVERIFY(!(window->windowFlags() & Qt::WindowMinMaxButtonsHint));
@@ -189,6 +197,7 @@ void TestFrmPaper::showsTheSettingsRow()
                           boxText(window, u"TxtJNo"_s)}),
              texts);
     QCOMPARE(child<QCheckBox>(window, u"ChkAnswer"_s)->isChecked(), ticked);
+    QCOMPARE(child<QCheckBox>(window, u"ChkShuffle"_s)->isChecked(), shuffleTicked);
     QCOMPARE(focused(window), u"TxtSNo"_s);
 
     auto* hint = child<QLabel>(window, u"LblHint"_s);
@@ -199,36 +208,52 @@ void TestFrmPaper::showsTheSettingsRow()
         labels << child<QLabel>(window, u"LblSNo_%1"_s.arg(i))->text();
     QCOMPARE(labels, (QStringList{u"单选题数目："_s, u"多选题数目："_s, u"判断题数目："_s}));
     QCOMPARE(child<QCheckBox>(window, u"ChkAnswer"_s)->text(), u"考试中是否显示答案"_s);
+    QCOMPARE(child<QCheckBox>(window, u"ChkShuffle"_s)->text(), u"题目乱序"_s);
     QCOMPARE(child<QPushButton>(window, u"CmdSNo"_s)->text(), u"确认"_s);
     QCOMPARE(child<QPushButton>(window, u"CmdBack"_s)->text(), u"返回"_s);
 }
 
-void TestFrmPaper::confirmStoresTheFourFields_data()
+void TestFrmPaper::confirmStoresTheFiveFields_data()
 {
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<bool>("storedKeyDisp");
+    QTest::addColumn<bool>("storedTmLx");
+    QTest::addColumn<bool>("withoutTmLxColumn");
     QTest::addColumn<QList<int>>("counts");
 
-    // Each row flips KeyDisp, so both ways of writing it are seen.
-    QTest::newRow("total 20, answers now shown")
-        << QStringList{u"20"_s, u"0"_s, u"0"_s} << false << QList<int>{20, 0, 0};
-    QTest::newRow("total 100, answers now hidden")
-        << QStringList{u"40"_s, u"35"_s, u" 25"_s} << true << QList<int>{40, 35, 25};
-    QTest::newRow("full-width digits")
-        << QStringList{u"３０"_s, u"１０"_s, u"０"_s} << false << QList<int>{30, 10, 0};
+    // Each row flips KeyDisp and TmLx, so both ways of writing them are seen.
+    QTest::newRow("total 20, answers now shown, shuffle off")
+        << QStringList{u"20"_s, u"0"_s, u"0"_s} << false << true << false << QList<int>{20, 0, 0};
+    QTest::newRow("total 100, answers now hidden, shuffle on")
+        << QStringList{u"40"_s, u"35"_s, u" 25"_s} << true << false << false
+        << QList<int>{40, 35, 25};
+    QTest::newRow("full-width digits") << QStringList{u"３０"_s, u"１０"_s, u"０"_s} << false
+                                       << false << false << QList<int>{30, 10, 0};
+    // The column is added as the row is stored.
+    QTest::newRow("bank made before shuffling")
+        << QStringList{u"10"_s, u"6"_s, u"4"_s} << false << false << true << QList<int>{10, 6, 4};
 }
 
-void TestFrmPaper::confirmStoresTheFourFields()
+void TestFrmPaper::confirmStoresTheFiveFields()
 {
     QFETCH(QStringList, texts);
     QFETCH(bool, storedKeyDisp);
+    QFETCH(bool, storedTmLx);
+    QFETCH(bool, withoutTmLxColumn);
     QFETCH(QList<int>, counts);
 
-    const SettingsRecord before = storedSettings(storedKeyDisp);
-    QWidget* window = openOn(before, "INSERT INTO paper (Biaoti, SCNo, SMNo, SJNo, KeyDisp) "
-                                     "VALUES ('second', 1, 2, 3, 0)");
+    SettingsRecord before = storedSettings(storedKeyDisp, storedTmLx);
+    QStringList changes;
+    if (withoutTmLxColumn) {
+        changes << paperTableOfOldBanks();
+        before.TmLx.reset();
+    }
+    changes << u"INSERT INTO paper (Biaoti, SCNo, SMNo, SJNo, KeyDisp) "
+               "VALUES ('second', 1, 2, 3, 0)"_s;
+    QWidget* window = openOn(before, changes);
     typeCounts(texts[0], texts[1], texts[2]);
     click(window, u"ChkAnswer"_s);
+    click(window, u"ChkShuffle"_s);
     QSignalSpy closed(m_window.get(), &Frm_Paper::closed);
     click(window, u"CmdSNo"_s);
     QCOMPARE(closed.size(), 1);
@@ -239,6 +264,7 @@ void TestFrmPaper::confirmStoresTheFourFields()
     expected.SMNo = counts[1];
     expected.SJNo = counts[2];
     expected.KeyDisp = !storedKeyDisp;
+    expected.TmLx = !storedTmLx;
     QCOMPARE(storedAfterClosing(), expected);
     Database bank = Database::openEncrypted(m_bankPath, suiteKey());
     Statement second = bank.prepare(
@@ -281,6 +307,7 @@ void TestFrmPaper::refusedEntriesStoreNothing()
     QWidget* window = openOn(before);
     typeCounts(texts[0], texts[1], texts[2]);
     click(window, u"ChkAnswer"_s);
+    click(window, u"ChkShuffle"_s);
     // As after tabbing to the button, so the focus has to be moved back.
     child<QPushButton>(window, u"CmdSNo"_s)->setFocus();
     QSignalSpy closed(m_window.get(), &Frm_Paper::closed);
@@ -306,6 +333,7 @@ void TestFrmPaper::backAfterChangesStoresNothing()
     QWidget* window = openOn(before);
     typeCounts(u"30"_s, u"30"_s, u"30"_s);
     click(window, u"ChkAnswer"_s);
+    click(window, u"ChkShuffle"_s);
     QSignalSpy closed(m_window.get(), &Frm_Paper::closed);
     click(window, u"CmdBack"_s);
     QCOMPARE(closed.size(), 1);
@@ -330,7 +358,7 @@ void TestFrmPaper::storeFailureKeepsTheWindowOpen()
     QFETCH(QString, change);
     QFETCH(QString, cause);
 
-    QWidget* window = openOn(storedSettings(true), change.toUtf8().constData());
+    QWidget* window = openOn(storedSettings(true), {change});
     const std::optional<SettingsRecord> before = readSettingsRecord(m_bank->database());
     typeCounts(u"10"_s, u"5"_s, u"5"_s);
     QSignalSpy closed(m_window.get(), &Frm_Paper::closed);
@@ -354,16 +382,20 @@ void TestFrmPaper::foldAndUnfold()
     auto* toggle = child<QPushButton>(window, u"CmdMarkDisp"_s);
     auto* confirm = child<QPushButton>(window, u"CmdSNo"_s);
     auto* back = child<QPushButton>(window, u"CmdBack"_s);
+    auto* answer = child<QCheckBox>(window, u"ChkAnswer"_s);
+    auto* shuffle = child<QCheckBox>(window, u"ChkShuffle"_s);
     const auto expectFolded = [&](bool folded) {
         QCOMPARE(list->isVisible(), !folded);
         QCOMPARE(toggle->text(), folded ? u"显示最近考试成绩 >>"_s : u"显示最近考试成绩 <<"_s);
-        QCOMPARE(confirm->y(), twips(folded ? 4300 : 5760));
+        QCOMPARE(confirm->y(), twips(folded ? 4720 : 6180));
         QCOMPARE(back->y(), confirm->y());
         const int height = folded ? Frm_Paper::kFoldedHeight : Frm_Paper::kUnfoldedHeight;
         QCOMPARE(window->height(), twips(height - Frm_Paper::kNonClientHeight));
         // The buttons stay inside the window, below every other control.
         QVERIFY(confirm->geometry().bottom() < window->height());
         QVERIFY(confirm->y() > toggle->geometry().bottom());
+        QVERIFY(toggle->y() > shuffle->geometry().bottom());
+        QVERIFY(shuffle->y() > answer->geometry().bottom());
         if (!folded)
             QVERIFY(confirm->y() > list->geometry().bottom());
     };
