@@ -49,6 +49,7 @@ SettingsRecord settingsFor(const QString& title, int papers, std::array<int, 4> 
     settings.jgml = withTrailingSeparator(resultFolder);
     settings.KeyDisp = false;
     settings.TmLx = false;
+    settings.XxLx = false;
     settings.UserID = u"1"_s;
     return settings;
 }

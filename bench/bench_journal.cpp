@@ -89,7 +89,7 @@ korv::AttemptRecord hundredQuestionAttempt(bool answered)
         for (int i = 0; i < kPerType[t]; ++i) {
             const int slot = static_cast<int>(record.slots.size());
             korv::JournalSlot entry =
-                answered ? answerFor(t + 1, slot, 0) : korv::JournalSlot{{}, 0, {}, u"   "_s};
+                answered ? answerFor(t + 1, slot, 0) : korv::JournalSlot{{}, 0, {}, u"   "_s, {}};
             entry.subjectid = u"%1%2"_s.arg(t + 1).arg(serials[i], 4, 10, QChar(u'0'));
             record.slots.append(entry);
         }

@@ -194,7 +194,7 @@ korv::AttemptRecord attemptOf(int desk)
                                0,
                                {}};
     for (const korv::AnswerRow& row : answersOf(desk))
-        record.slots.append({row.subjectid, 0, {}, u"   "_s});
+        record.slots.append({row.subjectid, 0, {}, u"   "_s, {}});
     // Desks are between a third and two thirds through.
     const int answered = 33 + desk % 34;
     for (int slot = 0; slot < answered; ++slot) {

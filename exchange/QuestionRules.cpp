@@ -10,8 +10,6 @@ namespace korv {
 
 namespace {
 
-constexpr int kSingleChoiceOptions = 4; // the answering page shows A ... D
-
 QChar letterOf(int option)
 {
     return QChar(u'A' + option);
@@ -62,7 +60,7 @@ std::optional<QString> settleChoiceKey(ImportedQuestion& question)
     if (used < 2)
         return u"选择题至少需要两个选项"_s;
     const bool single = question.type == QuestionType::SingleChoice;
-    if (single && used > kSingleChoiceOptions)
+    if (single && used > optionPlaces(QuestionType::SingleChoice))
         return u"单选题最多四个选项（A～D）"_s;
 
     const QString letters = normalisedLetters(question.key);

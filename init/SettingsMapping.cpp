@@ -65,6 +65,7 @@ SettingsRecord recordFromEntries(const SettingsEntries& entries, const SettingsR
         record.*kMarks[type] = entries.twoMarks[type] ? 2 : 1;
     record.KeyDisp = previous.KeyDisp.value_or(false);
     record.TmLx = previous.TmLx.value_or(false);
+    record.XxLx = previous.XxLx.value_or(false);
     return record;
 }
 

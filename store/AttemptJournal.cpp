@@ -21,6 +21,7 @@ constexpr std::int64_t kApplicationId = 0x4b4a524e; // "KJRN"
 constexpr int kMostSlots = 101;
 constexpr qsizetype kLongestText = 4000;
 constexpr qsizetype kLongestField = 64;
+constexpr qsizetype kLongestOptionOrder = 5;
 
 const QString kRollbackEnding = u"-journal"_s;
 
@@ -37,7 +38,7 @@ void createTables(Database& database)
                      "trueFalseCount INTEGER, fillInCount INTEGER, currentQuestion INTEGER, "
                      "usedMs INTEGER)");
     database.execute("CREATE TABLE slots(slot INTEGER PRIMARY KEY, subjectid TEXT, "
-                     "answer INTEGER, text TEXT, mark TEXT)");
+                     "answer INTEGER, text TEXT, mark TEXT, optionOrder TEXT)");
 }
 
 void writeRecord(Database& database, const AttemptRecord& record)
@@ -52,10 +53,11 @@ void writeRecord(Database& database, const AttemptRecord& record)
         attempt.bind(5 + t, record.perType[t]);
     attempt.bind(9, record.currentQuestion).bind(10, record.usedMs);
     attempt.run();
-    Statement slot = database.prepare("INSERT INTO slots VALUES (?, ?, ?, ?, ?)");
+    Statement slot = database.prepare("INSERT INTO slots VALUES (?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < record.slots.size(); ++i) {
         const JournalSlot& s = record.slots[i];
         slot.bind(1, i).bind(2, s.subjectid).bind(3, int{s.answer}).bind(4, s.text).bind(5, s.mark);
+        slot.bind(6, s.optionOrder);
         slot.run();
         slot.reset();
     }
@@ -159,8 +161,12 @@ AttemptRecord AttemptJournal::read()
     if (attempt.step())
         throwNotAJournal(file, u"more than one attempt row"_s);
 
-    Statement slots = m_database.prepare(
-        "SELECT slot, subjectid, answer, text, mark FROM slots ORDER BY slot LIMIT ?");
+    // Journals of desks from before option shuffling have no orders: the bank's, then.
+    const bool withOrders = m_database.hasColumn("slots", "optionOrder");
+    Statement slots = m_database.prepare(withOrders ? "SELECT slot, subjectid, answer, text, mark, "
+                                                      "optionOrder FROM slots ORDER BY slot LIMIT ?"
+                                                    : "SELECT slot, subjectid, answer, text, mark, "
+                                                      "'' FROM slots ORDER BY slot LIMIT ?");
     slots.bind(1, total + 1);
     while (slots.step()) {
         if (boundedInteger(slots, 0, 0, total - 1, file) != record.slots.size())
@@ -172,6 +178,7 @@ AttemptRecord AttemptJournal::read()
         slot.mark = boundedText(slots, 4, 3, file);
         if (slot.mark != u"  *"_s && slot.mark != u"   "_s)
             throwNotAJournal(file, u"unknown mark"_s);
+        slot.optionOrder = boundedText(slots, 5, kLongestOptionOrder, file);
         record.slots.append(std::move(slot));
     }
     if (record.slots.size() != total)

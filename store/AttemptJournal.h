@@ -19,6 +19,10 @@ struct JournalSlot
     std::uint8_t answer = 0; // answer code: option k has the bit 2^k
     QString text;            // fill-in text as typed
     QString mark;            // review mark, three characters
+    // The order of the options on the candidate's screen as the bank's letters, "CADB";
+    // empty for the bank's order. A journal of a desk from before option shuffling
+    // has none and reads as empty.
+    QString optionOrder;
 
     bool operator==(const JournalSlot&) const = default;
 };
@@ -63,6 +67,7 @@ public:
 
     // The whole attempt. The file may come from anywhere, so everything is checked
     // against the bounds of a paper; Kind::WrongSchema when something is outside them.
+    // Whether an option order fits its question is the desk's to judge.
     AttemptRecord read();
 
     void recordAnswer(int slot, std::uint8_t answer, const QString& text, const QString& mark,

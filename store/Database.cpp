@@ -236,6 +236,17 @@ bool Database::hasOrdinaryTable(std::string_view name)
     return query.step();
 }
 
+bool Database::hasColumn(std::string_view table, std::string_view column)
+{
+    Statement query = prepare("PRAGMA table_info(" + std::string(table) + ")");
+    const QString wanted = QString::fromUtf8(column.data(), static_cast<qsizetype>(column.size()));
+    while (query.step()) {
+        if (query.text(1) == wanted)
+            return true;
+    }
+    return false;
+}
+
 bool Database::inTransaction() const
 {
     return sqlite3_get_autocommit(m_handle) == 0;

@@ -170,6 +170,25 @@ QList<QString> subjectKeysOf(Database& database, const QList<QString>& subjectId
     return keys;
 }
 
+QList<std::array<QString, 5>> optionTextsOf(Database& database, const QList<QString>& subjectIds)
+{
+    Statement query = database.prepare(
+        "SELECT selectA, selectB, selectC, selectD, selectE FROM subjects WHERE subjectid = ?");
+    QList<std::array<QString, 5>> options;
+    options.reserve(subjectIds.size());
+    for (const QString& id : subjectIds) {
+        query.bind(1, id);
+        std::array<QString, 5> select;
+        if (query.step()) {
+            for (int k = 0; k < 5; ++k)
+                select[std::size_t(k)] = query.text(k);
+        }
+        options.append(select);
+        query.reset();
+    }
+    return options;
+}
+
 QuestionTexts QuestionTexts::read(Database& database, QuestionType type)
 {
     QuestionTexts texts;

@@ -52,6 +52,8 @@ QHash<QString, QString> questionContents(Database& database);
 void markChosen(Database& database, const QList<QString>& subjectIds);
 // The SubjectKey of each row in the order given; empty for an id without a row.
 QList<QString> subjectKeysOf(Database& database, const QList<QString>& subjectIds);
+// selectA … selectE of each row in the order given; all empty for an id without a row.
+QList<std::array<QString, 5>> optionTextsOf(Database& database, const QList<QString>& subjectIds);
 
 // The texts a maintainer may change, in the order of the table's columns.
 enum class QuestionField

@@ -32,4 +32,11 @@ constexpr int typeIndex(QuestionType type)
     return typeDigit(type) - 1;
 }
 
+// The places a question of `type` has for options: A … D for a single choice, A … E
+// for a multiple choice, none for the other types.
+constexpr int optionPlaces(QuestionType type)
+{
+    return type == QuestionType::SingleChoice ? 4 : type == QuestionType::MultipleChoice ? 5 : 0;
+}
+
 } // namespace korv

@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "Transaction.h"
 
+#include <array>
+
 namespace korv {
 
 namespace {
@@ -25,22 +27,32 @@ std::optional<bool> flagAt(const Statement& row, int column)
     return row.isNull(column) ? std::nullopt : std::optional(row.integer(column) != 0);
 }
 
-// Banks made before question shuffling existed lack its column; they are read as they
-// are and only gain it when the row is written.
-bool hasShuffleColumn(Database& database)
+// Columns added after the first banks were made. Such a bank lacks them: it is read as
+// it is, each of them without a value, and gains them when its row is written.
+struct LaterColumn
 {
-    Statement query = database.prepare("PRAGMA table_info(paper)");
-    while (query.step()) {
-        if (query.text(1) == QLatin1String("TmLx"))
-            return true;
-    }
-    return false;
+    const char* name;
+    std::optional<bool> SettingsRecord::*field;
+};
+constexpr std::array<LaterColumn, 2> kLaterColumns = {
+    {{"TmLx", &SettingsRecord::TmLx}, {"XxLx", &SettingsRecord::XxLx}}};
+
+std::array<bool, kLaterColumns.size()> laterColumnsPresent(Database& database)
+{
+    std::array<bool, kLaterColumns.size()> present{};
+    for (std::size_t i = 0; i < kLaterColumns.size(); ++i)
+        present[i] = database.hasColumn("paper", kLaterColumns[i].name);
+    return present;
 }
 
-void addShuffleColumnIfMissing(Database& database)
+void addMissingLaterColumns(Database& database)
 {
-    if (!hasShuffleColumn(database))
-        database.execute("ALTER TABLE paper ADD COLUMN TmLx INTEGER");
+    const auto present = laterColumnsPresent(database);
+    for (std::size_t i = 0; i < kLaterColumns.size(); ++i) {
+        if (!present[i])
+            database.execute(std::string("ALTER TABLE paper ADD COLUMN ") + kLaterColumns[i].name +
+                             " INTEGER");
+    }
 }
 
 template <typename T>
@@ -56,10 +68,13 @@ void bindOptional(Statement& statement, int index, const std::optional<T>& value
 
 std::optional<SettingsRecord> readSettingsRecord(Database& database)
 {
-    const bool withShuffle = hasShuffleColumn(database);
-    Statement query =
-        database.prepare(std::string("SELECT ") + kColumns + (withShuffle ? ", TmLx" : "") +
-                         " FROM paper ORDER BY rowid LIMIT 1");
+    const auto present = laterColumnsPresent(database);
+    std::string columns = kColumns;
+    for (std::size_t i = 0; i < kLaterColumns.size(); ++i) {
+        if (present[i])
+            columns += std::string(", ") + kLaterColumns[i].name;
+    }
+    Statement query = database.prepare("SELECT " + columns + " FROM paper ORDER BY rowid LIMIT 1");
     if (!query.step())
         return std::nullopt;
     SettingsRecord record;
@@ -75,15 +90,17 @@ std::optional<SettingsRecord> readSettingsRecord(Database& database)
     record.jgml = textAt(query, c++);
     record.KeyDisp = flagAt(query, c++);
     record.UserID = textAt(query, c++);
-    if (withShuffle)
-        record.TmLx = flagAt(query, c++);
+    for (std::size_t i = 0; i < kLaterColumns.size(); ++i) {
+        if (present[i])
+            record.*kLaterColumns[i].field = flagAt(query, c++);
+    }
     return record;
 }
 
 void replaceSettingsRecord(Database& database, const SettingsRecord& record)
 {
     Transaction transaction(database);
-    addShuffleColumnIfMissing(database);
+    addMissingLaterColumns(database);
     // Readers take the row with the lowest rowid, so the new row takes over the rowid of
     // the one it replaces: appended, it would fall behind an older second row. In an
     // empty table min(rowid) is NULL and the row gets a fresh rowid.
@@ -95,9 +112,14 @@ void replaceSettingsRecord(Database& database, const SettingsRecord& record)
     Statement remove = database.prepare("DELETE FROM paper WHERE rowid = ?");
     bindOptional(remove, 1, place);
     remove.run();
-    Statement insert = database.prepare(
-        std::string("INSERT INTO paper (rowid, ") + kColumns +
-        ", TmLx) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    std::string columns = kColumns;
+    std::string values = "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?";
+    for (const LaterColumn& column : kLaterColumns) {
+        columns += std::string(", ") + column.name;
+        values += ", ?";
+    }
+    Statement insert =
+        database.prepare("INSERT INTO paper (rowid, " + columns + ") VALUES (" + values + ")");
     int i = 1;
     bindOptional(insert, i++, place);
     bindOptional(insert, i++, record.Biaoti);
@@ -111,24 +133,26 @@ void replaceSettingsRecord(Database& database, const SettingsRecord& record)
     bindOptional(insert, i++, record.jgml);
     bindOptional(insert, i++, record.KeyDisp);
     bindOptional(insert, i++, record.UserID);
-    bindOptional(insert, i++, record.TmLx);
+    for (const LaterColumn& column : kLaterColumns)
+        bindOptional(insert, i++, record.*column.field);
     insert.run();
     transaction.commit();
 }
 
 bool writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo, std::int16_t SJNo,
-                      bool KeyDisp, bool TmLx)
+                      const PaperChoices& choices)
 {
     Transaction transaction(database);
-    addShuffleColumnIfMissing(database);
-    Statement update =
-        database.prepare("UPDATE paper SET SCNo = ?, SMNo = ?, SJNo = ?, KeyDisp = ?, TmLx = ? "
-                         "WHERE rowid = (SELECT min(rowid) FROM paper)");
+    addMissingLaterColumns(database);
+    Statement update = database.prepare(
+        "UPDATE paper SET SCNo = ?, SMNo = ?, SJNo = ?, KeyDisp = ?, TmLx = ?, XxLx = ? "
+        "WHERE rowid = (SELECT min(rowid) FROM paper)");
     update.bind(1, std::int64_t{SCNo})
         .bind(2, std::int64_t{SMNo})
         .bind(3, std::int64_t{SJNo})
-        .bind(4, KeyDisp)
-        .bind(5, TmLx);
+        .bind(4, choices.KeyDisp)
+        .bind(5, choices.TmLx)
+        .bind(6, choices.XxLx);
     update.run();
     // Without a row nothing is stored, so the bank is not reshaped either.
     if (database.changes() != 1)

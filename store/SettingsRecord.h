@@ -22,9 +22,10 @@ struct SettingsRecord
     std::optional<QString> mima, jgml;
     std::optional<bool> KeyDisp;
     std::optional<QString> UserID;
-    // Questions shuffled within each type. A bank made before the setting existed has no
-    // column for it and reads as without a value.
-    std::optional<bool> TmLx;
+    // Questions shuffled within each type, and the options of choice questions. Banks
+    // made before these settings existed have no columns for them and read as without
+    // a value.
+    std::optional<bool> TmLx, XxLx;
 
     bool operator==(const SettingsRecord&) const = default;
 };
@@ -35,13 +36,21 @@ std::optional<SettingsRecord> readSettingsRecord(Database& database);
 // Puts the new row in the place of the first one, so that it is the row readers
 // take; any further rows stay as they are. An empty table gets it as its first row.
 // One change: if the new row cannot be stored, the old one stays. A bank without the
-// TmLx column gains it in the same change.
+// TmLx or XxLx column gains it in the same change.
 void replaceSettingsRecord(Database& database, const SettingsRecord& record);
 
-// Rewrites the paper's three counts, KeyDisp and TmLx in the first row and leaves its
-// other fields as they are; a bank without the TmLx column gains it in the same change.
-// False, with nothing changed, when the table has no row to change.
+// What the paper settings window stores beside the counts.
+struct PaperChoices
+{
+    bool KeyDisp = false; // the key shows during the examination
+    bool TmLx = false;    // questions shuffled within each type
+    bool XxLx = false;    // options of choice questions shuffled
+};
+
+// Rewrites the paper's three counts and the choices in the first row and leaves its
+// other fields as they are; a bank without the TmLx or XxLx column gains it in the same
+// change. False, with nothing changed, when the table has no row to change.
 [[nodiscard]] bool writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo,
-                                    std::int16_t SJNo, bool KeyDisp, bool TmLx);
+                                    std::int16_t SJNo, const PaperChoices& choices);
 
 } // namespace korv

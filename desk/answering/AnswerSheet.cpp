@@ -1,6 +1,7 @@
 #include "AnswerSheet.h"
 
 #include "desk/answering/AnswerRules.h"
+#include "desk/answering/OptionOrder.h"
 #include "desk/answering/Scoring.h"
 #include "desk/state/CandidatePaper.h"
 #include "desk/state/CountText.h"
@@ -123,17 +124,19 @@ AnswerSheetContent buildAnswerSheet(const CandidatePaper& paper, const PaperSett
     for (qsizetype slot = 0; slot < slots; ++slot) {
         const int number = static_cast<int>(slot) + 1;
         const QuestionType type = questionTypeOf(number, settings);
-        const QString letters =
-            answerLetters(type, paper.slotAnswer.at(slot), paper.slotText.at(slot));
-        const QString shownKey = examMode ? QString() : paper.slotKey.at(slot);
-        const bool matches = answerMatches(letters, shownKey);
+        const std::uint8_t code = paper.slotAnswer.at(slot);
+        const QString& text = paper.slotText.at(slot);
+        const QString key = examMode ? QString() : paper.slotKey.at(slot);
+        // Judged in the bank's letters, shown in the candidate's order.
+        const bool matches = answerMatches(answerLetters(type, code, text), key);
         if (matches)
             ++content.correct[static_cast<std::size_t>(typeIndex(type))];
+        const QString& order = paper.slotOptionOrder.at(slot);
         SheetRow row;
         row[SheetColumn::Mark] = paper.slotMark.at(slot);
         row[SheetColumn::Number] = QString::number(number).rightJustified(2, u'0');
-        setAnswerColumns(row, letters, matches, examMode);
-        row[SheetColumn::Key] = shownKey;
+        setAnswerColumns(row, answerLetters(type, shownCode(order, code), text), matches, examMode);
+        row[SheetColumn::Key] = shownKey(order, key);
         content.rows << row;
     }
     if (!examMode)

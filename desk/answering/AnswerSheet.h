@@ -60,8 +60,9 @@ struct AnswerSheetContent
     QString summary;              // practice mode only
 };
 
-// Builds the sheet from the answers alone. The shown keys are the paper's keys in
-// practice mode and empty in exam mode, where the counts therefore mean nothing.
+// Builds the sheet from the answers alone, answers and keys in each slot's option
+// order. The shown keys are the paper's keys in practice mode and empty in exam mode,
+// where the counts therefore mean nothing.
 AnswerSheetContent buildAnswerSheet(const CandidatePaper& paper, const PaperSettings& settings);
 
 } // namespace korv

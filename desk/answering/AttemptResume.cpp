@@ -1,6 +1,7 @@
 #include "AttemptResume.h"
 
 #include "desk/answering/AnswerRules.h"
+#include "desk/answering/OptionOrder.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "desk/state/TimeLimitText.h"
@@ -27,7 +28,7 @@ AttemptRecord attemptRecordFor(const DeskState& state, const QString& paper)
     for (qsizetype i = 0; i < candidatePaper.size(); ++i)
         record.slots.append({QString::number(candidatePaper.slotLocator[i]),
                              candidatePaper.slotAnswer[i], candidatePaper.slotText[i],
-                             candidatePaper.slotMark[i]});
+                             candidatePaper.slotMark[i], candidatePaper.slotOptionOrder[i]});
     return record;
 }
 
@@ -46,6 +47,9 @@ std::optional<QString> resumeProblem(const AttemptRecord& record, const QString&
             return u"试卷第 %1 题（题号 %2）在现在的题库中没有，这份答题记录不是在这个题库上做的"_s
                 .arg(i + 1)
                 .arg(id);
+        if (!fitsQuestionType(record.slots[i].optionOrder, type))
+            return u"答题记录中第 %1 题的选项顺序“%2”无效"_s.arg(i + 1).arg(
+                record.slots[i].optionOrder);
     }
     return std::nullopt;
 }
@@ -62,6 +66,7 @@ void restoreAttempt(const AttemptRecord& record, QuestionBank& bank, DeskState& 
         paper.slotMark.append(slot.mark);
         paper.slotAnswer.append(slot.answer);
         paper.slotText.append(slot.text);
+        paper.slotOptionOrder.append(slot.optionOrder);
     }
 
     PaperSettings& settings = state.paperSettings;

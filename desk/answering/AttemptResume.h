@@ -18,7 +18,8 @@ AttemptRecord attemptRecordFor(const DeskState& state, const QString& paper);
 
 // Why the journalled attempt cannot go on for this candidate on this bank, in words
 // for the candidate; nothing when it can. Every question of the journal must exist in
-// the bank as a question of the type its place on the paper asks for.
+// the bank as a question of the type its place on the paper asks for, with an option
+// order that fits that type.
 std::optional<QString> resumeProblem(const AttemptRecord& record, const QString& number,
                                      const QString& name, const std::array<int, 4>& bankCount);
 

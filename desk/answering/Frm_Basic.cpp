@@ -1,6 +1,7 @@
 #include "Frm_Basic.h"
 
 #include "desk/answering/AnswerRules.h"
+#include "desk/answering/OptionOrder.h"
 #include "desk/answering/QuestionTexts.h"
 #include "desk/state/AttemptClock.h"
 #include "desk/state/DeskState.h"
@@ -209,12 +210,15 @@ void Frm_Basic::showQuestion(QuestionType type, bool fromAnswerSheet)
     } catch (const StoreError& error) {
         question.Content = unreadableQuestionText(error.cause());
     }
-    const std::uint8_t code = paper.slotAnswer[slot];
+    // The candidate sees the options, the answer and the key in the slot's order.
+    const QString& order = paper.slotOptionOrder[slot];
+    const std::uint8_t code = shownCode(order, paper.slotAnswer[slot]);
+    const std::array<QString, 5> options = shownOptions(order, question.select);
     switch (type) {
     case QuestionType::SingleChoice: {
         m_fillIn->hide();
         for (int k = 0; k < 4; ++k)
-            m_single[k]->setText(optionCaption(k, question.select[k]));
+            m_single[k]->setText(optionCaption(k, options[k]));
         uncheckAll(m_singleGroup);
         if (const std::optional<int> option = singleChoiceOption(code))
             m_single[*option]->setChecked(true);
@@ -223,7 +227,7 @@ void Frm_Basic::showQuestion(QuestionType type, bool fromAnswerSheet)
     case QuestionType::MultipleChoice: {
         const std::array<bool, 5> ticked = tickedOptions(code);
         for (int k = 0; k < 5; ++k) {
-            m_multiple[k]->setText(optionCaption(k, question.select[k]));
+            m_multiple[k]->setText(optionCaption(k, options[k]));
             m_multiple[k]->setChecked(ticked[k]);
         }
         break;
@@ -245,7 +249,7 @@ void Frm_Basic::showQuestion(QuestionType type, bool fromAnswerSheet)
     }
     setCrText(m_subject, subjectText(current(), question.Content));
     setCrText(m_hint, hintText(type));
-    setCrText(m_key, keyText(type, question.SubjectKey, fromAnswerSheet));
+    setCrText(m_key, keyText(type, shownKey(order, question.SubjectKey), fromAnswerSheet));
 }
 
 void Frm_Basic::applyLayout(QuestionType type)
@@ -272,6 +276,7 @@ GivenAnswer Frm_Basic::answerOnScreen(QuestionType type) const
     const int slot = current() - 1;
     const CandidatePaper& paper = m_state.candidatePaper;
     GivenAnswer given{paper.slotAnswer[slot], paper.slotText[slot], markText(m_mark->isChecked())};
+    const QString& order = paper.slotOptionOrder[slot];
     switch (type) {
     case QuestionType::SingleChoice:
     case QuestionType::TrueFalse: {
@@ -279,14 +284,14 @@ GivenAnswer Frm_Basic::answerOnScreen(QuestionType type) const
         const int chosen =
             (type == QuestionType::SingleChoice ? m_singleGroup : m_trueFalseGroup)->checkedId();
         if (chosen >= 0)
-            given.code = optionCode(chosen);
+            given.code = bankCode(order, optionCode(chosen));
         break;
     }
     case QuestionType::MultipleChoice: {
         std::array<bool, 5> ticked{};
         for (int k = 0; k < 5; ++k)
             ticked[k] = m_multiple[k]->isChecked();
-        given.code = tickedCode(ticked);
+        given.code = bankCode(order, tickedCode(ticked));
         break;
     }
     case QuestionType::FillIn:

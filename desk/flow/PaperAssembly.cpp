@@ -1,5 +1,8 @@
 #include "PaperAssembly.h"
 
+#include "desk/answering/AnswerRules.h"
+#include "desk/answering/OptionOrder.h"
+#include "desk/flow/PaperShuffle.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "desk/state/ReadPaperSettings.h"
@@ -48,6 +51,7 @@ CandidatePaper emptyPaper(const std::array<int, 4>& perPaper)
     paper.slotMark.fill(markText(false), slots);
     paper.slotAnswer.fill(0, slots);
     paper.slotText.resize(slots);
+    paper.slotOptionOrder.resize(slots);
     return paper;
 }
 
@@ -69,26 +73,18 @@ std::mt19937 clockSeededGenerator()
     return std::mt19937(seed);
 }
 
-// A draw in [0, bound) that is the same for the same generator state on every
-// compiler, which std::uniform_int_distribution does not promise. The lowest
-// 2^64 mod bound values are drawn again, as they would favour small results.
-std::uint64_t boundedDraw(std::mt19937_64& random, std::uint64_t bound)
+// The options each slot's question offers; 0 for a slot of a type without options.
+QList<int> offeredOptionsOf(Database& bank, const CandidatePaper& paper,
+                            const std::array<int, 4>& perType)
 {
-    const std::uint64_t threshold = (std::uint64_t{0} - bound) % bound;
-    std::uint64_t value = 0;
-    do
-        value = random();
-    while (value < threshold);
-    return value % bound;
-}
-
-void swapSlots(CandidatePaper& paper, qsizetype a, qsizetype b)
-{
-    paper.slotLocator.swapItemsAt(a, b);
-    paper.slotKey.swapItemsAt(a, b);
-    paper.slotMark.swapItemsAt(a, b);
-    paper.slotAnswer.swapItemsAt(a, b);
-    paper.slotText.swapItemsAt(a, b);
+    QList<QString> ids;
+    for (const std::int32_t locator : paper.slotLocator)
+        ids.append(QString::number(locator));
+    const QList<std::array<QString, 5>> options = optionTextsOf(bank, ids);
+    QList<int> offered;
+    for (qsizetype slot = 0; slot < options.size(); ++slot)
+        offered.append(offeredOptions(questionTypeOf(int(slot) + 1, perType), options[slot]));
+    return offered;
 }
 
 std::uint64_t clockSeed()
@@ -99,7 +95,7 @@ std::uint64_t clockSeed()
 
 // The counts of the settings row, checked as at start-up. Only the single-choice,
 // multiple-choice and true/false counts are taken over: a teacher may have changed
-// them since, while the fill-in count keeps its start-up value. The shuffle flag is
+// them since, while the fill-in count keeps its start-up value. The shuffle flags are
 // taken over too, so a changed setting holds from the next paper on.
 std::optional<QString> rereadCounts(Database& bank, PaperSettings& settings)
 {
@@ -113,6 +109,7 @@ std::optional<QString> rereadCounts(Database& bank, PaperSettings& settings)
     settings.SMNo = reread.SMNo;
     settings.SJNo = reread.SJNo;
     settings.TmLx = reread.TmLx;
+    settings.XxLx = reread.XxLx;
     return std::nullopt;
 }
 
@@ -221,28 +218,6 @@ CandidatePaper assembleRandomPaper(Database& bank, const std::array<int, 4>& ban
     return result;
 }
 
-void shuffleWithinTypes(CandidatePaper& paper, const std::array<int, 4>& perType,
-                        std::uint64_t seed)
-{
-    qsizetype total = 0;
-    for (const int count : perType) {
-        if (count < 0)
-            throw std::invalid_argument("negative question count");
-        total += count;
-    }
-    if (total > paper.size())
-        throw std::invalid_argument("type counts do not match the paper");
-    std::mt19937_64 random(seed);
-    qsizetype first = 0;
-    for (const int count : perType) {
-        for (qsizetype i = count - 1; i > 0; --i) {
-            const auto j = static_cast<qsizetype>(boundedDraw(random, std::uint64_t(i) + 1));
-            swapSlots(paper, first + i, first + j);
-        }
-        first += count;
-    }
-}
-
 std::optional<QString> composePaper(QuestionBank& bank, DeskState& state)
 {
     return composePaper(bank, state, clockSeed());
@@ -265,8 +240,12 @@ std::optional<QString> composePaper(QuestionBank& bank, DeskState& state, std::u
         state.candidatePaper =
             assembleFixedPaper(bank.database(), state.chosenPaper, state.bankCount, perPaper);
     }
+    std::mt19937_64 random(shuffleSeed);
     if (settings.TmLx)
-        shuffleWithinTypes(state.candidatePaper, perPaper, shuffleSeed);
+        shuffleWithinTypes(state.candidatePaper, perPaper, random);
+    if (settings.XxLx)
+        shuffleOptions(state.candidatePaper, perPaper,
+                       offeredOptionsOf(bank.database(), state.candidatePaper, perPaper), random);
     return std::nullopt;
 }
 

@@ -37,19 +37,13 @@ CandidatePaper assembleFixedPaper(Database& bank, int paper, const std::array<in
 CandidatePaper assembleRandomPaper(Database& bank, const std::array<int, 4>& bankCount,
                                    const std::array<int, 4>& perPaper, std::mt19937& random);
 
-// Reorders the slots of each type block of `paper` (perType slots of each type, in
-// slot order), every array of the slot together; the blocks keep their places. The
-// same seed gives the same order on every platform.
-// Throws std::invalid_argument when perType does not fit the paper.
-void shuffleWithinTypes(CandidatePaper& paper, const std::array<int, 4>& perType,
-                        std::uint64_t seed);
-
 // The paper of the attempt, composed when the exam control window loads. SCNo, SMNo,
-// SJNo and TmLx are read again from the settings row into state.paperSettings (a
+// SJNo, TmLx and XxLx are read again from the settings row into state.paperSettings (a
 // teacher may have changed them since start-up); STNo keeps its start-up value. Paper
 // ZNo + 1 is drawn at random, every other number is a fixed paper. With TmLx the
-// questions are then shuffled within each type, drawn once for the attempt from a
-// seed taken from the clock.
+// questions are then shuffled within each type, and with XxLx the options of the
+// choice questions (PaperShuffle.h), drawn once for the attempt from a seed taken from
+// the clock.
 // Returns the refusal text instead, and leaves state.candidatePaper as it was, when
 // the settings row or one of the re-read counts is unusable (paperSettings then
 // unchanged too) or the bank is too small for the paper. Throws StoreError when the

@@ -22,8 +22,8 @@ namespace korv {
 namespace {
 
 constexpr int kClientWidth = 5280;
-constexpr int kFoldedButtonTop = 4720;
-constexpr int kUnfoldedButtonTop = 6180;
+constexpr int kFoldedButtonTop = 5140;
+constexpr int kUnfoldedButtonTop = 6600;
 constexpr int kButtonWidth = 1440;
 constexpr int kButtonHeight = 420;
 
@@ -83,8 +83,10 @@ void Frm_Paper::buildControls()
                            twipsRect(840, 2640, 3600, 300));
     m_shuffleQuestions = placed(new QCheckBox(u"题目乱序"_s), this, u"ChkShuffle"_s,
                                 twipsRect(840, 3060, 3600, 300));
-    m_listButton = placed(new QPushButton, this, u"CmdMarkDisp"_s, twipsRect(840, 3660, 2760, 420));
-    m_list = placed(new QListWidget, this, u"LstMark"_s, twipsRect(840, 4260, 3600, 1680));
+    m_shuffleOptions = placed(new QCheckBox(u"选项乱序"_s), this, u"ChkShuffleOptions"_s,
+                              twipsRect(840, 3480, 3600, 300));
+    m_listButton = placed(new QPushButton, this, u"CmdMarkDisp"_s, twipsRect(840, 4080, 2760, 420));
+    m_list = placed(new QListWidget, this, u"LstMark"_s, twipsRect(840, 4680, 3600, 1680));
     m_confirm = placed(new QPushButton(u"确认"_s), this, u"CmdSNo"_s,
                        twipsRect(840, kFoldedButtonTop, kButtonWidth, kButtonHeight));
     m_back = placed(new QPushButton(u"返回"_s), this, u"CmdBack"_s,
@@ -121,6 +123,7 @@ void Frm_Paper::loadSettings()
     m_counts[2]->setText(countText(settings.SJNo).value_or(QString()));
     m_showAnswers->setChecked(settings.KeyDisp.value_or(false));
     m_shuffleQuestions->setChecked(settings.TmLx.value_or(false));
+    m_shuffleOptions->setChecked(settings.XxLx.value_or(false));
 }
 
 void Frm_Paper::confirm()
@@ -140,9 +143,10 @@ void Frm_Paper::confirm()
         box->selectAll();
         return;
     }
+    const PaperChoices choices{m_showAnswers->isChecked(), m_shuffleQuestions->isChecked(),
+                               m_shuffleOptions->isChecked()};
     if (const auto failure =
-            storePaperCounts(m_bank.database(), std::get<PaperCounts>(checked),
-                             m_showAnswers->isChecked(), m_shuffleQuestions->isChecked())) {
+            storePaperCounts(m_bank.database(), std::get<PaperCounts>(checked), choices)) {
         MessageBox::show(this, paperSettingsNotSavedText(*failure), u"注意事项"_s,
                          QMessageBox::Critical);
         return;

@@ -72,12 +72,11 @@ std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QStri
     return PaperCounts{counts[0], counts[1], counts[2]};
 }
 
-std::optional<QString> storePaperCounts(Database& bank, const PaperCounts& counts, bool showAnswers,
-                                        bool shuffleQuestions)
+std::optional<QString> storePaperCounts(Database& bank, const PaperCounts& counts,
+                                        const PaperChoices& choices)
 {
     try {
-        if (!writePaperCounts(bank, counts.single, counts.multiple, counts.trueFalse, showAnswers,
-                              shuffleQuestions))
+        if (!writePaperCounts(bank, counts.single, counts.multiple, counts.trueFalse, choices))
             return missingSettingsRecordText();
     } catch (const StoreError& error) {
         return error.cause();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/SettingsRecord.h"
+
 #include <QString>
 
 #include <array>
@@ -53,12 +55,11 @@ bool paperTotalAllowed(int single, int multiple, int trueFalse);
 // looked at.
 std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QString, 3>& texts);
 
-// Stores the counts, whether the answers show during the examination and whether the
-// questions are shuffled within each type into the settings row of `bank`. Why they
-// could not be stored (no settings row, a store failure), in words for
+// Stores the counts and the choices beside them into the settings row of `bank`. Why
+// they could not be stored (no settings row, a store failure), in words for
 // paperSettingsNotSavedText; nothing once they are.
-std::optional<QString> storePaperCounts(Database& bank, const PaperCounts& counts, bool showAnswers,
-                                        bool shuffleQuestions);
+std::optional<QString> storePaperCounts(Database& bank, const PaperCounts& counts,
+                                        const PaperChoices& choices);
 
 QString paperTotalRefusedText();
 QString paperSettingsUnreadableText(const QString& cause);

@@ -1,5 +1,6 @@
 #include "PaperPdf.h"
 
+#include "desk/answering/OptionOrder.h"
 #include "desk/answering/QuestionTexts.h"
 #include "store/ResultTable.h"
 #include "ui/Fonts.h"
@@ -30,8 +31,6 @@ constexpr qreal kMarginMillimetres = 18;
 constexpr int kKeysPerRow = 5;
 // The desk's question window offers four single-choice options and five multiple-choice
 // ones, each up to the first empty one; the paper shows what the window shows.
-constexpr int kSingleChoiceOptions = 4;
-constexpr int kMultipleChoiceOptions = 5;
 
 // A part of the paper that never runs over a page end: the title block, a heading, one
 // question with its options, one row of keys.
@@ -214,11 +213,9 @@ void PaperLayout::addQuestion(int number, QuestionType type, const Question& que
 {
     QTextCursor cursor(newPiece(m_body).text.get());
     addParagraph(cursor, numbered(number, question.Content), 0, m_numberHang, true);
-    const int options = type == QuestionType::SingleChoice     ? kSingleChoiceOptions
-                        : type == QuestionType::MultipleChoice ? kMultipleChoiceOptions
-                                                               : 0;
+    const int options = offeredOptions(type, question.select);
     const qreal optionHang = widthOf(optionCaption(0, {}), m_body);
-    for (int k = 0; k < options && !question.select[k].isEmpty(); ++k)
+    for (int k = 0; k < options; ++k)
         addParagraph(cursor, optionCaption(k, question.select[k]), m_numberHang, optionHang, false);
     if (type == QuestionType::TrueFalse)
         addParagraph(

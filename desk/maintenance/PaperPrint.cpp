@@ -1,6 +1,7 @@
 #include "PaperPrint.h"
 
 #include "desk/answering/AnswerRules.h"
+#include "desk/answering/OptionOrder.h"
 #include "desk/flow/PaperAssembly.h"
 #include "desk/flow/ResultFile.h"
 #include "desk/state/DeskState.h"
@@ -28,8 +29,15 @@ PrintedPaper readPrintedPaper(QuestionBank& bank, const DeskState& composed)
                          {}};
     const CandidatePaper& paper = composed.candidatePaper;
     printed.questions.reserve(paper.size());
-    for (const std::int32_t locator : paper.slotLocator)
-        printed.questions.append(bank.questionAt(bankPosition(locator, composed.bankCount)));
+    for (qsizetype slot = 0; slot < paper.size(); ++slot) {
+        Question question =
+            bank.questionAt(bankPosition(paper.slotLocator[slot], composed.bankCount));
+        // Printed as a candidate would see this paper, keys in the same letters.
+        const QString& order = paper.slotOptionOrder[slot];
+        question.select = shownOptions(order, question.select);
+        question.SubjectKey = shownKey(order, question.SubjectKey);
+        printed.questions.append(question);
+    }
     return printed;
 }
 

@@ -25,9 +25,10 @@ struct PrintChoice
 };
 
 // The whole print: the paper settings read afresh from the bank, the paper composed by
-// the desk's own rules for `choice`, written as a PDF to `path`. The bank is left as it
-// was, since a printed random paper is no candidate's attempt. Returns why nothing was
-// printed, in words for the teacher. Throws StoreError when the bank cannot be read.
+// the desk's own rules for `choice`, written as a PDF to `path`. With the settings that
+// shuffle, the print is one candidate's shuffled paper, its keys in its own letters. The
+// bank is left as it was, since a printed random paper is no candidate's attempt. Returns why
+// nothing was printed, in words for the teacher. Throws StoreError when the bank cannot be read.
 std::optional<QString> printPaper(QuestionBank& bank, const std::array<int, 4>& bankCount,
                                   const PrintChoice& choice, const QString& path);
 

@@ -17,6 +17,7 @@ struct CandidatePaper
     QList<QString> slotMark;         // review mark, three characters
     QList<std::uint8_t> slotAnswer;  // answer code: option k has the bit 2^k
     QList<QString> slotText;         // fill-in text as typed
+    QList<QString> slotOptionOrder;  // the options' order on screen (OptionOrder.h)
 
     qsizetype size() const { return slotLocator.size(); }
 };

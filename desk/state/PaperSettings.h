@@ -26,6 +26,7 @@ struct PaperSettings
     bool LxKs = false;     // true: examination mode, false: practice mode
     QString mima;
     bool TmLx = false; // true: questions shuffled within each type, once per attempt
+    bool XxLx = false; // true: options of choice questions shuffled, once per attempt
 
     // Questions on a paper, all four types together. Each count is at most 32767, so
     // the sum fits an int.

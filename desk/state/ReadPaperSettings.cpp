@@ -55,6 +55,7 @@ std::optional<QString> readPaperSettings(const SettingsRecord& record, PaperSett
     read.LxKs = record.LxKs.value_or(false);
     read.mima = record.mima.value_or(QString());
     read.TmLx = record.TmLx.value_or(false);
+    read.XxLx = record.XxLx.value_or(false);
     settings = read;
     return std::nullopt;
 }

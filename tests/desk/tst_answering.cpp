@@ -1,4 +1,6 @@
 #include "desk/answering/Frm_Answer.h"
+#include "desk/answering/OptionOrder.h"
+#include "desk/answering/QuestionTexts.h"
 #include "desk/desk.h"
 #include "desk/state/AttemptClock.h"
 #include "desk/state/DeskState.h"
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -123,6 +126,7 @@ private Q_SLOTS:
     void enterOnTheSheetOpensTheSelectedRow();
     void fillInBoxStandsOnItsLabel();
     void sheetColumnsLineUpUnderTheirHeader();
+    void optionsStandInTheCandidatesOrder();
 
 private:
     QWidget* enterQuestions(bool examMode, std::array<int, 4> perPaper);
@@ -406,6 +410,7 @@ void TestAnswering::sheetColumnsLineUpUnderTheirHeader()
     paper.slotMark.fill(u"   "_s, slots);
     paper.slotAnswer.fill(0, slots);
     paper.slotText.resize(slots);
+    paper.slotOptionOrder.resize(slots);
     paper.slotKey.fill(u"A"_s, slots);
     const QString longKey = u"输出设备"_s;
     const auto answer = [&](int slot, const QString& text, const QString& key) {
@@ -472,6 +477,72 @@ void TestAnswering::sheetColumnsLineUpUnderTheirHeader()
              qPrintable(u"答案 at %1, keys at %2"_s.arg(words[3]).arg(right.last())));
     QVERIFY2(near(words[7], second.last()),
              qPrintable(u"second 答案 at %1, keys at %2"_s.arg(words[7]).arg(second.last())));
+}
+
+void TestAnswering::optionsStandInTheCandidatesOrder()
+{
+    BankContent bank = deskBank(false, {20, 10, 10, 10}, {2, 2, 2, 2});
+    bank.settings.XxLx = true;
+    bank.settings.KeyDisp = true;
+    // Paper 1's first multiple-choice question offers four options, not five.
+    const auto question = [&bank](const QString& id) -> Question& {
+        return *std::find_if(bank.questions.begin(), bank.questions.end(),
+                             [&id](const Question& q) { return q.subjectid == id; });
+    };
+    question(u"20001"_s).select[4].clear();
+    m_desk = startDesk(m_folder->path(), *m_clock, bank);
+    QVERIFY(m_desk);
+    choosePaper(0);
+    click(shown(u"Frm_Exam"_s), u"CmdBasic"_s);
+    QWidget* questions = shown(u"Frm_Basic"_s);
+    const CandidatePaper& paper = m_desk->state().candidatePaper;
+    QCOMPARE(paper.slotLocator.value(2), 20001);
+    const QString single = paper.slotOptionOrder[0];
+    const QString multiple = paper.slotOptionOrder[2];
+    QCOMPARE(single.size(), 4);
+    QCOMPARE(multiple.size(), 5);
+    QCOMPARE(multiple[4], u'E'); // the empty option stays last
+    const auto bankOption = [](const QString& order, int place) {
+        return std::size_t(order[place].unicode() - u'A');
+    };
+
+    // Each place shows the option its order names; a click there stores that option.
+    const Question& first = question(QString::number(paper.slotLocator[0]));
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(child<QRadioButton>(questions, u"OptA_%1"_s.arg(k))->text(),
+                 optionCaption(k, first.select[bankOption(single, k)]));
+    QVERIFY(
+        child<QLabel>(questions, u"LblKey"_s)->text().endsWith(shownKey(single, first.SubjectKey)));
+    click(questions, u"OptA_0"_s);
+    next(questions);
+    next(questions);
+    const Question& third = question(u"20001"_s);
+    for (int k = 0; k < 5; ++k)
+        QCOMPARE(child<QCheckBox>(questions, u"ChkA_%1"_s.arg(k))->text(),
+                 optionCaption(k, third.select[bankOption(multiple, k)]));
+    QCOMPARE(child<QCheckBox>(questions, u"ChkA_4"_s)->text(), optionCaption(4, QString()));
+    click(questions, u"ChkA_1"_s);
+    click(questions, u"ChkA_3"_s);
+    next(questions);
+    QCOMPARE(paper.slotAnswer[0], std::uint8_t(1 << bankOption(single, 0)));
+    QCOMPARE(paper.slotAnswer[2],
+             std::uint8_t((1 << bankOption(multiple, 1)) | (1 << bankOption(multiple, 3))));
+
+    // The sheet lists the candidate's own letters, its keys in the same letters.
+    click(questions, u"CmdOver"_s);
+    auto* list = child<QListWidget>(shown(u"Frm_Answer"_s), u"LstDisp"_s);
+    // After the number, the verdict (√ or x), the answer given and the key.
+    const auto givenAndKey = [list](int row, const QString& number) {
+        QString text = list->item(row)->text();
+        text = text.mid(text.indexOf(number) + number.size());
+        return text.remove(u'√').remove(u'x').simplified();
+    };
+    QCOMPARE(givenAndKey(0, u"01"_s), u"A "_s + shownKey(single, first.SubjectKey));
+    QCOMPARE(givenAndKey(2, u"03"_s), u"BD "_s + shownKey(multiple, third.SubjectKey));
+    // And back on the question, the same places are ticked.
+    doubleClickRow(list, 2);
+    QVERIFY(checked(questions, u"ChkA_1"_s) && checked(questions, u"ChkA_3"_s));
+    QVERIFY(!checked(questions, u"ChkA_0"_s) && !checked(questions, u"ChkA_2"_s));
 }
 
 QTEST_MAIN(TestAnswering)

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -239,11 +240,15 @@ void TestResume::shuffledOrderSurvivesACrash()
 {
     BankContent bank = deskBank(true, {20, 10, 10, 10}, {8, 4, 4, 2});
     bank.settings.TmLx = true;
+    bank.settings.XxLx = true;
     startDesk(bank);
     QWidget* questions = beginAttempt();
     const CandidatePaper asked = m_desk->state().candidatePaper;
     // Unshuffled, paper 1 takes the first questions of each type in bank order.
     QVERIFY(!std::is_sorted(asked.slotLocator.begin(), asked.slotLocator.end()));
+    QCOMPARE(asked.slotOptionOrder.value(0).size(), 4);
+    // The second place holds the bank's option order[1]: that is the answer stored.
+    const int chosenOption = asked.slotOptionOrder[0][1].unicode() - u'A';
     click(questions, u"OptA_1"_s);
     click(questions, u"CmdNext"_s);
     crash();
@@ -254,6 +259,7 @@ void TestResume::shuffledOrderSurvivesACrash()
     // The order comes back from the journal, not from a new draw: the teacher has even
     // turned shuffling off since.
     bank.settings.TmLx = false;
+    bank.settings.XxLx = false;
     startDesk(bank);
     signIn({QMessageBox::Yes});
     type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
@@ -262,7 +268,11 @@ void TestResume::shuffledOrderSurvivesACrash()
     const CandidatePaper resumed = m_desk->state().candidatePaper;
     QCOMPARE(resumed.slotLocator, asked.slotLocator);
     QCOMPARE(resumed.slotKey, asked.slotKey);
-    QCOMPARE(resumed.slotAnswer.value(0), std::uint8_t{2});
+    QCOMPARE(resumed.slotOptionOrder, asked.slotOptionOrder);
+    QCOMPARE(resumed.slotAnswer.value(0), std::uint8_t(1 << chosenOption));
+    // Back on screen in the candidate's order: the second place is still the one chosen.
+    click(shown(u"Frm_Basic"_s), u"CmdPrevious"_s);
+    QVERIFY(child<QRadioButton>(shown(u"Frm_Basic"_s), u"OptA_1"_s)->isChecked());
     QStringList order;
     for (const auto& slot : journal().slots)
         order << slot.subjectid;
@@ -300,6 +310,7 @@ void TestResume::journalThatCannotGoOn_data()
     QTest::newRow("cut short") << u"truncated"_s << u"不是本系统的数据库文件"_s;
     QTest::newRow("another bank") << u"foreign"_s << u"不是在这个题库上做的"_s;
     QTest::newRow("another candidate") << u"someone else"_s << u"与登录的考生不符"_s;
+    QTest::newRow("options of another type") << u"options"_s << u"选项顺序“ABCDE”无效"_s;
 }
 
 void TestResume::journalThatCannotGoOn()
@@ -310,11 +321,13 @@ void TestResume::journalThatCannotGoOn()
     QVERIFY(QDir().mkpath(results()));
     AttemptRecord record{u"2026001"_s, u"张三"_s, 1, u"第1套试卷"_s, {2, 1, 1, 1}, 1, 0, {}};
     for (const QString& id : {u"10001"_s, u"10002"_s, u"20001"_s, u"30001"_s, u"40001"_s})
-        record.slots.append({id, 0, QString(), u"   "_s});
+        record.slots.append({id, 0, QString(), u"   "_s, QString()});
     if (damage == u"foreign"_s)
         record.slots[2].subjectid = u"20011"_s; // the bank holds 10 of the type
     if (damage == u"someone else"_s)
         record.number = u"2026002"_s;
+    if (damage == u"options"_s)
+        record.slots[0].optionOrder = u"ABCDE"_s; // five places for a single choice
     {
         AttemptJournal::create(journalPath(), suiteKey(), record);
     }

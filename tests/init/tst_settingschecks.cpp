@@ -345,6 +345,7 @@ void TestSettingsChecks::entriesMakeTheWholeRecord()
     SettingsRecord previous;
     previous.KeyDisp = true; // the desk's own settings survive
     previous.TmLx = true;
+    previous.XxLx = true;
     previous.Biaoti = u"旧标题"_s;
 
     SettingsRecord expected;
@@ -366,11 +367,13 @@ void TestSettingsChecks::entriesMakeTheWholeRecord()
     expected.STfs = 1;
     expected.KeyDisp = true;
     expected.TmLx = true;
+    expected.XxLx = true;
     QCOMPARE(recordFromEntries(entries, previous), expected);
-    // A bank made before shuffling existed has no TmLx; it is stored as off.
+    // A bank made before shuffling existed has no TmLx or XxLx; they are stored as off.
     const SettingsRecord fromNothing = recordFromEntries(entries, {});
     QCOMPARE(fromNothing.KeyDisp, std::optional(false));
     QCOMPARE(fromNothing.TmLx, std::optional(false));
+    QCOMPARE(fromNothing.XxLx, std::optional(false));
 }
 
 QTEST_APPLESS_MAIN(TestSettingsChecks)

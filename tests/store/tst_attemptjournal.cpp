@@ -27,7 +27,9 @@ AttemptRecord sampleRecord()
 {
     AttemptRecord record{u"2026001"_s, u"张三"_s, 4, u"随机组卷"_s, {2, 1, 1, 1}, 1, 0, {}};
     for (const QString& id : {u"10007"_s, u"10002"_s, u"20005"_s, u"30001"_s, u"40003"_s})
-        record.slots.append({id, 0, QString(), u"   "_s});
+        record.slots.append({id, 0, QString(), u"   "_s, QString()});
+    record.slots[1].optionOrder = u"CADB"_s;
+    record.slots[2].optionOrder = u"EBDAC"_s;
     return record;
 }
 
@@ -42,6 +44,7 @@ private Q_SLOTS:
 
     void keepsEveryChange();
     void neverReplacesAJournal();
+    void journalOfAnEarlierDeskHasTheBanksOptionOrder();
     void refusesWhatNoPaperHolds_data();
     void refusesWhatNoPaperHolds();
     void setAsideNeverDeletes();
@@ -100,6 +103,32 @@ void TestAttemptJournal::neverReplacesAJournal()
     QCOMPARE(fileBytes(path()), before);
 }
 
+void TestAttemptJournal::journalOfAnEarlierDeskHasTheBanksOptionOrder()
+{
+    {
+        AttemptJournal::create(path(), key(), sampleRecord());
+    }
+    {
+        // The slots table as desks wrote it before options could be shuffled.
+        Database raw = Database::openEncrypted(path(), key());
+        raw.execute("CREATE TABLE earlier(slot INTEGER PRIMARY KEY, subjectid TEXT, "
+                    "answer INTEGER, text TEXT, mark TEXT)");
+        raw.execute("INSERT INTO earlier SELECT slot, subjectid, answer, text, mark FROM slots");
+        raw.execute("DROP TABLE slots");
+        raw.execute("ALTER TABLE earlier RENAME TO slots");
+    }
+    AttemptRecord expected = sampleRecord();
+    for (JournalSlot& slot : expected.slots)
+        slot.optionOrder.clear();
+    QCOMPARE(AttemptJournal::open(path(), key()).read(), expected);
+    AttemptJournal journal = AttemptJournal::open(path(), key());
+    journal.recordAnswer(1, 4, QString(), u"  *"_s, 900);
+    expected.slots[1].answer = 4;
+    expected.slots[1].mark = u"  *"_s;
+    expected.usedMs = 900;
+    QCOMPARE(journal.read(), expected);
+}
+
 void TestAttemptJournal::refusesWhatNoPaperHolds_data()
 {
     // Each change makes a journal that no desk wrote: a forged or broken file.
@@ -117,9 +146,11 @@ void TestAttemptJournal::refusesWhatNoPaperHolds_data()
     QTest::newRow("answer code too large") << u"UPDATE slots SET answer = 256 WHERE slot = 0"_s;
     QTest::newRow("unknown mark") << u"UPDATE slots SET mark = ' * ' WHERE slot = 1"_s;
     QTest::newRow("slot missing") << u"DELETE FROM slots WHERE slot = 3"_s;
-    QTest::newRow("slot too many") << u"INSERT INTO slots VALUES (5, '40004', 0, '', '   ')"_s;
+    QTest::newRow("slot too many") << u"INSERT INTO slots VALUES (5, '40004', 0, '', '   ', '')"_s;
     QTest::newRow("slots renumbered") << u"UPDATE slots SET slot = slot + 1000"_s;
     QTest::newRow("huge text") << u"UPDATE slots SET text = hex(zeroblob(100000)) WHERE slot = 4"_s;
+    QTest::newRow("option order too long")
+        << u"UPDATE slots SET optionOrder = 'ABCDEF' WHERE slot = 2"_s;
     QTest::newRow("not our journal") << u"PRAGMA application_id = 0"_s;
     QTest::newRow("no slots table") << u"DROP TABLE slots"_s;
 }

@@ -211,6 +211,7 @@ void TestTables::settingsRecordRoundTrip()
     record.mima.reset(); // a field without a value stays without one
     record.ZFjs = true;
     record.TmLx = true;
+    record.XxLx = false;
     replaceSettingsRecord(*m_bank, record);
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(record));
 }
@@ -235,65 +236,62 @@ void TestTables::replaceTakesTheFirstRowsPlace()
 
 void TestTables::paperCountsNeedASettingsRow()
 {
-    QVERIFY(!writePaperCounts(*m_bank, 10, 5, 5, true, true));
+    QVERIFY(!writePaperCounts(*m_bank, 10, 5, 5, {true, true, true}));
     QVERIFY(!readSettingsRecord(*m_bank));
 
     SettingsRecord record = korv::test::bankWith({1, 1, 1, 1}).settings;
     record.KeyDisp = false;
     record.TmLx = false;
+    record.XxLx = true;
     replaceSettingsRecord(*m_bank, record);
     m_bank->prepare("INSERT INTO paper (Biaoti, SCNo) VALUES (?, 7)").bind(1, u"二"_s).run();
-    QVERIFY(writePaperCounts(*m_bank, 10, 6, 4, true, true));
+    QVERIFY(writePaperCounts(*m_bank, 10, 6, 4, {true, true, false}));
     SettingsRecord expected = record;
     expected.SCNo = 10;
     expected.SMNo = 6;
     expected.SJNo = 4;
     expected.KeyDisp = true;
     expected.TmLx = true;
+    expected.XxLx = false;
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(expected));
     korv::Statement second = m_bank->prepare("SELECT SCNo FROM paper WHERE Biaoti = '二'");
     QVERIFY(second.step());
     QCOMPARE(second.integer(0), std::int64_t{7});
 }
 
-namespace {
-
-bool paperHasColumn(Database& bank, const char* name)
-{
-    korv::Statement query = bank.prepare("PRAGMA table_info(paper)");
-    while (query.step()) {
-        if (query.text(1) == QLatin1String(name))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 void TestTables::bankWithoutShuffleColumn_data()
 {
-    QTest::addColumn<bool>("throughCounts"); // else the whole row is replaced
+    QTest::addColumn<bool>("withQuestionShuffle"); // else made before both settings
+    QTest::addColumn<bool>("throughCounts");       // else the whole row is replaced
     QTest::addColumn<bool>("shuffle");
-    QTest::newRow("counts, shuffle on") << true << true;
-    QTest::newRow("counts, shuffle off") << true << false;
-    QTest::newRow("whole row, shuffle on") << false << true;
+    QTest::newRow("oldest, counts, shuffle on") << false << true << true;
+    QTest::newRow("oldest, counts, shuffle off") << false << true << false;
+    QTest::newRow("oldest, whole row, shuffle on") << false << false << true;
+    QTest::newRow("questions only, counts") << true << true << true;
+    QTest::newRow("questions only, whole row") << true << false << false;
 }
 
 void TestTables::bankWithoutShuffleColumn()
 {
+    QFETCH(bool, withQuestionShuffle);
     QFETCH(bool, throughCounts);
     QFETCH(bool, shuffle);
-    // A bank as it was made before the setting existed.
-    for (const QString& statement : korv::test::paperTableOfOldBanks())
+    // A bank as it was made before the settings existed.
+    const QStringList reshape = withQuestionShuffle ? korv::test::paperTableBeforeOptionShuffle()
+                                                    : korv::test::paperTableOfOldBanks();
+    for (const QString& statement : reshape)
         m_bank->execute(statement.toStdString());
-    // With no row to change nothing is stored, the column included.
-    QVERIFY(!writePaperCounts(*m_bank, 10, 5, 5, true, true));
-    QVERIFY(!paperHasColumn(*m_bank, "TmLx"));
+    // With no row to change nothing is stored, the columns included.
+    QVERIFY(!writePaperCounts(*m_bank, 10, 5, 5, {true, true, true}));
+    QCOMPARE(m_bank->hasColumn("paper", "TmLx"), withQuestionShuffle);
+    QVERIFY(!m_bank->hasColumn("paper", "XxLx"));
 
     m_bank->execute(
         "INSERT INTO paper (Biaoti, ZNo, SCNo, SMNo, SJNo, STNo, SCfs, SMfs, SJfs, "
         "STfs, ZFjs, JSsj, LxKs, mima, jgml, KeyDisp, UserID) "
         "VALUES ('旧题库', 3, 1, 1, 1, 1, 2, 2, 2, 2, 0, 60, 0, 'ks2026', NULL, 0, '1')");
+    if (withQuestionShuffle)
+        m_bank->execute("UPDATE paper SET TmLx = 1");
     SettingsRecord old;
     old.Biaoti = u"旧题库"_s;
     old.ZNo = 3;
@@ -305,12 +303,15 @@ void TestTables::bankWithoutShuffleColumn()
     old.mima = u"ks2026"_s;
     old.KeyDisp = false;
     old.UserID = u"1"_s;
+    if (withQuestionShuffle)
+        old.TmLx = true;
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(old));
 
     SettingsRecord expected = old;
     expected.TmLx = shuffle;
+    expected.XxLx = !shuffle;
     if (throughCounts) {
-        QVERIFY(writePaperCounts(*m_bank, 12, 4, 4, true, shuffle));
+        QVERIFY(writePaperCounts(*m_bank, 12, 4, 4, {true, shuffle, !shuffle}));
         expected.SCNo = 12;
         expected.SMNo = 4;
         expected.SJNo = 4;
@@ -318,7 +319,8 @@ void TestTables::bankWithoutShuffleColumn()
     } else {
         replaceSettingsRecord(*m_bank, expected);
     }
-    QVERIFY(paperHasColumn(*m_bank, "TmLx"));
+    QVERIFY(m_bank->hasColumn("paper", "TmLx"));
+    QVERIFY(m_bank->hasColumn("paper", "XxLx"));
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(expected));
 }
 

@@ -36,16 +36,32 @@ QString writeBank(const QString& folder, const BankContent& content)
     return path;
 }
 
-QStringList paperTableOfOldBanks()
+namespace {
+
+QStringList paperTableWith(const QString& laterColumns)
 {
     const QString columns = u"Biaoti, ZNo, SCNo, SMNo, SJNo, STNo, SCfs, SMfs, SJfs, STfs, ZFjs, "
-                            "JSsj, LxKs, mima, jgml, KeyDisp, UserID"_s;
-    return {u"CREATE TABLE old_paper (Biaoti TEXT, ZNo INTEGER, SCNo INTEGER, SMNo INTEGER, "
-            "SJNo INTEGER, STNo INTEGER, SCfs INTEGER, SMfs INTEGER, SJfs INTEGER, STfs INTEGER, "
-            "ZFjs INTEGER, JSsj INTEGER, LxKs INTEGER, mima TEXT, jgml TEXT, KeyDisp INTEGER, "
-            "UserID TEXT)"_s,
-            u"INSERT INTO old_paper (rowid, %1) SELECT rowid, %1 FROM paper"_s.arg(columns),
-            u"DROP TABLE paper"_s, u"ALTER TABLE old_paper RENAME TO paper"_s};
+                            "JSsj, LxKs, mima, jgml, KeyDisp, UserID"_s +
+                            laterColumns;
+    return {
+        u"CREATE TABLE old_paper (Biaoti TEXT, ZNo INTEGER, SCNo INTEGER, SMNo INTEGER, "
+        "SJNo INTEGER, STNo INTEGER, SCfs INTEGER, SMfs INTEGER, SJfs INTEGER, STfs INTEGER, "
+        "ZFjs INTEGER, JSsj INTEGER, LxKs INTEGER, mima TEXT, jgml TEXT, KeyDisp INTEGER, "
+        "UserID TEXT%1)"_s.arg(laterColumns.isEmpty() ? QString() : laterColumns + u" INTEGER"_s),
+        u"INSERT INTO old_paper (rowid, %1) SELECT rowid, %1 FROM paper"_s.arg(columns),
+        u"DROP TABLE paper"_s, u"ALTER TABLE old_paper RENAME TO paper"_s};
+}
+
+} // namespace
+
+QStringList paperTableOfOldBanks()
+{
+    return paperTableWith(QString());
+}
+
+QStringList paperTableBeforeOptionShuffle()
+{
+    return paperTableWith(u", TmLx"_s);
 }
 
 void forgeCrashingSchema(const QString& bankPath)

@@ -23,8 +23,10 @@ BankContent bankWith(std::array<int, 4> perType);
 QString writeBank(const QString& folder, const BankContent& content);
 
 // Statements that give a bank's settings table the shape of banks made before the
-// shuffle setting existed, its rows kept. The engine has no DROP COLUMN.
+// shuffle settings existed, its rows kept. The engine has no DROP COLUMN.
 QStringList paperTableOfOldBanks();
+// The same for banks made when questions could be shuffled but options not yet.
+QStringList paperTableBeforeOptionShuffle();
 
 // Gives the bank a schema entry the database engine crashes on while loading it.
 void forgeCrashingSchema(const QString& bankPath);

@@ -337,7 +337,7 @@ void TestCollection::namesWhatTheDeskKeptButDidNotCollect()
     storeResult(run.results.path(), again, {}, test::suiteKey());
     // One attempt still running, and one the candidate declined to resume.
     AttemptRecord attempt{u"2026002"_s, u"李四"_s, 1, u"第1套试卷"_s,
-                          {1, 0, 0, 0}, 1,         0, {{u"10001"_s, 0, {}, u"   "_s}}};
+                          {1, 0, 0, 0}, 1,         0, {{u"10001"_s, 0, {}, u"   "_s, {}}}};
     AttemptJournal::create(folder.filePath(journalFileName(u"2026002"_s, u"李四"_s)),
                            test::suiteKey(), attempt);
     attempt.number = u"2026003"_s;

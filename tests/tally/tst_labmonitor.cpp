@@ -33,7 +33,8 @@ AttemptRecord attemptOf(const QString& number, const QString& name)
     record.paper = u"第1套试卷"_s;
     record.perType = {2, 1, 1, 1};
     for (int slot = 0; slot < 5; ++slot)
-        record.slots.append(JournalSlot{QString::number(10001 + slot), 0, QString(), u"   "_s});
+        record.slots.append(
+            JournalSlot{QString::number(10001 + slot), 0, QString(), u"   "_s, QString()});
     return record;
 }
 

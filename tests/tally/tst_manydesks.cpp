@@ -91,7 +91,7 @@ AttemptRecord attemptOf(int desk)
                          0,
                          {}};
     for (const QString& id : {u"10003"_s, u"10017"_s, u"20002"_s, u"30005"_s, u"40001"_s})
-        record.slots.append({id, 0, {}, u"   "_s});
+        record.slots.append({id, 0, {}, u"   "_s, {}});
     return record;
 }
 

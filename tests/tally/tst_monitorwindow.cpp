@@ -32,8 +32,8 @@ AttemptJournal startDesk(const QString& folder, const QString& number, const QSt
     record.name = name;
     record.paper = u"随机组卷"_s;
     record.perType = {1, 0, 0, 1};
-    record.slots = {JournalSlot{u"10001"_s, 0, {}, u"   "_s},
-                    JournalSlot{u"40001"_s, 0, {}, u"   "_s}};
+    record.slots = {JournalSlot{u"10001"_s, 0, {}, u"   "_s, {}},
+                    JournalSlot{u"40001"_s, 0, {}, u"   "_s, {}}};
     return AttemptJournal::create(QDir(folder).filePath(journalFileName(number, name)),
                                   test::suiteKey(), record);
 }

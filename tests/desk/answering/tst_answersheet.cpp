@@ -1,4 +1,6 @@
 #include "desk/answering/AnswerSheet.h"
+#include "desk/answering/OptionOrder.h"
+#include "desk/answering/Scoring.h"
 #include "desk/state/CandidatePaper.h"
 #include "desk/state/PaperSettings.h"
 #include "ui/Fonts.h"
@@ -42,6 +44,7 @@ CandidatePaper blankPaper(const PaperSettings& s)
     paper.slotMark.fill(u"   "_s, slots);
     paper.slotAnswer.fill(0, slots);
     paper.slotText.resize(slots);
+    paper.slotOptionOrder.resize(slots);
     return paper;
 }
 
@@ -81,6 +84,8 @@ private Q_SLOTS:
     void header();
     void row_data();
     void row();
+    void shuffledChoicesScoreAsTheBanksLetters_data();
+    void shuffledChoicesScoreAsTheBanksLetters();
     void numbering_data();
     void numbering();
     void summary_data();
@@ -194,6 +199,77 @@ void TestAnswerSheet::row()
     const AnswerSheetContent sheet = buildAnswerSheet(paper, s);
     QCOMPARE(sheet.rows.size(), 9);
     QCOMPARE(sheet.rows.at(slot).text(), row);
+}
+
+void TestAnswerSheet::shuffledChoicesScoreAsTheBanksLetters_data()
+{
+    QTest::addColumn<QString>("order"); // four places: a single choice, five: a multiple one
+    QTest::addColumn<QString>("key");   // in the bank's letters
+    QTest::addColumn<QString>("clicked");
+    // Worked out by hand from the order: the clicked places in the bank's letters, and
+    // the key in the candidate's.
+    QTest::addColumn<QString>("bankLetters");
+    QTest::addColumn<QString>("candidatesKey");
+    QTest::addColumn<bool>("right");
+
+    QTest::newRow("single, right") << u"CADB"_s << u"C"_s << u"A"_s << u"C"_s << u"A"_s << true;
+    QTest::newRow("single, the bank's letter is wrong")
+        << u"CADB"_s << u"C"_s << u"C"_s << u"D"_s << u"A"_s << false;
+    QTest::newRow("single, unshuffled")
+        << u"ABCD"_s << u"B"_s << u"B"_s << u"B"_s << u"B"_s << true;
+    QTest::newRow("multiple, right")
+        << u"EDCBA"_s << u"ABD"_s << u"BDE"_s << u"ABD"_s << u"BDE"_s << true;
+    QTest::newRow("multiple, the bank's letters are wrong")
+        << u"EDCBA"_s << u"ABD"_s << u"ABD"_s << u"BDE"_s << u"BDE"_s << false;
+    QTest::newRow("multiple, one short")
+        << u"BCAED"_s << u"ABD"_s << u"AC"_s << u"AB"_s << u"ACE"_s << false;
+    QTest::newRow("multiple, four offered")
+        << u"DBACE"_s << u"AC"_s << u"BC"_s << u"AB"_s << u"CD"_s << false;
+    QTest::newRow("multiple, four offered, right")
+        << u"DBACE"_s << u"AC"_s << u"CD"_s << u"AC"_s << u"CD"_s << true;
+    QTest::newRow("unanswered") << u"CADB"_s << u"C"_s << QString() << QString() << u"A"_s << false;
+}
+
+void TestAnswerSheet::shuffledChoicesScoreAsTheBanksLetters()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, key);
+    QFETCH(QString, clicked);
+    QFETCH(QString, bankLetters);
+    QFETCH(QString, candidatesKey);
+    QFETCH(bool, right);
+
+    const auto codeOf = [](const QString& letters) {
+        std::uint8_t code = 0;
+        for (const QChar letter : letters)
+            code |= static_cast<std::uint8_t>(1 << (letter.unicode() - u'A'));
+        return code;
+    };
+    const bool single = order.size() == 4;
+    const PaperSettings s = settings(false, single ? 1 : 0, single ? 0 : 1, 0, 0);
+    CandidatePaper shuffled = blankPaper(s);
+    shuffled.slotKey[0] = key;
+    shuffled.slotOptionOrder[0] = order;
+    // As the question window stores the candidate's clicks.
+    shuffled.slotAnswer[0] = bankCode(order, codeOf(clicked));
+    CandidatePaper unshuffled = blankPaper(s);
+    unshuffled.slotKey[0] = key;
+    unshuffled.slotAnswer[0] = codeOf(bankLetters);
+
+    const PaperScore score = scorePaper(shuffled, s);
+    QCOMPARE(score.total, scorePaper(unshuffled, s).total);
+    QCOMPARE(score.total, right ? (single ? s.SCfs : s.SMfs) : 0);
+    // The result file holds the bank's letters and key, as without shuffling.
+    const AnswerRow row = answerRows(shuffled, s).at(0);
+    QCOMPARE(row.answer, bankLetters);
+    QCOMPARE(row.key, key);
+    QCOMPARE(row.right, right);
+
+    // The practice sheet shows the answer and the key in the candidate's letters.
+    const SheetRow sheet = buildAnswerSheet(shuffled, s).rows.at(0);
+    QCOMPARE(sheet[SheetColumn::Given].trimmed(), clicked);
+    QCOMPARE(sheet[SheetColumn::Key], candidatesKey);
+    QCOMPARE(sheet[SheetColumn::Verdict].contains(u'√'), right);
 }
 
 void TestAnswerSheet::numbering_data()

@@ -1,5 +1,8 @@
+#include "desk/answering/AnswerRules.h"
+#include "desk/answering/OptionOrder.h"
 #include "desk/answering/Scoring.h"
 #include "desk/flow/PaperAssembly.h"
+#include "desk/flow/PaperShuffle.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/Database.h"
@@ -100,19 +103,26 @@ CandidatePaper distinctSlots(const std::array<int, 4>& perType)
             paper.slotMark.append(markText(j % 3 == 0));
             paper.slotAnswer.append(static_cast<std::uint8_t>(j % 32));
             paper.slotText.append(u"text%1-%2"_s.arg(t).arg(j));
+            paper.slotOptionOrder.append(u"order%1-%2"_s.arg(t).arg(j));
         }
     }
     return paper;
 }
 
-using Slot = std::tuple<std::int32_t, QString, QString, std::uint8_t, QString>;
+void shuffleWithSeed(CandidatePaper& paper, const std::array<int, 4>& perType, Seed seed)
+{
+    std::mt19937_64 random(seed);
+    shuffleWithinTypes(paper, perType, random);
+}
+
+using Slot = std::tuple<std::int32_t, QString, QString, std::uint8_t, QString, QString>;
 
 QList<Slot> slotsOf(const CandidatePaper& paper, qsizetype first, qsizetype count)
 {
     QList<Slot> slots;
     for (qsizetype i = first; i < first + count; ++i)
         slots.append({paper.slotLocator[i], paper.slotKey[i], paper.slotMark[i],
-                      paper.slotAnswer[i], paper.slotText[i]});
+                      paper.slotAnswer[i], paper.slotText[i], paper.slotOptionOrder[i]});
     return slots;
 }
 
@@ -122,8 +132,9 @@ QList<Slot> sorted(QList<Slot> slots)
     return slots;
 }
 
-// The answer that matches `key`: choice letters as option bits, Y/N as the two options
-// of a true/false question, the key itself typed for a fill-in.
+// The answer that matches `key`, given as a candidate gives it: the places where the
+// key's options stand ticked, Y/N as the two options of a true/false question, the key
+// itself typed for a fill-in.
 void answerWithKey(CandidatePaper& paper, qsizetype slot)
 {
     const QString& key = paper.slotKey[slot];
@@ -133,10 +144,11 @@ void answerWithKey(CandidatePaper& paper, qsizetype slot)
     } else if (type == 3) {
         paper.slotAnswer[slot] = key == u"Y"_s ? 1 : 2;
     } else {
-        std::uint8_t code = 0;
-        for (const QChar letter : key)
-            code |= static_cast<std::uint8_t>(1 << (letter.unicode() - u'A'));
-        paper.slotAnswer[slot] = code;
+        const QString& order = paper.slotOptionOrder[slot];
+        std::uint8_t places = 0;
+        for (const QChar letter : shownKey(order, key))
+            places |= static_cast<std::uint8_t>(1 << (letter.unicode() - u'A'));
+        paper.slotAnswer[slot] = bankCode(order, places);
     }
 }
 
@@ -165,6 +177,8 @@ private Q_SLOTS:
     void shuffleKeepsTypeBlocksAndSlotsWhole();
     void shuffleOrderComesFromTheSeedAlone();
     void shuffleRefusesCountsThatDoNotFit();
+    void optionOrdersKeepOfferedOptionsFirst();
+    void optionShuffleRefusesWhatDoesNotFit();
     void composeWithoutShuffleIsUnchanged_data();
     void composeWithoutShuffleIsUnchanged();
     void composeShufflesAsTheBankSaysAtComposition_data();
@@ -484,7 +498,7 @@ void TestPaperAssembly::shuffleKeepsTypeBlocksAndSlotsWhole()
     const CandidatePaper before = distinctSlots(blocks);
     CandidatePaper paper = before;
 
-    shuffleWithinTypes(paper, blocks, seed);
+    shuffleWithSeed(paper, blocks, seed);
     QCOMPARE(paper.size(), before.size());
     QCOMPARE(paper.slotKey.size(), before.size());
     qsizetype first = 0;
@@ -494,7 +508,7 @@ void TestPaperAssembly::shuffleKeepsTypeBlocksAndSlotsWhole()
         first += count;
     }
     CandidatePaper again = before;
-    shuffleWithinTypes(again, blocks, seed);
+    shuffleWithSeed(again, blocks, seed);
     QCOMPARE(slotsOf(again, 0, again.size()), slotsOf(paper, 0, paper.size()));
 }
 
@@ -503,7 +517,7 @@ void TestPaperAssembly::shuffleOrderComesFromTheSeedAlone()
     const std::array<int, 4> blocks{20, 0, 0, 0};
     const auto order = [&blocks](Seed seed) {
         CandidatePaper paper = distinctSlots(blocks);
-        shuffleWithinTypes(paper, blocks, seed);
+        shuffleWithSeed(paper, blocks, seed);
         return paper.slotLocator;
     };
     const QList<std::int32_t> unshuffled = distinctSlots(blocks).slotLocator;
@@ -522,7 +536,7 @@ void TestPaperAssembly::shuffleOrderComesFromTheSeedAlone()
     // whose generator or draw gives another order is noticed.
     const std::array<int, 4> ten{10, 0, 0, 0};
     CandidatePaper paper = distinctSlots(ten);
-    shuffleWithinTypes(paper, ten, 2026);
+    shuffleWithSeed(paper, ten, 2026);
     QCOMPARE(paper.slotLocator, (QList<std::int32_t>{10005, 10006, 10004, 10009, 10008, 10003,
                                                      10001, 10010, 10007, 10002}));
 }
@@ -530,17 +544,67 @@ void TestPaperAssembly::shuffleOrderComesFromTheSeedAlone()
 void TestPaperAssembly::shuffleRefusesCountsThatDoNotFit()
 {
     CandidatePaper paper = distinctSlots({2, 2, 0, 0});
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, shuffleWithinTypes(paper, {2, 3, 0, 0}, 1));
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, shuffleWithinTypes(paper, {-1, 5, 0, 0}, 1));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, shuffleWithSeed(paper, {2, 3, 0, 0}, 1));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, shuffleWithSeed(paper, {-1, 5, 0, 0}, 1));
     QCOMPARE(paper.slotLocator, distinctSlots({2, 2, 0, 0}).slotLocator);
+}
+
+void TestPaperAssembly::optionOrdersKeepOfferedOptionsFirst()
+{
+    const std::array<int, 4> perType{3, 3, 2, 2};
+    // Single choice offering 4, 2 and no options; multiple choice 5, 4 and 1.
+    const QList<int> offered{4, 2, 0, 5, 4, 1, 0, 0, 0, 0};
+    const QStringList places{u"ABCD"_s, u"ABCD"_s, u"ABCD"_s, u"ABCDE"_s, u"ABCDE"_s, u"ABCDE"_s};
+    const auto orders = [&](Seed seed) {
+        CandidatePaper paper = distinctSlots(perType);
+        paper.slotOptionOrder.fill(QString());
+        std::mt19937_64 random(seed);
+        shuffleOptions(paper, perType, offered, random);
+        return paper.slotOptionOrder;
+    };
+    std::array<QSet<QChar>, 6> firstLetters;
+    for (Seed seed = 0; seed < 200; ++seed) {
+        const QStringList drawn = orders(seed);
+        QCOMPARE(orders(seed), drawn);
+        for (qsizetype slot = 0; slot < 6; ++slot) {
+            const QString& order = drawn[slot];
+            const QuestionType type = questionTypeOf(int(slot) + 1, perType);
+            QVERIFY2(fitsQuestionType(order, type) && !order.isEmpty(), qPrintable(order));
+            // The offered options among themselves, the empty ones after them unmoved.
+            QString head = order.left(offered[slot]);
+            std::sort(head.begin(), head.end());
+            QCOMPARE(head, places[slot].left(offered[slot]));
+            QCOMPARE(order.mid(offered[slot]), places[slot].mid(offered[slot]));
+            firstLetters[std::size_t(slot)].insert(order.front());
+        }
+        for (qsizetype slot = 6; slot < drawn.size(); ++slot)
+            QCOMPARE(drawn[slot], QString());
+    }
+    // Over 200 draws every offered option has stood first.
+    for (qsizetype slot = 0; slot < 6; ++slot)
+        QCOMPARE(firstLetters[std::size_t(slot)].size(), std::max(offered[slot], 1));
+}
+
+void TestPaperAssembly::optionShuffleRefusesWhatDoesNotFit()
+{
+    CandidatePaper paper = distinctSlots({2, 2, 0, 0});
+    std::mt19937_64 random(1);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             shuffleOptions(paper, {2, 3, 0, 0}, {4, 4, 5, 5}, random));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             shuffleOptions(paper, {2, 2, 0, 0}, {4, 4, 5}, random));
+    QCOMPARE(paper.slotOptionOrder, distinctSlots({2, 2, 0, 0}).slotOptionOrder);
 }
 
 void TestPaperAssembly::composeWithoutShuffleIsUnchanged_data()
 {
     QTest::addColumn<QStringList>("changes");
-    QTest::newRow("shuffle off") << QStringList{u"UPDATE paper SET TmLx = 0"_s};
-    QTest::newRow("shuffle without a value") << QStringList{u"UPDATE paper SET TmLx = NULL"_s};
+    QTest::newRow("both off") << QStringList{u"UPDATE paper SET TmLx = 0, XxLx = 0"_s};
+    QTest::newRow("both without a value")
+        << QStringList{u"UPDATE paper SET TmLx = NULL, XxLx = NULL"_s};
     QTest::newRow("bank made before shuffling") << test::paperTableOfOldBanks();
+    QTest::newRow("bank made before option shuffling")
+        << test::paperTableBeforeOptionShuffle() + QStringList{u"UPDATE paper SET TmLx = 0"_s};
 }
 
 void TestPaperAssembly::composeWithoutShuffleIsUnchanged()
@@ -559,6 +623,7 @@ void TestPaperAssembly::composeWithoutShuffleIsUnchanged()
     DeskState state;
     QuestionBank bank = openQuestionBank(path, test::suiteKey(), state);
     QVERIFY(!state.paperSettings.TmLx);
+    QVERIFY(!state.paperSettings.XxLx);
 
     for (const int paper : {1, 2, 0}) {
         state.chosenPaper = paper;
@@ -567,19 +632,26 @@ void TestPaperAssembly::composeWithoutShuffleIsUnchanged()
         const CandidatePaper today = assembleFixedPaper(bank.database(), paper, bankCount, taken);
         QCOMPARE(state.candidatePaper.slotLocator, today.slotLocator);
         QCOMPARE(state.candidatePaper.slotKey, today.slotKey);
+        QCOMPARE(state.candidatePaper.slotOptionOrder, QStringList(today.size()));
     }
 }
 
 void TestPaperAssembly::composeShufflesAsTheBankSaysAtComposition_data()
 {
     QTest::addColumn<int>("paper");
-    QTest::newRow("fixed paper") << 2;
-    QTest::newRow("random paper") << 4;
+    QTest::addColumn<bool>("questions");
+    QTest::addColumn<bool>("options");
+    QTest::newRow("fixed paper, questions") << 2 << true << false;
+    QTest::newRow("random paper, questions") << 4 << true << false;
+    QTest::newRow("fixed paper, options") << 1 << false << true;
+    QTest::newRow("random paper, both") << 4 << true << true;
 }
 
 void TestPaperAssembly::composeShufflesAsTheBankSaysAtComposition()
 {
     QFETCH(int, paper);
+    QFETCH(bool, questions);
+    QFETCH(bool, options);
     const std::array<int, 4> bankCount{20, 10, 10, 10};
     const std::array<int, 4> taken{10, 5, 5, 5};
     QTemporaryDir dir;
@@ -594,17 +666,35 @@ void TestPaperAssembly::composeShufflesAsTheBankSaysAtComposition()
     QuestionBank bank =
         openQuestionBank(test::writeBank(dir.path(), content), test::suiteKey(), state);
     QVERIFY(!state.paperSettings.TmLx);
+    QVERIFY(!state.paperSettings.XxLx);
     // Turned on while the desk runs: the paper composed next is shuffled.
     SettingsRecord changed = content.settings;
-    changed.TmLx = true;
+    changed.TmLx = questions;
+    changed.XxLx = options;
     replaceSettingsRecord(bank.database(), changed);
     state.chosenPaper = paper;
 
     const std::optional<QString> refusal = composePaper(bank, state, 99);
     QVERIFY2(!refusal, qPrintable(refusal.value_or(QString())));
-    QVERIFY(state.paperSettings.TmLx);
+    QCOMPARE(state.paperSettings.TmLx, questions);
+    QCOMPARE(state.paperSettings.XxLx, options);
     CandidatePaper shuffled = state.candidatePaper;
     verifySlots(shuffled, content, bankCount, taken);
+    // Every choice question has an order of its own type's options when they are
+    // shuffled; the others, and all of them otherwise, keep the bank's.
+    QStringList orders;
+    for (qsizetype slot = 0; slot < shuffled.size(); ++slot) {
+        const QString& order = shuffled.slotOptionOrder[slot];
+        const QuestionType type = questionTypeOf(int(slot) + 1, taken);
+        QVERIFY(fitsQuestionType(order, type));
+        QCOMPARE(order.isEmpty(), !options || optionPlaces(type) == 0);
+        if (!order.isEmpty())
+            orders << order;
+    }
+    if (options) {
+        // Fifteen choice questions drawn from one seed do not all keep the bank's order.
+        QVERIFY(orders.count(u"ABCD"_s) + orders.count(u"ABCDE"_s) < orders.size());
+    }
     if (paper == 4) {
         // The flags name the drawn questions, whatever order they are asked in.
         QSet<QString> drawn;
@@ -613,14 +703,19 @@ void TestPaperAssembly::composeShufflesAsTheBankSaysAtComposition()
         QCOMPARE(chosenInFile(bank.path()), drawn);
     } else {
         const CandidatePaper today = assembleFixedPaper(bank.database(), paper, bankCount, taken);
-        QVERIFY(shuffled.slotLocator != today.slotLocator);
+        QCOMPARE(shuffled.slotLocator != today.slotLocator, questions);
+        // The same questions with their own keys, whatever their options' order.
+        CandidatePaper questionsOnly = shuffled;
+        questionsOnly.slotOptionOrder.fill(QString());
         qsizetype first = 0;
         for (const int count : taken) {
-            QCOMPARE(sorted(slotsOf(shuffled, first, count)), sorted(slotsOf(today, first, count)));
+            QCOMPARE(sorted(slotsOf(questionsOnly, first, count)),
+                     sorted(slotsOf(today, first, count)));
             first += count;
         }
         QVERIFY(!composePaper(bank, state, 99));
         QCOMPARE(state.candidatePaper.slotLocator, shuffled.slotLocator);
+        QCOMPARE(state.candidatePaper.slotOptionOrder, shuffled.slotOptionOrder);
     }
 
     // Answered right, the shuffled paper earns full marks, and every answer row names

@@ -29,7 +29,7 @@ Q_DECLARE_METATYPE(korv::SettingsRecord)
 namespace {
 
 // With the fill-in questions counted, a total of 19 would pass and one of 100 would not.
-SettingsRecord storedSettings(bool keyDisp, bool shuffle = false)
+SettingsRecord storedSettings(bool keyDisp, bool shuffle = false, bool shuffleOptions = false)
 {
     SettingsRecord s = bankWith({5, 5, 5, 5}).settings;
     s.Biaoti = u"期末考试"_s;
@@ -39,6 +39,7 @@ SettingsRecord storedSettings(bool keyDisp, bool shuffle = false)
     s.STNo = 50;
     s.KeyDisp = keyDisp;
     s.TmLx = shuffle;
+    s.XxLx = shuffleOptions;
     return s;
 }
 
@@ -164,21 +165,30 @@ void TestFrmPaper::showsTheSettingsRow_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<bool>("shuffleTicked");
+    QTest::addColumn<bool>("optionsTicked");
 
     const QStringList counts{u"10"_s, u"6"_s, u"4"_s};
     const QStringList empty{QString(), QString(), QString()};
     QTest::newRow("answers shown")
-        << storedSettings(true) << QStringList() << counts << true << false;
-    QTest::newRow("answers hidden, shuffled")
-        << storedSettings(false, true) << QStringList() << counts << false << true;
+        << storedSettings(true) << QStringList() << counts << true << false << false;
+    QTest::newRow("answers hidden, questions shuffled")
+        << storedSettings(false, true) << QStringList() << counts << false << true << false;
+    QTest::newRow("options shuffled")
+        << storedSettings(false, false, true) << QStringList() << counts << false << false << true;
     QTest::newRow("no values")
-        << storedSettings(true, true)
-        << QStringList{u"UPDATE paper SET SCNo = NULL, SMNo = NULL, SJNo = NULL, KeyDisp = NULL, TmLx = NULL"_s}
-        << empty << false << false;
+        << storedSettings(true, true, true)
+        << QStringList{u"UPDATE paper SET SCNo = NULL, SMNo = NULL, SJNo = NULL, KeyDisp = NULL, "
+                       "TmLx = NULL, XxLx = NULL"_s}
+        << empty << false << false << false;
     QTest::newRow("bank made before shuffling")
-        << storedSettings(true, true) << paperTableOfOldBanks() << counts << true << false;
-    QTest::newRow("no row") << storedSettings(true, true) << QStringList{u"DELETE FROM paper"_s}
-                            << empty << false << false;
+        << storedSettings(true, true, true) << paperTableOfOldBanks() << counts << true << false
+        << false;
+    QTest::newRow("bank made before option shuffling")
+        << storedSettings(true, true, true) << paperTableBeforeOptionShuffle() << counts << true
+        << true << false;
+    QTest::newRow("no row") << storedSettings(true, true, true)
+                            << QStringList{u"DELETE FROM paper"_s} << empty << false << false
+                            << false;
 }
 
 void TestFrmPaper::showsTheSettingsRow()
@@ -188,6 +198,7 @@ void TestFrmPaper::showsTheSettingsRow()
     QFETCH(QStringList, texts);
     QFETCH(bool, ticked);
     QFETCH(bool, shuffleTicked);
+    QFETCH(bool, optionsTicked);
 
     QWidget* window = openOn(settings, changes);
     QCOMPARE(window->windowTitle(), u"期末考试"_s);
@@ -198,6 +209,7 @@ void TestFrmPaper::showsTheSettingsRow()
              texts);
     QCOMPARE(child<QCheckBox>(window, u"ChkAnswer"_s)->isChecked(), ticked);
     QCOMPARE(child<QCheckBox>(window, u"ChkShuffle"_s)->isChecked(), shuffleTicked);
+    QCOMPARE(child<QCheckBox>(window, u"ChkShuffleOptions"_s)->isChecked(), optionsTicked);
     QCOMPARE(focused(window), u"TxtSNo"_s);
 
     auto* hint = child<QLabel>(window, u"LblHint"_s);
@@ -209,6 +221,7 @@ void TestFrmPaper::showsTheSettingsRow()
     QCOMPARE(labels, (QStringList{u"单选题数目："_s, u"多选题数目："_s, u"判断题数目："_s}));
     QCOMPARE(child<QCheckBox>(window, u"ChkAnswer"_s)->text(), u"考试中是否显示答案"_s);
     QCOMPARE(child<QCheckBox>(window, u"ChkShuffle"_s)->text(), u"题目乱序"_s);
+    QCOMPARE(child<QCheckBox>(window, u"ChkShuffleOptions"_s)->text(), u"选项乱序"_s);
     QCOMPARE(child<QPushButton>(window, u"CmdSNo"_s)->text(), u"确认"_s);
     QCOMPARE(child<QPushButton>(window, u"CmdBack"_s)->text(), u"返回"_s);
 }
@@ -218,20 +231,22 @@ void TestFrmPaper::confirmStoresTheFiveFields_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<bool>("storedKeyDisp");
     QTest::addColumn<bool>("storedTmLx");
-    QTest::addColumn<bool>("withoutTmLxColumn");
+    QTest::addColumn<bool>("storedXxLx");
+    QTest::addColumn<bool>("withoutShuffleColumns");
     QTest::addColumn<QList<int>>("counts");
 
-    // Each row flips KeyDisp and TmLx, so both ways of writing them are seen.
-    QTest::newRow("total 20, answers now shown, shuffle off")
-        << QStringList{u"20"_s, u"0"_s, u"0"_s} << false << true << false << QList<int>{20, 0, 0};
-    QTest::newRow("total 100, answers now hidden, shuffle on")
-        << QStringList{u"40"_s, u"35"_s, u" 25"_s} << true << false << false
+    // Each row flips KeyDisp, TmLx and XxLx, so both ways of writing them are seen.
+    QTest::newRow("total 20, answers now shown, questions off, options on")
+        << QStringList{u"20"_s, u"0"_s, u"0"_s} << false << true << false << false
+        << QList<int>{20, 0, 0};
+    QTest::newRow("total 100, answers now hidden, questions on, options off")
+        << QStringList{u"40"_s, u"35"_s, u" 25"_s} << true << false << true << false
         << QList<int>{40, 35, 25};
     QTest::newRow("full-width digits") << QStringList{u"３０"_s, u"１０"_s, u"０"_s} << false
-                                       << false << false << QList<int>{30, 10, 0};
-    // The column is added as the row is stored.
-    QTest::newRow("bank made before shuffling")
-        << QStringList{u"10"_s, u"6"_s, u"4"_s} << false << false << true << QList<int>{10, 6, 4};
+                                       << false << false << false << QList<int>{30, 10, 0};
+    // The columns are added as the row is stored.
+    QTest::newRow("bank made before shuffling") << QStringList{u"10"_s, u"6"_s, u"4"_s} << false
+                                                << false << false << true << QList<int>{10, 6, 4};
 }
 
 void TestFrmPaper::confirmStoresTheFiveFields()
@@ -239,14 +254,16 @@ void TestFrmPaper::confirmStoresTheFiveFields()
     QFETCH(QStringList, texts);
     QFETCH(bool, storedKeyDisp);
     QFETCH(bool, storedTmLx);
-    QFETCH(bool, withoutTmLxColumn);
+    QFETCH(bool, storedXxLx);
+    QFETCH(bool, withoutShuffleColumns);
     QFETCH(QList<int>, counts);
 
-    SettingsRecord before = storedSettings(storedKeyDisp, storedTmLx);
+    SettingsRecord before = storedSettings(storedKeyDisp, storedTmLx, storedXxLx);
     QStringList changes;
-    if (withoutTmLxColumn) {
+    if (withoutShuffleColumns) {
         changes << paperTableOfOldBanks();
         before.TmLx.reset();
+        before.XxLx.reset();
     }
     changes << u"INSERT INTO paper (Biaoti, SCNo, SMNo, SJNo, KeyDisp) "
                "VALUES ('second', 1, 2, 3, 0)"_s;
@@ -254,6 +271,7 @@ void TestFrmPaper::confirmStoresTheFiveFields()
     typeCounts(texts[0], texts[1], texts[2]);
     click(window, u"ChkAnswer"_s);
     click(window, u"ChkShuffle"_s);
+    click(window, u"ChkShuffleOptions"_s);
     QSignalSpy closed(m_window.get(), &Frm_Paper::closed);
     click(window, u"CmdSNo"_s);
     QCOMPARE(closed.size(), 1);
@@ -265,6 +283,7 @@ void TestFrmPaper::confirmStoresTheFiveFields()
     expected.SJNo = counts[2];
     expected.KeyDisp = !storedKeyDisp;
     expected.TmLx = !storedTmLx;
+    expected.XxLx = !storedXxLx;
     QCOMPARE(storedAfterClosing(), expected);
     Database bank = Database::openEncrypted(m_bankPath, suiteKey());
     Statement second = bank.prepare(
@@ -387,7 +406,7 @@ void TestFrmPaper::foldAndUnfold()
     const auto expectFolded = [&](bool folded) {
         QCOMPARE(list->isVisible(), !folded);
         QCOMPARE(toggle->text(), folded ? u"显示最近考试成绩 >>"_s : u"显示最近考试成绩 <<"_s);
-        QCOMPARE(confirm->y(), twips(folded ? 4720 : 6180));
+        QCOMPARE(confirm->y(), twips(folded ? 5140 : 6600));
         QCOMPARE(back->y(), confirm->y());
         const int height = folded ? Frm_Paper::kFoldedHeight : Frm_Paper::kUnfoldedHeight;
         QCOMPARE(window->height(), twips(height - Frm_Paper::kNonClientHeight));

@@ -5,6 +5,7 @@
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/QuestionTable.h"
+#include "store/SettingsRecord.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Windows.h"
 
@@ -182,6 +183,7 @@ private Q_SLOTS:
 
     void teachersCopyOfTheDemoPaper();
     void candidatesCopyIsTheTeachersWithoutTheKeys();
+    void shuffledOptionsPrintWithKeysInTheirLetters();
     void longTextsWrapWithinTheMargins();
     void noQuestionRunsOverAPageEnd();
     void questionLongerThanAPageLosesNoLine();
@@ -319,6 +321,60 @@ void TestPaperPrint::candidatesCopyIsTheTeachersWithoutTheKeys()
     }
     for (const QString& page : withoutKeys.pages)
         QVERIFY(!page.contains(u"参考答案"_s));
+}
+
+void TestPaperPrint::shuffledOptionsPrintWithKeysInTheirLetters()
+{
+    openDemoBank();
+    QVERIFY(writePaperCounts(m_bank->database(), 10, 5, 5, {false, false, true}));
+    const QString pdf = m_folder->filePath(u"选项乱序.pdf"_s);
+    QCOMPARE(printPaper(*m_bank, m_opened.bankCount, {1, true}, pdf), std::nullopt);
+    const CandidatePaper paper = assembleFixedPaper(m_bank->database(), 1, m_opened.bankCount,
+                                                    m_opened.paperSettings.perType());
+    const QList<Question> bank = listQuestions(m_bank->database());
+
+    const Rendered rendered = render(pdf);
+    QString questionPages;
+    for (int page = 0; page + 1 < rendered.pageCount; ++page)
+        questionPages += rendered.pages[page];
+    const QMap<int, QString> blocks = questionBlocks(questionPages);
+    const QMap<int, QString> keys = keysOn(rendered.pages.constLast());
+    int reordered = 0;
+    for (int n = 1; n <= 15; ++n) { // the single- and multiple-choice questions
+        const Question& question =
+            bank.at(bankPosition(paper.slotLocator[n - 1], m_opened.bankCount) - 1);
+        // Which of the bank's options each printed letter stands before, read off the
+        // page; the longest text that fits, should one option begin another.
+        QString printed;
+        for (int place = 0; place < 5 && !question.select[place].isEmpty(); ++place) {
+            int option = -1;
+            for (int k = 0; k < 5; ++k) {
+                const QString text = withoutBlanks(question.select[k]);
+                if (!text.isEmpty() && blocks[n].contains(QChar(u'A' + place) + u"."_s + text) &&
+                    (option < 0 || text.size() > question.select[option].size()))
+                    option = k;
+            }
+            QVERIFY2(option >= 0, qPrintable(blocks[n]));
+            printed += QChar(u'A' + option);
+        }
+        QString sortedPrinted = printed;
+        std::sort(sortedPrinted.begin(), sortedPrinted.end());
+        QCOMPARE(sortedPrinted, u"ABCDE"_s.left(printed.size()));
+        if (printed != sortedPrinted)
+            ++reordered;
+        // The key names the printed letters where the bank's right options stand.
+        QString expectedKey;
+        for (const QChar letter : question.SubjectKey)
+            expectedKey += QChar(char16_t(u'A' + printed.indexOf(letter)));
+        std::sort(expectedKey.begin(), expectedKey.end());
+        QCOMPARE(keys.value(n), expectedKey);
+    }
+    QVERIFY(reordered > 0);
+    // True/false and fill-in keys are as the bank has them.
+    for (int n = 16; n <= 25; ++n)
+        QCOMPARE(
+            keys.value(n),
+            bank.at(bankPosition(paper.slotLocator[n - 1], m_opened.bankCount) - 1).SubjectKey);
 }
 
 void TestPaperPrint::longTextsWrapWithinTheMargins()
