@@ -3,6 +3,7 @@
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/DatabaseKey.h"
+#include "store/SettingsRecord.h"
 #include "store/SuiteSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -17,13 +18,21 @@ const korv::DatabaseKey& suiteKey()
 }
 
 // A paper of the synthetic bank's 40 + 30 + 15 + 15 questions, composed as the exam
-// control window does when it loads: settings re-read, the rule chosen, the paper filled.
-void composeBenchmark(benchmark::State& state, bool random)
+// control window does when it loads: settings re-read, the rule chosen, the paper filled
+// and, with `shuffled`, its questions and options shuffled (KeyDisp, stored off with them,
+// plays no part in composing).
+void composeBenchmark(benchmark::State& state, bool random, bool shuffled = false)
 {
     korv::bench::SyntheticBankCopy copy;
     korv::DeskState desk;
     korv::QuestionBank bank = korv::openQuestionBank(copy.path(), suiteKey(), desk);
     desk.chosenPaper = random ? desk.paperSettings.ZNo + 1 : 7;
+    const korv::PaperSettings& settings = desk.paperSettings;
+    if (shuffled && !korv::writePaperCounts(bank.database(), settings.SCNo, settings.SMNo,
+                                            settings.SJNo, {false, true, true})) {
+        state.SkipWithError("no settings row");
+        return;
+    }
     for (auto _ : state) {
         if (const auto refusal = korv::composePaper(bank, desk)) {
             state.SkipWithError(refusal->toStdString().c_str());
@@ -65,6 +74,18 @@ void BM_fixedPaper100(benchmark::State& state)
     composeBenchmark(state, false);
 }
 BENCHMARK(BM_fixedPaper100)->Unit(benchmark::kMillisecond);
+
+void BM_randomPaper100_shuffled(benchmark::State& state)
+{
+    composeBenchmark(state, true, true);
+}
+BENCHMARK(BM_randomPaper100_shuffled)->Unit(benchmark::kMillisecond);
+
+void BM_fixedPaper100_shuffled(benchmark::State& state)
+{
+    composeBenchmark(state, false, true);
+}
+BENCHMARK(BM_fixedPaper100_shuffled)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
