@@ -162,11 +162,10 @@ AttemptRecord AttemptJournal::read()
         throwNotAJournal(file, u"more than one attempt row"_s);
 
     // Journals of desks from before option shuffling have no orders: the bank's, then.
-    const bool withOrders = m_database.hasColumn("slots", "optionOrder");
-    Statement slots = m_database.prepare(withOrders ? "SELECT slot, subjectid, answer, text, mark, "
-                                                      "optionOrder FROM slots ORDER BY slot LIMIT ?"
-                                                    : "SELECT slot, subjectid, answer, text, mark, "
-                                                      "'' FROM slots ORDER BY slot LIMIT ?");
+    const bool withOrders = m_database.columnNames("slots").contains(u"optionOrder"_s);
+    Statement slots = m_database.prepare(
+        std::string("SELECT slot, subjectid, answer, text, mark, ") +
+        (withOrders ? "optionOrder" : "''") + " FROM slots ORDER BY slot LIMIT ?");
     slots.bind(1, total + 1);
     while (slots.step()) {
         if (boundedInteger(slots, 0, 0, total - 1, file) != record.slots.size())

@@ -236,15 +236,13 @@ bool Database::hasOrdinaryTable(std::string_view name)
     return query.step();
 }
 
-bool Database::hasColumn(std::string_view table, std::string_view column)
+QStringList Database::columnNames(std::string_view table)
 {
     Statement query = prepare("PRAGMA table_info(" + std::string(table) + ")");
-    const QString wanted = QString::fromUtf8(column.data(), static_cast<qsizetype>(column.size()));
-    while (query.step()) {
-        if (query.text(1) == wanted)
-            return true;
-    }
-    return false;
+    QStringList names;
+    while (query.step())
+        names.append(query.text(1));
+    return names;
 }
 
 bool Database::inTransaction() const

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <string_view>
@@ -54,9 +55,9 @@ public:
     // A table with rows of its own: not a view, a virtual table or a schema entry
     // that only claims to be a table.
     bool hasOrdinaryTable(std::string_view name);
-    // Whether `table` has `column`. The table name goes into the statement's text, so it
-    // must be one of ours, never one read from outside.
-    bool hasColumn(std::string_view table, std::string_view column);
+    // The columns of `table`, in order. The table name goes into the statement's text, so
+    // it must be one of ours, never one read from outside.
+    QStringList columnNames(std::string_view table);
     bool inTransaction() const;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;

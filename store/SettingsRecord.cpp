@@ -39,9 +39,10 @@ constexpr std::array<LaterColumn, 2> kLaterColumns = {
 
 std::array<bool, kLaterColumns.size()> laterColumnsPresent(Database& database)
 {
+    const QStringList columns = database.columnNames("paper");
     std::array<bool, kLaterColumns.size()> present{};
     for (std::size_t i = 0; i < kLaterColumns.size(); ++i)
-        present[i] = database.hasColumn("paper", kLaterColumns[i].name);
+        present[i] = columns.contains(QLatin1String(kLaterColumns[i].name));
     return present;
 }
 

@@ -11,6 +11,20 @@ int bankOptionAt(const QString& order, qsizetype place)
     return order[place].unicode() - u'A';
 }
 
+// Moves bit `from(place)` of `code` to bit `to(place)` for every place of the order;
+// bits past the order stay where they are.
+template <typename From, typename To>
+std::uint8_t moveBits(const QString& order, std::uint8_t code, From from, To to)
+{
+    const unsigned placesMask = (1u << order.size()) - 1;
+    unsigned moved = code & ~placesMask;
+    for (qsizetype place = 0; place < order.size(); ++place) {
+        if (code & (1u << from(place)))
+            moved |= 1u << to(place);
+    }
+    return static_cast<std::uint8_t>(moved);
+}
+
 // The option a key letter names, either case; -1 for anything else.
 int optionOfKeyLetter(QChar letter)
 {
@@ -58,24 +72,15 @@ std::array<QString, 5> shownOptions(const QString& order, const std::array<QStri
 
 std::uint8_t bankCode(const QString& order, std::uint8_t shownCode)
 {
-    const auto placesMask = static_cast<std::uint8_t>((1u << order.size()) - 1);
-    unsigned code = shownCode & ~placesMask;
-    for (qsizetype place = 0; place < order.size(); ++place) {
-        if (shownCode & (1u << place))
-            code |= 1u << bankOptionAt(order, place);
-    }
-    return static_cast<std::uint8_t>(code);
+    const auto option = [&order](qsizetype place) { return bankOptionAt(order, place); };
+    return moveBits(
+        order, shownCode, [](qsizetype place) { return place; }, option);
 }
 
 std::uint8_t shownCode(const QString& order, std::uint8_t bankCode)
 {
-    const auto placesMask = static_cast<std::uint8_t>((1u << order.size()) - 1);
-    unsigned code = bankCode & ~placesMask;
-    for (qsizetype place = 0; place < order.size(); ++place) {
-        if (bankCode & (1u << bankOptionAt(order, place)))
-            code |= 1u << place;
-    }
-    return static_cast<std::uint8_t>(code);
+    const auto option = [&order](qsizetype place) { return bankOptionAt(order, place); };
+    return moveBits(order, bankCode, option, [](qsizetype place) { return place; });
 }
 
 QString shownKey(const QString& order, const QString& key)

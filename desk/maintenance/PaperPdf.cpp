@@ -29,8 +29,6 @@ namespace {
 constexpr int kDotsPerInch = 300;
 constexpr qreal kMarginMillimetres = 18;
 constexpr int kKeysPerRow = 5;
-// The desk's question window offers four single-choice options and five multiple-choice
-// ones, each up to the first empty one; the paper shows what the window shows.
 
 // A part of the paper that never runs over a page end: the title block, a heading, one
 // question with its options, one row of keys.

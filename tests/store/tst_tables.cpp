@@ -283,8 +283,8 @@ void TestTables::bankWithoutShuffleColumn()
         m_bank->execute(statement.toStdString());
     // With no row to change nothing is stored, the columns included.
     QVERIFY(!writePaperCounts(*m_bank, 10, 5, 5, {true, true, true}));
-    QCOMPARE(m_bank->hasColumn("paper", "TmLx"), withQuestionShuffle);
-    QVERIFY(!m_bank->hasColumn("paper", "XxLx"));
+    QCOMPARE(m_bank->columnNames("paper").contains(u"TmLx"_s), withQuestionShuffle);
+    QVERIFY(!m_bank->columnNames("paper").contains(u"XxLx"_s));
 
     m_bank->execute(
         "INSERT INTO paper (Biaoti, ZNo, SCNo, SMNo, SJNo, STNo, SCfs, SMfs, SJfs, "
@@ -319,8 +319,8 @@ void TestTables::bankWithoutShuffleColumn()
     } else {
         replaceSettingsRecord(*m_bank, expected);
     }
-    QVERIFY(m_bank->hasColumn("paper", "TmLx"));
-    QVERIFY(m_bank->hasColumn("paper", "XxLx"));
+    QVERIFY(m_bank->columnNames("paper").contains(u"TmLx"_s));
+    QVERIFY(m_bank->columnNames("paper").contains(u"XxLx"_s));
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(expected));
 }
 
