@@ -57,8 +57,10 @@ void Desk::offerResume(const QString& path)
     }
     if (problem)
         return setJournalAsideAndStartAnew(path, *problem);
+    // "No" starts the attempt anew, so a stray Escape or Alt+F4 must not give it.
     if (MessageBox::show(m_window, resumeQuestionText(record), resumeTitle(), QMessageBox::Question,
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                         MessageBox::Dismissal::Refused) != QMessageBox::Yes)
         return setJournalAsideAndStartAnew(path, QString());
     // Continuing asks the examination password like a new attempt does.
     m_state.chosenPaper = record.chosenPaper;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QSpacerItem>
 
 #include <bit>
@@ -31,6 +32,23 @@ QMessageBox::StandardButton enterAnswer(QMessageBox::StandardButtons buttons,
     return static_cast<QMessageBox::StandardButton>(1u << std::countr_zero(bits));
 }
 
+// Swallows Escape and the window system's close, so only a button ends the box.
+class DismissalRefusal : public QObject
+{
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The title bar's icon and close button, and the space around the title.
 constexpr int kTitleBarControls = 96;
 
@@ -54,7 +72,8 @@ void widenForTitle(QMessageBox& box)
 QMessageBox::StandardButton MessageBox::show(QWidget* parent, const QString& text,
                                              const QString& title, QMessageBox::Icon icon,
                                              QMessageBox::StandardButtons buttons,
-                                             QMessageBox::StandardButton defaultButton)
+                                             QMessageBox::StandardButton defaultButton,
+                                             Dismissal dismissal)
 {
     if (buttons == QMessageBox::NoButton)
         buttons = QMessageBox::Ok;
@@ -70,6 +89,9 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, const QString& tex
     widenForTitle(box);
     // Escape is left to Qt, whose choice (Cancel, else the only button, else No) is
     // already the Windows one.
+    DismissalRefusal refusal;
+    if (dismissal == Dismissal::Refused)
+        box.installEventFilter(&refusal);
     box.exec();
     return box.standardButton(box.clickedButton());
 }

@@ -13,10 +13,19 @@ namespace korv {
 class MessageBox
 {
 public:
+    // What Escape and a close from the window system (Alt+F4) do to a box.
+    enum class Dismissal
+    {
+        Answers, // they answer as Escape does above
+        Refused  // they do nothing: a button must be chosen, for a question where the
+                 // answer Escape would give throws something away
+    };
+
     static QMessageBox::StandardButton
     show(QWidget* parent, const QString& text, const QString& title, QMessageBox::Icon icon,
          QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+         Dismissal dismissal = Dismissal::Answers);
 
     static void information(QWidget* parent, const QString& text, const QString& title = {});
     static void warning(QWidget* parent, const QString& text, const QString& title = {});

@@ -2,16 +2,20 @@
 #include "ui/MessageBox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace Qt::Literals::StringLiterals;
 using korv::InputBox;
 using korv::MessageBox;
+
+Q_DECLARE_METATYPE(korv::MessageBox::Dismissal)
 
 namespace {
 
@@ -49,6 +53,8 @@ private Q_SLOTS:
     void realBoxAnswersKeysAsOnWindows_data();
     void realBoxAnswersKeysAsOnWindows();
     void boxIsAsWideAsItsTitle();
+    void refusedDismissalWaitsForAButton_data();
+    void refusedDismissalWaitsForAButton();
 
     void queuedInput_data();
     void queuedInput();
@@ -211,6 +217,49 @@ void TestMessageBox::boxIsAsWideAsItsTitle()
     QVERIFY(titleWidth > 0);
     // The title, the title bar's icon and close box, and a margin.
     QVERIFY2(width >= titleWidth + 64, qPrintable(u"%1 < %2 + 64"_s.arg(width).arg(titleWidth)));
+}
+
+void TestMessageBox::refusedDismissalWaitsForAButton_data()
+{
+    QTest::addColumn<MessageBox::Dismissal>("dismissal");
+    QTest::addColumn<bool>("byEscape"); // else closed by the window system (Alt+F4)
+    QTest::addColumn<bool>("stillOpen");
+    QTest::addColumn<QMessageBox::StandardButton>("expected");
+
+    const auto answers = MessageBox::Dismissal::Answers;
+    const auto refused = MessageBox::Dismissal::Refused;
+    QTest::newRow("escape answers no") << answers << true << false << QMessageBox::No;
+    QTest::newRow("alt+f4 answers no") << answers << false << false << QMessageBox::No;
+    // Left open, the box then takes Enter: its default, Yes.
+    QTest::newRow("escape refused") << refused << true << true << QMessageBox::Yes;
+    QTest::newRow("alt+f4 refused") << refused << false << true << QMessageBox::Yes;
+}
+
+void TestMessageBox::refusedDismissalWaitsForAButton()
+{
+    QFETCH(MessageBox::Dismissal, dismissal);
+    QFETCH(bool, byEscape);
+    QFETCH(bool, stillOpen);
+    QFETCH(QMessageBox::StandardButton, expected);
+
+    bool open = false;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        if (byEscape) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else {
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            QApplication::instance()->notify(box, &close);
+        }
+        open = box->isVisible();
+        if (open)
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    const QMessageBox::StandardButton answer =
+        MessageBox::show(nullptr, u"要继续这次考试吗？"_s, {}, QMessageBox::Question,
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, dismissal);
+    QCOMPARE(open, stillOpen);
+    QCOMPARE(answer, expected);
 }
 
 void TestMessageBox::queuedInput_data()
