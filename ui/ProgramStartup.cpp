@@ -3,6 +3,7 @@
 #include "ui/EnterPressesButtons.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,6 +83,7 @@ std::optional<ProgramStart> startProgram(QApplication& app, const QString& progr
     QApplication::setFont(interfaceFont());
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     letEnterPressFocusedButtons(app);
+    fitWindowsToScreen(app);
     if (!settings.m_settings) {
         MessageBox::critical(nullptr, settings.m_problem);
         return std::nullopt;

@@ -1,10 +1,12 @@
 #include "store/DatabaseKey.h"
 #include "ui/CrText.h"
 #include "ui/EnterPressesButtons.h"
+#include "ui/FitRules.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/Placement.h"
 #include "ui/ProgramStartup.h"
+#include "ui/ScreenFit.h"
 #include "ui/Twips.h"
 #include "ui/WindowStyle.h"
 
@@ -59,6 +61,10 @@ private Q_SLOTS:
     void fonts();
     void unreadableSettingsStopTheProgram();
     void fullScreenWindowStaysFixedInsideTheScreen();
+    void fitRules_data();
+    void fitRules();
+    void placedLayoutShrinksToTheScreen();
+    void laidOutWindowShrinksToTheScreen();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     // Last: it installs the translator and font for the whole process.
@@ -232,6 +238,94 @@ void TestWidgets::fullScreenWindowStaysFixedInsideTheScreen()
     QCOMPARE(window.pos(), placed);
     window.resize(window.size() / 2);
     QCOMPARE(window.size(), window.maximumSize());
+}
+
+void TestWidgets::fitRules_data()
+{
+    QTest::addColumn<QSize>("design");
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<qreal>("pointSize");
+    QTest::addColumn<qreal>("fittedPointSize");
+    QTest::newRow("fits: never enlarged")
+        << QSize(400, 300) << QSize(800, 600) << 1.0 << 12.0 << 12.0;
+    QTest::newRow("too wide") << QSize(1000, 300) << QSize(800, 600) << 0.8 << 12.0 << 9.6;
+    QTest::newRow("too tall") << QSize(400, 1200) << QSize(800, 600) << 0.5 << 14.0 << 9.0;
+    QTest::newRow("both: the tighter side")
+        << QSize(1600, 900) << QSize(800, 600) << 0.5 << 9.0 << 9.0;
+    QTest::newRow("small text is left as it is")
+        << QSize(1600, 1200) << QSize(800, 600) << 0.5 << 8.0 << 8.0;
+}
+
+void TestWidgets::fitRules()
+{
+    QFETCH(QSize, design);
+    QFETCH(QSize, room);
+    QFETCH(double, factor);
+    QFETCH(qreal, pointSize);
+    QFETCH(qreal, fittedPointSize);
+    QCOMPARE(korv::fitFactor(design, room), factor);
+    QCOMPARE(korv::fittedPointSize(pointSize, factor), fittedPointSize);
+    // Controls that met still meet once shrunk.
+    const QRect left = korv::scaledRect(QRect(0, 0, 333, 20), factor);
+    const QRect right = korv::scaledRect(QRect(333, 0, 333, 20), factor);
+    QCOMPARE(left.right() + 1, right.left());
+}
+
+// A window that places its controls itself, twice as large as the screen: shown, it
+// lies whole on the screen with every control inside it, its text smaller but readable.
+// When it later changes its own size and moves a control, in its own units, the change
+// is shrunk alike.
+void TestWidgets::placedLayoutShrinksToTheScreen()
+{
+    korv::fitWindowsToScreen(*qApp);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize design = available.size() * 2;
+    QWidget window;
+    window.setFixedSize(design);
+    const QRect cornerDesign(design.width() - 200, design.height() - 60, 180, 50);
+    auto* corner = new QPushButton(u"查看"_s, &window);
+    corner->setGeometry(cornerDesign);
+    auto* title = new QLabel(u"计算机考试"_s, &window);
+    title->setFont(korv::interfaceFont(16));
+    title->setGeometry(20, 20, 400, 60);
+    window.move(available.topLeft() + QPoint(available.width() / 4, available.height() / 4));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The whole frame fills the screen across, and everything shrank alike.
+    QVERIFY(available.contains(window.frameGeometry()));
+    QCOMPARE(window.frameGeometry().width(), available.width());
+    const double factor = double(window.width()) / design.width();
+    QCOMPARE(corner->geometry(), korv::scaledRect(cornerDesign, factor));
+    QCOMPARE(title->font().pointSizeF(), 9.0);
+
+    // Later the window's code lays itself out anew, in its own units.
+    const QSize wider(design.width() * 2, design.height());
+    const QRect moved(wider.width() - 200, wider.height() - 60, 180, 50);
+    window.setFixedSize(wider);
+    corner->setGeometry(moved);
+    QTRY_COMPARE(window.frameGeometry().width(), available.width());
+    const double narrower = double(window.width()) / wider.width();
+    QCOMPARE(corner->geometry(), korv::scaledRect(moved, narrower));
+    QVERIFY(available.contains(window.frameGeometry()));
+}
+
+// A window with a layout asks for more than the screen holds: it is given the screen.
+void TestWidgets::laidOutWindowShrinksToTheScreen()
+{
+    korv::fitWindowsToScreen(*qApp);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* button = new QPushButton(u"导出"_s);
+    layout->addWidget(button);
+    window.resize(available.size() + QSize(640, 240));
+    window.move(available.topLeft());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(available.contains(window.frameGeometry()));
+    QVERIFY(window.rect().contains(button->geometry()));
 }
 
 void TestWidgets::enterPressesTheFocusedButton_data()
