@@ -99,10 +99,8 @@ void BM_openEditorAgain(benchmark::State& state)
         return;
     }
     korv::MaintenanceState session{*maintainer, desk.bankCount};
-    const QTemporaryDir pictureFolder;
     for (auto _ : state) {
-        auto editor = std::make_unique<korv::Frm_Edit>(session, bank, desk.paperSettings.Biaoti,
-                                                       pictureFolder.path());
+        auto editor = std::make_unique<korv::Frm_Edit>(session, bank, desk.paperSettings.Biaoti);
         editor->show();
         editor->activate();
         while (!editor->windowHandle()->isExposed())

@@ -154,9 +154,8 @@ void BM_extractPicture(benchmark::State& state)
     korv::DeskState desk;
     korv::QuestionBank bank =
         korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
-    QTemporaryDir folder;
     for (auto _ : state)
-        benchmark::DoNotOptimize(korv::extractPicture(bank, 5, folder.path()));
+        benchmark::DoNotOptimize(korv::extractPicture(bank, 5));
 }
 BENCHMARK(BM_extractPicture)->Unit(benchmark::kMillisecond);
 

@@ -78,8 +78,7 @@ QString fileNameOf(QString title)
 
 MaintenanceSession::MaintenanceSession(QuestionBank& bank, const SuiteSettings& settings,
                                        const QString& title, const std::array<int, 4>& bankCount)
-    : m_bank(bank), m_title(title), m_pictureFolder(QFileInfo(settings.bankPath()).absolutePath()),
-      m_programFolder(settings.programFolder())
+    : m_bank(bank), m_title(title), m_programFolder(settings.programFolder())
 {
     m_state.bankCount = bankCount;
 }
@@ -90,7 +89,7 @@ MaintenanceSession::~MaintenanceSession() = default;
 void MaintenanceSession::showSignIn()
 {
     if (!m_signIn) {
-        m_signIn.hold(new Frm_Access(m_bank, m_pictureFolder));
+        m_signIn.hold(new Frm_Access(m_bank));
         connect(m_signIn, &Frm_Access::signedIn, this,
                 [this](const QString& name, const QString& role) {
                     m_state.maintainer = {name, role};
@@ -104,7 +103,7 @@ void MaintenanceSession::showSignIn()
 void MaintenanceSession::showEditor()
 {
     if (!m_editor) {
-        m_editor.hold(new Frm_Edit(m_state, m_bank, m_title, m_pictureFolder));
+        m_editor.hold(new Frm_Edit(m_state, m_bank, m_title));
         connect(m_editor, &Frm_Edit::backToStartRequested, this, &MaintenanceSession::leave);
         connect(m_editor, &Frm_Edit::signInAgainRequested, this, &MaintenanceSession::signInAgain);
         connect(m_editor, &Frm_Edit::quitRequested, this, &MaintenanceSession::quitRequested);

@@ -77,7 +77,6 @@ private:
 
     QuestionBank& m_bank;
     QString m_title;
-    QString m_pictureFolder;
     QString m_programFolder;
     MaintenanceState m_state;
     // Declared after the state, they delete their windows before the state the

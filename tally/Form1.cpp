@@ -55,7 +55,7 @@ tally::Form1::Form1(const QString& jgml, const QString& programFolder, const Dat
     m_label->setFont(interfaceFont(12));
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setCrText(m_label, introductionText(jgml));
+    setCrText(m_label, introductionText(jgml, programFolder));
 
     m_button->setObjectName(u"Command1"_s);
     m_button->setFont(interfaceFont(12));

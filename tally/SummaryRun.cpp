@@ -50,7 +50,10 @@ SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& ke
     if (names.isEmpty())
         return ending(folderMissingText(request.resultFolder), Kind::Plain);
 
-    const QDir output(request.outputFolder);
+    // Absolute, so the messages name the folder itself and not one relative to wherever
+    // the tool was started.
+    const QString outputFolder = QDir(request.outputFolder).absolutePath();
+    const QDir output(outputFolder);
     const QString summaryPath = output.filePath(u"成绩汇总.mdb"_s);
     const QString spreadsheetPath = output.filePath(u"成绩汇总.xls"_s);
     if (const auto blocked = firstLinkOrFolder({summaryPath, spreadsheetPath}))
@@ -85,17 +88,19 @@ SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& ke
         return report;
     }
     case ExportOutcome::CannotReplace:
-        return ending(cannotReplaceText(collection.skipped, collection.uncollected, list),
-                      Kind::Critical);
+        return ending(
+            cannotReplaceText(outputFolder, collection.skipped, collection.uncollected, list),
+            Kind::Critical);
     case ExportOutcome::TooLarge:
-        return ending(tooLargeText(collection.uncollected, list), Kind::Critical);
+        return ending(tooLargeText(outputFolder, collection.uncollected, list), Kind::Critical);
     case ExportOutcome::Written:
         break;
     }
-    return {{{finishedText(collection.skipped, collection.uncollected, list, unanalysed), kTitle,
-              Kind::Plain}},
-            true,
-            book.distribution};
+    return {
+        {{finishedText(outputFolder, collection.skipped, collection.uncollected, list, unanalysed),
+          kTitle, Kind::Plain}},
+        true,
+        book.distribution};
 }
 
 } // namespace korv

@@ -98,12 +98,18 @@ QString messageLists(const QList<SkippedFile>& skipped, const UncollectedFiles& 
     return text + listFileNote(room.unlisted, list);
 }
 
+// "'<folder>'文件夹下的", the way the texts name where the summary goes.
+QString inFolder(const QString& folder)
+{
+    return u"'"_s + QDir::toNativeSeparators(folder) + u"'文件夹下的"_s;
+}
+
 } // namespace
 
-QString introductionText(const QString& jgml)
+QString introductionText(const QString& jgml, const QString& outputFolder)
 {
-    return u"将'"_s + jgml +
-           u"'文件夹下的所有数据库文件(内含学生成绩)，汇总到当前目录下的'成绩汇总.XLS'中。"_s +
+    return u"将'"_s + jgml + u"'文件夹下的所有数据库文件(内含学生成绩)，汇总到"_s +
+           inFolder(outputFolder) + u"'成绩汇总.XLS'中。"_s +
            u"\r\r注意：如果'成绩汇总.XLS'正被你打开，请关闭后再运行！"_s;
 }
 
@@ -161,10 +167,12 @@ QString linkOrFolderOutputText(const QString& path)
            u"请删除它或给它改名后再运行本程序。没有汇总任何成绩。"_s;
 }
 
-QString finishedText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
-                     const FileListNote& list, const QList<SkippedFile>& unanalysed)
+QString finishedText(const QString& outputFolder, const QList<SkippedFile>& skipped,
+                     const UncollectedFiles& uncollected, const FileListNote& list,
+                     const QList<SkippedFile>& unanalysed)
 {
-    return u"成绩汇总已经完成，请打开当前目录下的\r'成绩汇总.XLS'的文件查看学生成绩。"_s +
+    return u"成绩汇总已经完成，请打开"_s + inFolder(outputFolder) +
+           u"\r'成绩汇总.XLS'的文件查看学生成绩。"_s +
            messageLists(skipped, uncollected, list, unanalysed);
 }
 
@@ -174,18 +182,21 @@ QString skippedFilesText(const QList<SkippedFile>& skipped, const UncollectedFil
     return messageLists(skipped, uncollected, list).mid(2);
 }
 
-QString cannotReplaceText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
-                          const FileListNote& list)
+QString cannotReplaceText(const QString& outputFolder, const QList<SkippedFile>& skipped,
+                          const UncollectedFiles& uncollected, const FileListNote& list)
 {
-    return u"无法替换当前目录下的'成绩汇总.XLS'，它可能正被其他程序打开。\r"_s +
+    return u"无法替换"_s + inFolder(outputFolder) +
+           u"'成绩汇总.XLS'，它可能正被其他程序打开。\r"_s +
            u"请关闭它后再运行本程序。成绩已经全部汇总到'成绩汇总.mdb'中。"_s +
            messageLists(skipped, uncollected, list);
 }
 
-QString tooLargeText(const UncollectedFiles& uncollected, const FileListNote& list)
+QString tooLargeText(const QString& outputFolder, const UncollectedFiles& uncollected,
+                     const FileListNote& list)
 {
     return u"成绩记录超过 65535 条，Excel 97-2003 的工作表放不下，没有写出'成绩汇总.XLS'。\r"_s +
-           u"成绩已经全部汇总到'成绩汇总.mdb'中。"_s + messageLists({}, uncollected, list);
+           u"成绩已经全部汇总到"_s + inFolder(outputFolder) + u"'成绩汇总.mdb'中。"_s +
+           messageLists({}, uncollected, list);
 }
 
 QString fileListText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,

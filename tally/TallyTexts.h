@@ -8,8 +8,10 @@
 
 namespace korv {
 
-// The texts of korvtally, line breaks as carriage returns.
-QString introductionText(const QString& jgml);
+// The texts of korvtally, line breaks as carriage returns. `outputFolder` is where
+// "成绩汇总.XLS" and "成绩汇总.mdb" go, named as it is, which need not be the folder the
+// tool was started in.
+QString introductionText(const QString& jgml, const QString& outputFolder);
 // The figures beside the score chart, one a line: 人数, 平均分, 中位数, 标准差 (two
 // decimals), 最高分, 最低分.
 QString distributionFiguresText(const ScoreDistribution& distribution);
@@ -38,14 +40,16 @@ struct FileListNote
 // then how many more there are. `list` says where the whole list is, or that it could
 // not be written. Once the spreadsheet is written, it also names the collected files
 // whose answers were left out of its question analysis, `unanalysed`.
-QString finishedText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
-                     const FileListNote& list = {}, const QList<SkippedFile>& unanalysed = {});
+QString finishedText(const QString& outputFolder, const QList<SkippedFile>& skipped,
+                     const UncollectedFiles& uncollected, const FileListNote& list = {},
+                     const QList<SkippedFile>& unanalysed = {});
 // What follows "nothing to export": the same lists alone; empty when there are none.
 QString skippedFilesText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
                          const FileListNote& list = {});
-QString cannotReplaceText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
-                          const FileListNote& list = {});
-QString tooLargeText(const UncollectedFiles& uncollected, const FileListNote& list = {});
+QString cannotReplaceText(const QString& outputFolder, const QList<SkippedFile>& skipped,
+                          const UncollectedFiles& uncollected, const FileListNote& list = {});
+QString tooLargeText(const QString& outputFolder, const UncollectedFiles& uncollected,
+                     const FileListNote& list = {});
 // Every skipped and uncollected file, the same groups without a limit, for the list
 // file; empty when there are none.
 QString fileListText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,

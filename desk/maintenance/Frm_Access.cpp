@@ -32,7 +32,7 @@ constexpr int kBackgroundRow = 5;
 
 } // namespace
 
-Frm_Access::Frm_Access(QuestionBank& bank, const QString& pictureFolder, QWidget* parent)
+Frm_Access::Frm_Access(QuestionBank& bank, QWidget* parent)
     : QWidget(parent), m_bank(bank), m_names(new UserNameCombo(this)),
       m_password(new QLineEdit(this)), m_enter(new QPushButton(u"登录"_s, this))
 {
@@ -79,13 +79,13 @@ Frm_Access::Frm_Access(QuestionBank& bank, const QString& pictureFolder, QWidget
     });
 
     applyFixedWindowStyle(this);
-    loadBackground(pictureFolder);
+    loadBackground();
 }
 
-void Frm_Access::loadBackground(const QString& pictureFolder)
+void Frm_Access::loadBackground()
 {
     try {
-        m_background.load(extractPicture(m_bank, kBackgroundRow, pictureFolder));
+        m_background.loadFromData(extractPicture(m_bank, kBackgroundRow));
     } catch (const StoreError&) {
         // Without its picture the window still signs maintainers in.
         m_background = QPixmap();

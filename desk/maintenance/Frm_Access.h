@@ -18,7 +18,7 @@ class Frm_Access : public QWidget
     Q_OBJECT
 
 public:
-    Frm_Access(QuestionBank& bank, const QString& pictureFolder, QWidget* parent = nullptr);
+    explicit Frm_Access(QuestionBank& bank, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     // Emitted before the window hides itself.
@@ -32,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void loadBackground(const QString& pictureFolder);
+    void loadBackground();
     void listMaintainers();
     void signIn();
 

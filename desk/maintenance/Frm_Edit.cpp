@@ -20,11 +20,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -42,13 +42,13 @@ QAction* addItem(QMenu* menu, const QString& name, const QString& caption)
     return action;
 }
 
-// The icon is the last stored picture, written out as the desk's picture file.
-QIcon bankIcon(QuestionBank& bank, const QString& folder)
+// The icon is the last stored picture.
+QIcon bankIcon(QuestionBank& bank)
 {
     try {
-        QImageReader reader(extractPicture(bank, countChunks(bank.database()), folder));
-        reader.setDecideFormatFromContent(true);
-        return QIcon(QPixmap::fromImageReader(&reader));
+        QPixmap icon;
+        icon.loadFromData(extractPicture(bank, countChunks(bank.database())));
+        return QIcon(icon);
     } catch (const StoreError&) {
         return {}; // the editor is as usable without its icon
     }
@@ -83,14 +83,14 @@ private:
 } // namespace
 
 Frm_Edit::Frm_Edit(MaintenanceState& state, QuestionBank& bank, const QString& title,
-                   const QString& pictureFolder, QWidget* parent)
+                   QWidget* parent)
     : QMainWindow(parent), m_state(state), m_bank(bank),
       m_model(new QuestionGridModel(bank, state.maintainer, this)), m_grid(new QuestionGrid),
       m_tabs(new QTabWidget)
 {
     setObjectName(u"Frm_Edit"_s);
     setWindowTitle(title);
-    setWindowIcon(bankIcon(bank, pictureFolder));
+    setWindowIcon(bankIcon(bank));
     setFont(interfaceFont());
     m_grid->setModel(m_model);
     m_grid->installEventFilter(this);

@@ -32,7 +32,7 @@ public:
     // Every change asks `state` who is signed in at that moment and counts what it
     // adds or deletes there. `title` is the bank's, as the settings row names it.
     Frm_Edit(MaintenanceState& state, QuestionBank& bank, const QString& title,
-             const QString& pictureFolder, QWidget* parent = nullptr);
+             QWidget* parent = nullptr);
 
     // Each return to the editor: the controls the signed-in role's rights offer,
     // the in-place editor closed, the single-choice tab.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 
 #include <cstdint>
 
@@ -9,14 +8,15 @@ namespace korv {
 
 class QuestionBank;
 
-// The bytes of a stored picture that go into its file: the stored value is read in
-// pieces (10000 bytes, or 20000 for pictures over 10000 bytes) until the declared
-// size is covered, so a file never holds more than the pieces cover.
-QByteArray pictureFileBytes(std::int64_t declaredSize, const QByteArray& stored);
+// The bytes of a stored picture: the stored value is read in pieces (10000 bytes, or
+// 20000 for pictures over 10000 bytes) until the declared size is covered, so a
+// picture never holds more than the pieces cover.
+QByteArray pictureBytes(std::int64_t declaredSize, const QByteArray& stored);
 
-// Writes the picture of row `row` of table chunks (1 = first) to "image1.bmp" in
-// `folder` and returns that file's path. A row without a picture gives an empty
-// file. Throws StoreError when the bank cannot be read or the file cannot be written.
-QString extractPicture(QuestionBank& bank, int row, const QString& folder);
+// The picture of row `row` of table chunks (1 = first); empty for a row that is not
+// there. Windows decode it from memory: the program's folder may be read-only, and a
+// picture file there would be one nobody asked for. Throws StoreError when the bank
+// cannot be read.
+QByteArray extractPicture(QuestionBank& bank, int row);
 
 } // namespace korv

@@ -1,5 +1,6 @@
 #include "Bytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -16,6 +17,16 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(bytes) == bytes.size();
+}
+
+QMap<QString, QByteArray> folderContent(const QString& folder)
+{
+    QMap<QString, QByteArray> content;
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        content.insert(name, fileBytes(dir.filePath(name)));
+    return content;
 }
 
 QByteArray randomBytes(int size)

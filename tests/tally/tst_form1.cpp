@@ -28,8 +28,23 @@ using korv::tally::Form1;
 
 namespace {
 
+// The closing texts as the teacher reads them; "<out>" stands for the folder written to.
 const QString kFinished =
-    u"成绩汇总已经完成，请打开当前目录下的\r'成绩汇总.XLS'的文件查看学生成绩。"_s;
+    u"成绩汇总已经完成，请打开'<out>'文件夹下的\r'成绩汇总.XLS'的文件查看学生成绩。"_s;
+const QString kCannotReplace =
+    u"无法替换'<out>'文件夹下的'成绩汇总.XLS'，它可能正被其他程序打开。\r请关闭它后再运行本"
+    "程序。成绩已经全部汇总到'成绩汇总.mdb'中。"_s;
+const QString kTooLarge =
+    u"成绩记录超过 65535 条，Excel 97-2003 的工作表放不下，没有写出'成绩汇总.XLS'。\r成绩"
+    "已经全部汇总到'<out>'文件夹下的'成绩汇总.mdb'中。"_s;
+// Where the text functions are told the summary went.
+const QString kOut = u"/教师/汇总 2"_s;
+
+QString namingFolder(const QString& text, const QString& folder)
+{
+    return QString(text).replace(u"<out>"_s, QDir::toNativeSeparators(folder));
+}
+
 const QString kLaterAttempt = u"以下 1 个文件是考生再次考试的成绩，已保留，未汇总：\r1.mdb.2"_s;
 const QString kUnfinished =
     u"以下 1 个文件是未完成的考试（仍在进行或中途中断），未汇总：\r2.attempt"_s;
@@ -115,7 +130,8 @@ ShownMessage collectOnce(const QString& resultFolder, const QString& programFold
         QCOMPARE(MessageBox::shown().size(), 1);
         // A written summary leaves the window open on its chart; anything else ends.
         const bool charted = window.findChild<ScoreHistogram*>() != nullptr;
-        QCOMPARE(charted, MessageBox::shown()[0].text.startsWith(kFinished));
+        QCOMPARE(charted,
+                 MessageBox::shown()[0].text.startsWith(namingFolder(kFinished, programFolder)));
         QCOMPARE(finished.size(), charted ? 0 : 1);
     }();
     return MessageBox::shown().value(0);
@@ -182,8 +198,10 @@ void TestForm1::showsWhatItWillDo()
     Form1 window(u"C:\\考试结果\\"_s, program.path(), test::suiteKey());
     QCOMPARE(window.windowTitle(), u"Form1"_s);
     QCOMPARE(test::child<QLabel>(&window, u"Label1"_s)->text(),
-             u"将'C:\\考试结果\\'文件夹下的所有数据库文件(内含学生成绩)，汇总到当前目录下的"
-             "'成绩汇总.XLS'中。\n\n注意：如果'成绩汇总.XLS'正被你打开，请关闭后再运行！"_s);
+             u"将'C:\\考试结果\\'文件夹下的所有数据库文件(内含学生成绩)，汇总到'"_s +
+                 QDir::toNativeSeparators(program.path()) +
+                 u"'文件夹下的'成绩汇总.XLS'中。\n\n注意：如果'成绩汇总.XLS'正被你打开，请关闭后"
+                 "再运行！"_s);
     QCOMPARE(test::child<QPushButton>(&window, u"Command1"_s)->text(), u"成绩汇总"_s);
 }
 
@@ -192,7 +210,8 @@ void TestForm1::endsWithTheRightMessage_data()
     QTest::addColumn<QStringList>("files"); // "bad" in a name: unreadable
     QTest::addColumn<QString>("jgmlSuffix");
     QTest::addColumn<bool>("spreadsheetHeldOpen");
-    QTest::addColumn<QStringList>("texts"); // "<jgml>" stands for the folder setting
+    // "<jgml>" stands for the folder setting, "<out>" for the program's folder
+    QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QList<QMessageBox::Icon>>("icons");
     QTest::addColumn<int>("rows");            // in the spreadsheet; -1: none written
@@ -221,7 +240,7 @@ void TestForm1::endsWithTheRightMessage_data()
         << QStringList{u"错误提示"_s, tally} << Icons{QMessageBox::Critical, QMessageBox::Warning}
         << -1 << QStringList{};
     QTest::newRow("spreadsheet held open")
-        << QStringList{u"1.mdb"_s} << u"/"_s << true << QStringList{cannotReplaceText({}, {})}
+        << QStringList{u"1.mdb"_s} << u"/"_s << true << QStringList{kCannotReplace}
         << QStringList{tally} << Icons{QMessageBox::Critical} << -1 << QStringList{u"1"_s};
     QTest::newRow("empty folder")
         << QStringList{} << u"/"_s << false
@@ -245,7 +264,7 @@ void TestForm1::endsWithTheRightMessage_data()
         << attempts << u"/"_s << false << QStringList{kFinished + kNotCollected}
         << QStringList{tally} << Icons{QMessageBox::NoIcon} << 1 << QStringList{u"1"_s};
     QTest::newRow("other attempts named, spreadsheet held open")
-        << attempts << u"/"_s << true << QStringList{cannotReplaceText({}, {}) + kNotCollected}
+        << attempts << u"/"_s << true << QStringList{kCannotReplace + kNotCollected}
         << QStringList{tally} << Icons{QMessageBox::Critical} << -1 << QStringList{u"1"_s};
     QTest::newRow("only other attempts")
         << QStringList{u"1.mdb.2"_s, u"2.attempt"_s, u"3.attempt.1"_s} << u"/"_s << false
@@ -317,7 +336,8 @@ void TestForm1::endsWithTheRightMessage()
     QCOMPARE(charted, texts[0].startsWith(kFinished));
     QCOMPARE(finished.size(), charted ? 0 : 1);
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        QCOMPARE(shown[i].text, QString(texts[i]).replace(u"<jgml>"_s, jgml));
+        QCOMPARE(shown[i].text,
+                 namingFolder(QString(texts[i]).replace(u"<jgml>"_s, jgml), program.path()));
         // Whatever jgml ends with, the teacher reads the folder that was looked in.
         if (texts[i].contains(u"<jgml>"_s))
             QVERIFY(shown[i].text.contains(u"'"_s + resultFolderPath(jgml)));
@@ -365,15 +385,9 @@ void TestForm1::closingTextsEndWithTheFilesNotCollected_data()
     QTest::addColumn<QString>("closing");
     QTest::addColumn<QString>("before"); // the text when every file was collected
 
-    QTest::newRow("finished") << u"finished"_s << kFinished;
-    QTest::newRow("cannot replace")
-        << u"cannot replace"_s
-        << u"无法替换当前目录下的'成绩汇总.XLS'，它可能正被其他程序打开。\r请关闭它后再运行本"
-           "程序。成绩已经全部汇总到'成绩汇总.mdb'中。"_s;
-    QTest::newRow("too large")
-        << u"too large"_s
-        << u"成绩记录超过 65535 条，Excel 97-2003 的工作表放不下，没有写出'成绩汇总.XLS'。\r成绩"
-           "已经全部汇总到'成绩汇总.mdb'中。"_s;
+    QTest::newRow("finished") << u"finished"_s << namingFolder(kFinished, kOut);
+    QTest::newRow("cannot replace") << u"cannot replace"_s << namingFolder(kCannotReplace, kOut);
+    QTest::newRow("too large") << u"too large"_s << namingFolder(kTooLarge, kOut);
     QTest::newRow("nothing exported") << u"nothing exported"_s << QString();
 }
 
@@ -383,11 +397,11 @@ void TestForm1::closingTextsEndWithTheFilesNotCollected()
     QFETCH(QString, before);
     const auto text = [&closing](const UncollectedFiles& files) {
         if (closing == u"finished"_s)
-            return finishedText({}, files);
+            return finishedText(kOut, {}, files);
         if (closing == u"cannot replace"_s)
-            return cannotReplaceText({}, files);
+            return cannotReplaceText(kOut, {}, files);
         if (closing == u"too large"_s)
-            return tooLargeText(files);
+            return tooLargeText(kOut, files);
         return skippedFilesText({}, files);
     };
 
@@ -447,12 +461,14 @@ void TestForm1::closingTextsNameTwentyFilesAtMost()
         numbered(u"%1.mdb.2"_s, 1, later), numbered(u"%1.attempt"_s, 1, unfinished), {}};
     const FileListNote note{kListPath, written};
 
-    QCOMPARE(finishedText(skippedFiles, uncollected, note), kFinished + lists);
+    QCOMPARE(finishedText(kOut, skippedFiles, uncollected, note),
+             namingFolder(kFinished, kOut) + lists);
     QCOMPARE(skippedFilesText(skippedFiles, uncollected, note), lists.mid(2));
-    QCOMPARE(cannotReplaceText(skippedFiles, uncollected, note), cannotReplaceText({}, {}) + lists);
+    QCOMPARE(cannotReplaceText(kOut, skippedFiles, uncollected, note),
+             namingFolder(kCannotReplace, kOut) + lists);
     // Too large names no skipped file, so all the room goes to the others.
     if (skipped == 0)
-        QCOMPARE(tooLargeText(uncollected, note), tooLargeText({}) + lists);
+        QCOMPARE(tooLargeText(kOut, uncollected, note), namingFolder(kTooLarge, kOut) + lists);
 
     // The list file has no limit.
     const QString full =
@@ -469,16 +485,16 @@ void TestForm1::namesFilesLeftOutOfTheAnalysis()
     const QList<SkippedFile> unanalysed{{u"a.mdb"_s, u"其中没有“答题”表"_s},
                                         {u"b.mdb"_s, u"题号 10009 不在题库中"_s},
                                         {u"c.mdb"_s, u"坏"_s}};
-    QCOMPARE(finishedText({}, {}, {}, unanalysed),
-             kFinished +
+    QCOMPARE(finishedText(kOut, {}, {}, {}, unanalysed),
+             namingFolder(kFinished, kOut) +
                  block(heading.arg(3), {u"a.mdb：其中没有“答题”表"_s,
                                         u"b.mdb：题号 10009 不在题库中"_s, u"c.mdb：坏"_s}));
     // They share the message's room with the files not collected, which come first.
     QList<SkippedFile> skipped;
     for (int i = 1; i <= 19; ++i)
         skipped.append({u"s%1"_s.arg(i), u"坏"_s});
-    QCOMPARE(finishedText(skipped, {}, {kListPath, true}, unanalysed),
-             kFinished + block(kSkippedHeading.arg(19), skippedLines(1, 19)) +
+    QCOMPARE(finishedText(kOut, skipped, {}, {kListPath, true}, unanalysed),
+             namingFolder(kFinished, kOut) + block(kSkippedHeading.arg(19), skippedLines(1, 19)) +
                  block(heading.arg(3), {u"a.mdb：其中没有“答题”表"_s}) +
                  u"\r\r另外还有 2 个文件没有列出，全部文件的清单已写入'"_s +
                  QDir::toNativeSeparators(kListPath) + u"'。"_s);
@@ -561,9 +577,9 @@ void TestForm1::manySkippedFilesAreListedInAFile()
     const QString ending = listBlocked ? u"，也无法把全部文件的清单写入'"_s + shownList + u"'。"_s
                                        : u"，全部文件的清单已写入'"_s + shownList + u"'。"_s;
     // The first 20 skipped files; the three of other attempts come after them.
-    QCOMPARE(message.text, kFinished + u"\r\r以下 45 个文件未能汇总，请检查：\r"_s +
-                               badLines.first(20).join(u'\r') +
-                               u"\r\r另外还有 28 个文件没有列出"_s + ending);
+    QCOMPARE(message.text,
+             namingFolder(kFinished, program.path()) + u"\r\r以下 45 个文件未能汇总，请检查：\r"_s +
+                 badLines.first(20).join(u'\r') + u"\r\r另外还有 28 个文件没有列出"_s + ending);
     QCOMPARE(message.text.count(u".mdb："_s), 20);
 
     // A list that cannot be written changes nothing else.

@@ -103,6 +103,8 @@ private Q_SLOTS:
     void argumentsChooseTheWay_data();
     void argumentsChooseTheWay();
     void runsFromATerminal();
+    void namesTheFolderItWroteTo_data();
+    void namesTheFolderItWroteTo();
 };
 
 void TestSummaryRun::analysesTheClass()
@@ -280,6 +282,36 @@ void TestSummaryRun::runsFromATerminal()
     QVERIFY(tally.waitForFinished(60000));
     QCOMPARE(tally.exitCode(), 1);
     QVERIFY(QString::fromUtf8(tally.readAllStandardOutput()).contains(u"没有学生的'成绩'文件"_s));
+}
+
+void TestSummaryRun::namesTheFolderItWroteTo_data()
+{
+    QTest::addColumn<QString>("out"); // as typed after --out, from where korvtally starts
+    QTest::newRow("absolute") << u"<absolute>"_s;
+    QTest::newRow("relative") << u"D2"_s;
+    QTest::newRow("relative, with dots") << u"./D2/../D2/"_s;
+}
+
+void TestSummaryRun::namesTheFolderItWroteTo()
+{
+    QFETCH(QString, out);
+    QTemporaryDir results;
+    QTemporaryDir start;
+    storeCandidate(results.path(), kClass[0]);
+    const QString written = QDir(start.path()).filePath(u"D2"_s);
+    QVERIFY(QDir(written).mkpath(u"."_s));
+    QProcess tally;
+    tally.setWorkingDirectory(start.path());
+    tally.start(
+        QStringLiteral(KORV_BIN_DIR "/korvtally"),
+        {u"--folder"_s, results.path(), u"--out"_s, out == u"<absolute>"_s ? written : out});
+    QVERIFY(tally.waitForFinished(60000));
+    QCOMPARE(tally.exitCode(), 0);
+    QVERIFY(QFileInfo::exists(QDir(written).filePath(u"成绩汇总.xls"_s)));
+    const QString printed = QString::fromUtf8(tally.readAllStandardOutput());
+    QVERIFY2(printed.contains(u"成绩汇总已经完成，请打开'"_s + QDir::toNativeSeparators(written) +
+                              u"'文件夹下的\n'成绩汇总.XLS'的文件查看学生成绩。"_s),
+             qPrintable(printed));
 }
 
 QTEST_GUILESS_MAIN(TestSummaryRun)

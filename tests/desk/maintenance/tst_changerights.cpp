@@ -124,8 +124,7 @@ void TestChangeRights::init()
     m_state = {};
     m_state.bankCount = opened.bankCount;
     signIn(u"admin"_s, u"管理员"_s);
-    m_editor =
-        std::make_unique<Frm_Edit>(m_state, *m_bank, opened.paperSettings.Biaoti, m_folder->path());
+    m_editor = std::make_unique<Frm_Edit>(m_state, *m_bank, opened.paperSettings.Biaoti);
     m_editor->show();
     m_editor->activate();
     m_settings = std::make_unique<Frm_Setting>(*m_bank, m_state.maintainer, m_folder->path());

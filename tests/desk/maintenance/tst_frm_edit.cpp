@@ -6,15 +6,18 @@
 #include "desk/state/QuestionBank.h"
 #include "store/QuestionTable.h"
 #include "tests/support/BankFixture.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -53,6 +56,7 @@ private Q_SLOTS:
     void activationShowsTheSingleChoiceTab();
     void menusAskForTheirWindows_data();
     void menusAskForTheirWindows();
+    void iconIsTheLastPictureAndNothingIsWritten();
 
 private:
     void openEditor(std::array<int, 4> perType, const QString& role = u"管理员"_s);
@@ -96,8 +100,7 @@ void TestFrmEdit::openEditor(std::array<int, 4> perType, const QString& role)
     const QString path = writeBank(m_folder->path(), bankWith(perType));
     m_bank.emplace(openQuestionBank(path, suiteKey(), m_opened));
     m_state = {{u"admin"_s, role}, m_opened.bankCount};
-    m_editor = std::make_unique<Frm_Edit>(m_state, *m_bank, m_opened.paperSettings.Biaoti,
-                                          m_folder->path());
+    m_editor = std::make_unique<Frm_Edit>(m_state, *m_bank, m_opened.paperSettings.Biaoti);
     m_editor->show();
     m_editor->activate();
     QApplication::setActiveWindow(m_editor.get());
@@ -470,6 +473,22 @@ void TestFrmEdit::menusAskForTheirWindows()
     else
         click(m_editor.get(), control);
     QCOMPARE(asked, QStringList{request});
+}
+
+void TestFrmEdit::iconIsTheLastPictureAndNothingIsWritten()
+{
+    const BankContent content = bankWith({1, 0, 0, 0});
+    m_bank.emplace(openQuestionBank(writeBank(m_folder->path(), content), suiteKey(), m_opened));
+    const QMap<QString, QByteArray> before = folderContent(m_folder->path());
+    m_state = {{u"admin"_s, u"管理员"_s}, m_opened.bankCount};
+    m_editor = std::make_unique<Frm_Edit>(m_state, *m_bank, m_opened.paperSettings.Biaoti);
+    m_editor->show();
+
+    const QImage stored = QImage::fromData(content.pictures.constLast());
+    QVERIFY(!stored.isNull());
+    QCOMPARE(m_editor->windowIcon().pixmap(stored.size()).toImage(),
+             QPixmap::fromImage(stored).toImage());
+    QCOMPARE(folderContent(m_folder->path()), before);
 }
 
 QTEST_MAIN(TestFrmEdit)

@@ -11,9 +11,10 @@
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
-#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,11 +89,13 @@ private Q_SLOTS:
     void enterInPasswordOnlyMovesToSignIn();
     void doubleClickSelectsPassword();
     void backLeavesTheWindow();
-    void backgroundIsTheFifthPicture();
+    void backgroundIsTheFifthPictureAndNothingIsWritten_data();
+    void backgroundIsTheFifthPictureAndNothingIsWritten();
+    void missingPictureDoesNotStopTheWindow_data();
     void missingPictureDoesNotStopTheWindow();
 
 private:
-    std::unique_ptr<Frm_Access> showWindow(const QString& pictureFolder);
+    std::unique_ptr<Frm_Access> showWindow();
     QLineEdit* password(QWidget* window) { return child<QLineEdit>(window, u"TxtPwd"_s); }
     QComboBox* names(QWidget* window) { return child<QComboBox>(window, u"CboName"_s); }
 
@@ -241,16 +244,16 @@ void TestSignIn::ownPasswordChange()
         QCOMPARE(storedPasswordOf(database, u"admin"_s), m_adminHash);
 }
 
-std::unique_ptr<Frm_Access> TestSignIn::showWindow(const QString& pictureFolder)
+std::unique_ptr<Frm_Access> TestSignIn::showWindow()
 {
-    auto window = std::make_unique<Frm_Access>(*m_bank, pictureFolder);
+    auto window = std::make_unique<Frm_Access>(*m_bank);
     window->show();
     return window;
 }
 
 void TestSignIn::everyShowingListsEachMaintainerOnce()
 {
-    auto window = showWindow(m_folder->path());
+    auto window = showWindow();
     const QStringList expected = {u"Guest"_s, u"admin"_s, u"op"_s, u"张老师"_s};
     for (int showing = 0; showing < 3; ++showing) {
         QStringList listed;
@@ -282,13 +285,13 @@ void TestSignIn::withNoMaintainerTheListHasTheFocus()
     QTemporaryDir folder;
     DeskState state;
     m_bank.emplace(openQuestionBank(writeBank(folder.path(), noOne), suiteKey(), state));
-    auto window = showWindow(folder.path());
+    auto window = showWindow();
     QCOMPARE(window->focusWidget(), names(window.get()));
 }
 
 void TestSignIn::untouchedListSignsInFirstMaintainer()
 {
-    auto window = showWindow(m_folder->path());
+    auto window = showWindow();
     QSignalSpy signedIn(window.get(), &Frm_Access::signedIn);
     click(window.get(), u"CmdEnter"_s);
     QCOMPARE(signedIn.count(), 1);
@@ -299,7 +302,7 @@ void TestSignIn::untouchedListSignsInFirstMaintainer()
 
 void TestSignIn::typedNameIsNotLookedUp()
 {
-    auto window = showWindow(m_folder->path());
+    auto window = showWindow();
     QSignalSpy signedIn(window.get(), &Frm_Access::signedIn);
     pick(names(window.get()), 1);
     // Typing after a choice undoes it, even when the text spells a listed name.
@@ -317,7 +320,7 @@ void TestSignIn::typedNameIsNotLookedUp()
 
 void TestSignIn::chosenEntrySignsInThatMaintainer()
 {
-    auto window = showWindow(m_folder->path());
+    auto window = showWindow();
     QSignalSpy signedIn(window.get(), &Frm_Access::signedIn);
     pick(names(window.get()), 3);
     click(window.get(), u"CmdEnter"_s);
@@ -332,7 +335,7 @@ void TestSignIn::chosenEntrySignsInThatMaintainer()
 
 void TestSignIn::wrongPasswordKeepsWindowWithPasswordSelected()
 {
-    auto window = showWindow(m_folder->path());
+    auto window = showWindow();
     QSignalSpy signedIn(window.get(), &Frm_Access::signedIn);
     pick(names(window.get()), 1);
     type(window.get(), u"TxtPwd"_s, u"SECRET1"_s);
@@ -355,7 +358,7 @@ void TestSignIn::wrongPasswordKeepsWindowWithPasswordSelected()
 
 void TestSignIn::enterInPasswordOnlyMovesToSignIn()
 {
-    auto window = showWindow(m_folder->path());
+    auto window = showWindow();
     QSignalSpy signedIn(window.get(), &Frm_Access::signedIn);
     QTest::keyClick(password(window.get()), Qt::Key_Return);
     QCOMPARE(signedIn.count(), 0);
@@ -365,7 +368,7 @@ void TestSignIn::enterInPasswordOnlyMovesToSignIn()
 
 void TestSignIn::doubleClickSelectsPassword()
 {
-    auto window = showWindow(m_folder->path());
+    auto window = showWindow();
     type(window.get(), u"TxtPwd"_s, u"ab cd"_s);
     password(window.get())->setCursorPosition(0);
     QTest::mouseDClick(password(window.get()), Qt::LeftButton, {}, QPoint(4, 8));
@@ -375,7 +378,7 @@ void TestSignIn::doubleClickSelectsPassword()
 
 void TestSignIn::backLeavesTheWindow()
 {
-    auto window = showWindow(m_folder->path());
+    auto window = showWindow();
     QSignalSpy back(window.get(), &Frm_Access::backRequested);
     QSignalSpy signedIn(window.get(), &Frm_Access::signedIn);
     click(window.get(), u"CmdBack"_s);
@@ -384,13 +387,27 @@ void TestSignIn::backLeavesTheWindow()
     QVERIFY(!window->isVisible());
 }
 
-void TestSignIn::backgroundIsTheFifthPicture()
+void TestSignIn::backgroundIsTheFifthPictureAndNothingIsWritten_data()
 {
-    auto window = showWindow(m_folder->path());
-    // Every picture of the bank decodes, so only its bytes tell the fifth from the others.
-    const QByteArray fifth = maintainersBank(m_adminHash).pictures.at(4);
-    QCOMPARE(fileBytes(QDir(m_folder->path()).filePath(u"image1.bmp"_s)), fifth);
-    const QImage picture = QImage::fromData(fifth);
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("folder open for writing") << false;
+    // As installed: a signed-in maintainer still gets the picture.
+    QTest::newRow("read-only folder") << true;
+}
+
+void TestSignIn::backgroundIsTheFifthPictureAndNothingIsWritten()
+{
+    QFETCH(bool, readOnly);
+    const QString folder = m_folder->path();
+    const QFile::Permissions permissions = QFile::permissions(folder);
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(folder, permissions); });
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const QMap<QString, QByteArray> before = folderContent(folder);
+
+    auto window = showWindow();
+    // Every picture of the bank decodes, so only its pixels tell the fifth from the others.
+    const QImage picture = QImage::fromData(maintainersBank(m_adminHash).pictures.at(4));
     QVERIFY(!picture.isNull());
     const QImage drawn = window->grab().toImage();
     // Drawn to fill the window: the corners show the picture's corners.
@@ -399,12 +416,31 @@ void TestSignIn::backgroundIsTheFifthPicture()
         QCOMPARE(QColor(drawn.pixel(corner)).name(), QColor(scaled.pixel(corner)).name());
     QCOMPARE(window->windowTitle(), u"题库登录"_s);
     QCOMPARE(window->minimumSize(), window->maximumSize());
+
+    QSignalSpy signedIn(window.get(), &Frm_Access::signedIn);
+    click(window.get(), u"CmdEnter"_s);
+    QCOMPARE(signedIn.count(), 1);
+    QCOMPARE(folderContent(folder), before);
+}
+
+void TestSignIn::missingPictureDoesNotStopTheWindow_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pictures");
+    const QList<QByteArray> stored = maintainersBank(m_adminHash).pictures;
+    QTest::newRow("no fifth row") << stored.first(4);
+    QTest::newRow("fifth not a picture")
+        << (stored.first(4) << "not a picture"_ba << stored.mid(5));
 }
 
 void TestSignIn::missingPictureDoesNotStopTheWindow()
 {
-    // A folder that cannot be written to: the picture file cannot be made.
-    auto window = showWindow(m_folder->filePath(u"no/such/folder"_s));
+    QFETCH(QList<QByteArray>, pictures);
+    BankContent content = maintainersBank(m_adminHash);
+    content.pictures = pictures;
+    QTemporaryDir folder;
+    DeskState state;
+    m_bank.emplace(openQuestionBank(writeBank(folder.path(), content), suiteKey(), state));
+    auto window = showWindow();
     QSignalSpy signedIn(window.get(), &Frm_Access::signedIn);
     QVERIFY(window->isVisible());
     QCOMPARE(QColor(window->grab().toImage().pixel(3, 3)),

@@ -9,7 +9,6 @@
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,8 +31,8 @@ private Q_SLOTS:
     void banksTheDeskCannotRunOn_data();
     void banksTheDeskCannotRunOn();
     void wrongPasswordNamesFileAndCause();
-    void pictureFileBytes_data();
-    void pictureFileBytes();
+    void pictureBytes_data();
+    void pictureBytes();
     void extractedPictureHoldsEveryByte_data();
     void extractedPictureHoldsEveryByte();
 };
@@ -144,11 +143,11 @@ void TestQuestionBank::wrongPasswordNamesFileAndCause()
     }
 }
 
-void TestQuestionBank::pictureFileBytes_data()
+void TestQuestionBank::pictureBytes_data()
 {
     QTest::addColumn<qint64>("declared");
     QTest::addColumn<int>("stored");
-    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("kept");
 
     QTest::newRow("exact size") << qint64(25000) << 25000 << 25000;
     QTest::newRow("no size") << qint64(0) << 500 << 0;
@@ -158,13 +157,13 @@ void TestQuestionBank::pictureFileBytes_data()
     QTest::newRow("declared larger") << qint64(30000) << 12000 << 12000;
 }
 
-void TestQuestionBank::pictureFileBytes()
+void TestQuestionBank::pictureBytes()
 {
     QFETCH(qint64, declared);
     QFETCH(int, stored);
-    QFETCH(int, written);
+    QFETCH(int, kept);
     const QByteArray bytes = test::randomBytes(stored);
-    QCOMPARE(korv::pictureFileBytes(declared, bytes), bytes.left(written));
+    QCOMPARE(korv::pictureBytes(declared, bytes), bytes.left(kept));
 }
 
 void TestQuestionBank::extractedPictureHoldsEveryByte_data()
@@ -186,17 +185,9 @@ void TestQuestionBank::extractedPictureHoldsEveryByte()
     QuestionBank bank =
         openQuestionBank(test::writeBank(dir.path(), content), test::suiteKey(), state);
 
-    // An older picture of the same name is replaced, not appended to.
-    QFile old(dir.filePath(u"image1.bmp"_s));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(test::randomBytes(40000));
-    old.close();
-
-    const QString file = extractPicture(bank, 5, dir.path());
-    QCOMPARE(file, dir.filePath(u"image1.bmp"_s));
-    QCOMPARE(test::fileBytes(file), picture);
-    // A row that is not there gives an empty file for the window to cope with.
-    QCOMPARE(test::fileBytes(extractPicture(bank, 6, dir.path())), QByteArray());
+    QCOMPARE(extractPicture(bank, 5), picture);
+    // A row that is not there gives no picture for the window to cope with.
+    QCOMPARE(extractPicture(bank, 6), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestQuestionBank)
