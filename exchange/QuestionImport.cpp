@@ -87,7 +87,7 @@ QList<Question> rowsToAppend(const ImportPlan& plan, const QList<Question>& bank
         int& last = serial[static_cast<std::size_t>(typeIndex(question.type))];
         Question row;
         row.subjectid = subjectIdFor(question.type, ++last);
-        row.Section = question.section.isEmpty() ? defaultSection() : question.section;
+        row.Section = question.section;
         row.Content = question.content;
         row.SubjectKey = question.key;
         row.select = question.options;

@@ -31,7 +31,8 @@ ImportPlan planImport(const QList<ImportedQuestion>& questions, const QList<Ques
 bool importMayProceed(const QuestionFileReading& reading, const ImportPlan& plan, bool skipBad);
 
 // The plan's questions as bank rows: each type goes on after its last serial in the bank,
-// with the default chapter where the file gave none and nothing chosen for a paper.
+// with the chapter as the file gave it (none stays none: the editor's placeholder "第章"
+// is for questions a maintainer adds by hand) and nothing chosen for a paper.
 QList<Question> rowsToAppend(const ImportPlan& plan, const QList<Question>& bank);
 
 } // namespace korv
