@@ -49,7 +49,7 @@ QList<ImportPreviewRow> importPreviewRows(const QuestionFileReading& reading,
         }
     }
     for (const RowRefusal& refusal : reading.refusals) {
-        if (refusal.line == 0)
+        if (refusal.refusesWholeFile())
             continue;
         if (refusal.asRead) {
             ImportPreviewRow row =

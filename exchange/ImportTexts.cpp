@@ -4,8 +4,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
@@ -30,9 +28,7 @@ QString importCountsText(const ImportPlan& plan)
 
 QString previewCountsText(const QuestionFileReading& reading, const ImportPlan& plan)
 {
-    const auto refusedRows =
-        std::count_if(reading.refusals.cbegin(), reading.refusals.cend(),
-                      [](const RowRefusal& refusal) { return refusal.line > 0; });
+    const qsizetype refusedRows = refusedRowCount(reading);
     if (refusedRows < reading.refusals.size())
         return u"这个文件不能导入。"_s;
     if (!plan.overfullTypes.isEmpty())
@@ -50,7 +46,7 @@ QString previewCountsText(const QuestionFileReading& reading, const ImportPlan& 
 
 QString refusalText(const RowRefusal& refusal)
 {
-    if (refusal.line == 0)
+    if (refusal.refusesWholeFile())
         return refusal.reason;
     return u"第 %1 行：%2"_s.arg(QString::number(refusal.line), refusal.reason);
 }

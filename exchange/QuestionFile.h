@@ -36,6 +36,8 @@ struct RowRefusal
     // got that far: the preview shows what was refused, not only where.
     std::optional<ImportedQuestion> asRead;
 
+    bool refusesWholeFile() const { return line == 0; }
+
     bool operator==(const RowRefusal&) const = default;
 };
 

@@ -68,11 +68,15 @@ ImportPlan planImport(const QList<ImportedQuestion>& questions, const QList<Ques
     return plan;
 }
 
+qsizetype refusedRowCount(const QuestionFileReading& reading)
+{
+    return std::count_if(reading.refusals.cbegin(), reading.refusals.cend(),
+                         [](const RowRefusal& refusal) { return !refusal.refusesWholeFile(); });
+}
+
 bool importMayProceed(const QuestionFileReading& reading, const ImportPlan& plan, bool skipBad)
 {
-    const bool wholeFileRefused =
-        std::any_of(reading.refusals.cbegin(), reading.refusals.cend(),
-                    [](const RowRefusal& refusal) { return refusal.line == 0; });
+    const bool wholeFileRefused = refusedRowCount(reading) < reading.refusals.size();
     if (wholeFileRefused || !plan.overfullTypes.isEmpty())
         return false;
     return reading.refusals.isEmpty() || skipBad;

@@ -26,6 +26,9 @@ struct ImportPlan
 ImportPlan planImport(const QList<ImportedQuestion>& questions, const QList<Question>& bank,
                       bool allowDuplicates);
 
+// The refusals of single rows, those of the file as a whole aside.
+qsizetype refusedRowCount(const QuestionFileReading& reading);
+
 // While any row is refused nothing is added, unless the refused rows are to be skipped;
 // a type that would pass the bank's capacity stops the whole import.
 bool importMayProceed(const QuestionFileReading& reading, const ImportPlan& plan, bool skipBad);

@@ -19,18 +19,12 @@ namespace korv {
 
 namespace {
 
-bool hasRowRefusals(const QuestionFileReading& reading)
-{
-    return std::any_of(reading.refusals.cbegin(), reading.refusals.cend(),
-                       [](const RowRefusal& refusal) { return refusal.line > 0; });
-}
-
 // What stops the file as a whole: its own refusal, or a type the bank cannot take.
 QStringList fileProblems(const QuestionFileReading& reading, const ImportPlan& plan)
 {
     QStringList problems;
     for (const RowRefusal& refusal : reading.refusals) {
-        if (refusal.line == 0)
+        if (refusal.refusesWholeFile())
             problems.append(refusalText(refusal));
     }
     return problems + plan.overfullTypes;
@@ -90,7 +84,7 @@ ImportPreview::ImportPreview(const QString& fileName, QuestionFileReading readin
 
     m_skipBad = new QCheckBox(u"跳过有错误的题目"_s);
     m_skipBad->setObjectName(u"SkipBad"_s);
-    m_skipBad->setEnabled(hasRowRefusals(m_reading));
+    m_skipBad->setEnabled(refusedRowCount(m_reading) > 0);
     layout->addWidget(m_skipBad);
 
     auto* buttons = new QDialogButtonBox;

@@ -181,48 +181,53 @@ void TestQuestionImport::refusalsStopTheImportUnlessSkipped()
 void TestQuestionImport::previewCountsSayWhatImportAdds_data()
 {
     QTest::addColumn<QList<RowRefusal>>("refusals");
-    QTest::addColumn<int>("duplicates");
-    QTest::addColumn<bool>("overfull");
+    QTest::addColumn<int>("duplicates"); // in the file, beyond its two questions
+    QTest::addColumn<QString>("bank");   // "empty", "holds them" (the two), "full" (of fill-in)
     QTest::addColumn<QString>("text");
 
     const QString adds = u"2 道题目（单选题 1 道，多选题 0 道，判断题 0 道，填空题 1 道），"_s;
     const RowRefusal row{4, u"没有答案"_s, std::nullopt};
     const RowRefusal file{0, u"文件是空的"_s, std::nullopt};
-    QTest::newRow("clean") << QList<RowRefusal>{} << 0 << false
+    QTest::newRow("clean") << QList<RowRefusal>{} << 0 << u"empty"_s
                            << u"导入将加入 %1跳过重复 0 道。"_s.arg(adds);
     QTest::newRow("duplicates skipped")
-        << QList<RowRefusal>{} << 1 << false << u"导入将加入 %1跳过重复 1 道。"_s.arg(adds);
+        << QList<RowRefusal>{} << 1 << u"empty"_s << u"导入将加入 %1跳过重复 1 道。"_s.arg(adds);
     QTest::newRow("refused rows: nothing without skipping, the rest with it")
-        << QList<RowRefusal>{row, {6, u"题目为空"_s, std::nullopt}} << 1 << false
+        << QList<RowRefusal>{row, {6, u"题目为空"_s, std::nullopt}} << 1 << u"empty"_s
         << u"有错误的题目 2 道：不勾选“跳过有错误的题目”不能导入；勾选后导入将加入 %1跳过重复 1 道。"_s
                .arg(adds);
+    QTest::newRow("nothing new") << QList<RowRefusal>{} << 0 << u"holds them"_s
+                                 << u"没有可以加入的题目：跳过重复 2 道。"_s;
+    QTest::newRow("refused rows and nothing new")
+        << QList<RowRefusal>{row} << 0 << u"holds them"_s
+        << u"有错误的题目 1 道，其余的题目中没有可以加入的，不能导入。"_s;
     QTest::newRow("the whole file refused")
-        << QList<RowRefusal>{file} << 0 << false << u"这个文件不能导入。"_s;
+        << QList<RowRefusal>{file} << 0 << u"empty"_s << u"这个文件不能导入。"_s;
     QTest::newRow("a type past its capacity, refused rows or not")
-        << QList<RowRefusal>{row} << 0 << true << u"题库容纳不下这些题目，不能导入。"_s;
+        << QList<RowRefusal>{row} << 0 << u"full"_s << u"题库容纳不下这些题目，不能导入。"_s;
 }
 
 void TestQuestionImport::previewCountsSayWhatImportAdds()
 {
     QFETCH(QList<RowRefusal>, refusals);
     QFETCH(int, duplicates);
-    QFETCH(bool, overfull);
+    QFETCH(QString, bank);
     QFETCH(QString, text);
 
     QList<ImportedQuestion> file{fileRow(2, QuestionType::SingleChoice, u"单选"_s),
                                  fileRow(3, QuestionType::FillIn, u"填空"_s)};
     for (int i = 0; i < duplicates; ++i)
         file.append(fileRow(10 + i, QuestionType::FillIn, u"填空"_s));
-    if (!refusals.isEmpty() && refusals.first().line == 0)
+    if (!refusals.isEmpty() && refusals.first().refusesWholeFile())
         file.clear();
-    QList<Question> bank;
-    if (overfull) {
-        for (int serial = 1; serial <= kMostQuestionsOfType; ++serial)
-            bank.append(
-                bankRow(subjectIdFor(QuestionType::FillIn, serial), QString::number(serial)));
-    }
+    QList<Question> questions;
+    if (bank == u"holds them"_s)
+        questions = {bankRow(u"10001"_s, u"单选"_s), bankRow(u"40001"_s, u"填空"_s)};
+    for (int serial = 1; bank == u"full"_s && serial <= kMostQuestionsOfType; ++serial)
+        questions.append(
+            bankRow(subjectIdFor(QuestionType::FillIn, serial), QString::number(serial)));
     const QuestionFileReading reading{file, refusals};
-    QCOMPARE(previewCountsText(reading, planImport(file, bank, false)), text);
+    QCOMPARE(previewCountsText(reading, planImport(file, questions, false)), text);
 }
 
 void TestQuestionImport::previewListsEveryRowAsRead_data()
