@@ -74,8 +74,8 @@ std::optional<QuestionFileFormat> formatFor(const CommandLine& line, const QStri
 
 QString refusalLine(const QString& file, const RowRefusal& refusal)
 {
-    return refusal.line == 0 ? u"“%1”：%2"_s.arg(file, refusal.reason)
-                             : u"“%1”%2"_s.arg(file, refusalText(refusal));
+    return refusal.refusesWholeFile() ? u"“%1”：%2"_s.arg(file, refusal.reason)
+                                      : u"“%1”%2"_s.arg(file, refusalText(refusal));
 }
 
 Database openBank(const QString& path, const DatabaseKey& key)

@@ -99,21 +99,20 @@ void AikenReader::readAnswer(int number, QStringView answer)
         return;
     }
     m_open = false;
-    if (m_optionCount == 0) {
-        m_collector.refuse(m_question.line, u"没有选项（如“A. …”）"_s);
-    } else if (!m_fault.isEmpty()) {
-        m_collector.refuse(m_question.line, m_fault);
-    } else if (m_optionCount > int(m_question.options.size())) {
-        m_collector.refuse(m_question.line, tooManyOptionsReason(m_optionCount));
-    } else {
-        m_question.key = answer.toString();
+    m_question.key = answer.toString();
+    if (m_optionCount == 0)
+        refuseQuestion(u"没有选项（如“A. …”）"_s);
+    else if (!m_fault.isEmpty())
+        refuseQuestion(m_fault);
+    else if (m_optionCount > int(m_question.options.size()))
+        refuseQuestion(tooManyOptionsReason(m_optionCount));
+    else
         m_collector.add(std::move(m_question));
-    }
 }
 
 void AikenReader::refuseQuestion(const QString& reason)
 {
-    m_collector.refuse(m_question.line, reason);
+    m_collector.refuse(m_question.line, reason, std::move(m_question));
     m_open = false;
 }
 

@@ -403,7 +403,10 @@ QByteArray GiftCodec::write(const QList<Question>& questions) const
         const ImportedQuestion question = importedFrom(bankQuestion);
         if (question.section != chapter) {
             chapter = question.section;
-            text += u"$CATEGORY: "_s + categoryPath(chapter) + u"\n\n"_s;
+            // No chapter after one: back to the course's own top category, which names
+            // no chapter when read, rather than a category without a name.
+            text += u"$CATEGORY: "_s +
+                    (chapter.isEmpty() ? u"$course$/top"_s : categoryPath(chapter)) + u"\n\n"_s;
         }
         // A text that would be read as a comment line or as a format tag of its own
         // gets the platform's own format tag in front.

@@ -13,9 +13,14 @@ namespace korv {
 QString perTypeCountText(const std::array<int, 4>& perType);
 // "12 道题目（单选题 3 道，…），跳过重复 2 道".
 QString importCountsText(const ImportPlan& plan);
+// What 导入 of a preview adds: with 跳过有错误的题目 and without when rows are refused,
+// or why it adds nothing.
+QString previewCountsText(const QuestionFileReading& reading, const ImportPlan& plan);
 // "第 7 行：没有答案"; a refusal of the whole file is its reason alone.
 QString refusalText(const RowRefusal& refusal);
-// "第 9 行：与题库中已有或文件中前面的题目重复".
+// "与题库中已有或文件中前面的题目重复".
+QString duplicateReason();
+// "第 9 行：" and the reason above.
 QString duplicateText(const ImportedQuestion& question);
 
 } // namespace korv

@@ -24,7 +24,7 @@ const NamedFormat kFormats[] = {
 
 QuestionFileReading refusedFile(const QString& reason)
 {
-    return {{}, {RowRefusal{0, reason}}};
+    return {{}, {RowRefusal{0, reason, std::nullopt}}};
 }
 
 QString fileTooLargeText(qsizetype largest)

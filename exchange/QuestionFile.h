@@ -17,7 +17,7 @@ namespace korv {
 struct ImportedQuestion
 {
     QuestionType type = QuestionType::SingleChoice;
-    QString section; // empty: the bank's default chapter
+    QString section; // empty: no chapter, and it stays so in the bank
     QString content;
     std::array<QString, 5> options; // A ... E
     QString key;                    // in the bank's form once settled
@@ -32,6 +32,11 @@ struct RowRefusal
 {
     int line = 0;
     QString reason; // in Chinese
+    // The question as the file gave it, blanks around its texts aside, when the reader
+    // got that far: the preview shows what was refused, not only where.
+    std::optional<ImportedQuestion> asRead;
+
+    bool refusesWholeFile() const { return line == 0; }
 
     bool operator==(const RowRefusal&) const = default;
 };

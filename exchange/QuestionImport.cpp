@@ -68,11 +68,15 @@ ImportPlan planImport(const QList<ImportedQuestion>& questions, const QList<Ques
     return plan;
 }
 
+qsizetype refusedRowCount(const QuestionFileReading& reading)
+{
+    return std::count_if(reading.refusals.cbegin(), reading.refusals.cend(),
+                         [](const RowRefusal& refusal) { return !refusal.refusesWholeFile(); });
+}
+
 bool importMayProceed(const QuestionFileReading& reading, const ImportPlan& plan, bool skipBad)
 {
-    const bool wholeFileRefused =
-        std::any_of(reading.refusals.cbegin(), reading.refusals.cend(),
-                    [](const RowRefusal& refusal) { return refusal.line == 0; });
+    const bool wholeFileRefused = refusedRowCount(reading) < reading.refusals.size();
     if (wholeFileRefused || !plan.overfullTypes.isEmpty())
         return false;
     return reading.refusals.isEmpty() || skipBad;
@@ -87,7 +91,7 @@ QList<Question> rowsToAppend(const ImportPlan& plan, const QList<Question>& bank
         int& last = serial[static_cast<std::size_t>(typeIndex(question.type))];
         Question row;
         row.subjectid = subjectIdFor(question.type, ++last);
-        row.Section = question.section.isEmpty() ? defaultSection() : question.section;
+        row.Section = question.section;
         row.Content = question.content;
         row.SubjectKey = question.key;
         row.select = question.options;

@@ -26,12 +26,16 @@ struct ImportPlan
 ImportPlan planImport(const QList<ImportedQuestion>& questions, const QList<Question>& bank,
                       bool allowDuplicates);
 
+// The refusals of single rows, those of the file as a whole aside.
+qsizetype refusedRowCount(const QuestionFileReading& reading);
+
 // While any row is refused nothing is added, unless the refused rows are to be skipped;
 // a type that would pass the bank's capacity stops the whole import.
 bool importMayProceed(const QuestionFileReading& reading, const ImportPlan& plan, bool skipBad);
 
 // The plan's questions as bank rows: each type goes on after its last serial in the bank,
-// with the default chapter where the file gave none and nothing chosen for a paper.
+// with the chapter as the file gave it (none stays none: the editor's placeholder "第章"
+// is for questions a maintainer adds by hand) and nothing chosen for a paper.
 QList<Question> rowsToAppend(const ImportPlan& plan, const QList<Question>& bank);
 
 } // namespace korv

@@ -167,14 +167,14 @@ bool isBlankQuestion(const TableRow& row, const ColumnMap& map)
 }
 
 // The question a row holds, or why it holds none.
-std::variant<ImportedQuestion, QString> questionOfRow(const TableRow& row, const ColumnMap& map)
+std::variant<ImportedQuestion, RowRefusal> questionOfRow(const TableRow& row, const ColumnMap& map)
 {
     const QString typeText = cellOf(row, map, Field::Type).trimmed();
     if (typeText.isEmpty())
-        return u"没有题型"_s;
+        return RowRefusal{row.number, u"没有题型"_s, std::nullopt};
     const auto type = questionTypeNamed(typeText);
     if (!type)
-        return u"无法识别的题型“%1”"_s.arg(typeText);
+        return RowRefusal{row.number, u"无法识别的题型“%1”"_s.arg(typeText), std::nullopt};
 
     ImportedQuestion question;
     question.type = *type;
@@ -184,8 +184,8 @@ std::variant<ImportedQuestion, QString> questionOfRow(const TableRow& row, const
         question.options[static_cast<std::size_t>(i)] = cellOf(row, map, optionField(i));
     question.key = cellOf(row, map, Field::Key);
     question.line = row.number;
-    if (auto refusal = settleQuestion(question))
-        return *refusal;
+    if (auto reason = settleQuestion(question))
+        return RowRefusal{row.number, *reason, std::move(question)};
     return question;
 }
 
@@ -199,17 +199,10 @@ QStringList headerRow()
 
 QStringList rowOf(const ImportedQuestion& question)
 {
-    QString key = question.key;
-    if (question.type == QuestionType::TrueFalse) {
-        if (key == u"Y"_s)
-            key = u"对"_s;
-        else if (key == u"N"_s)
-            key = u"错"_s;
-    }
     QStringList row{questionTypeName(question.type), question.section, question.content};
     for (const QString& option : question.options)
         row.append(option);
-    row.append(key);
+    row.append(writtenKey(question));
     return row;
 }
 
@@ -238,10 +231,10 @@ QuestionFileReading questionsFromRows(const QList<TableRow>& rows)
         if (auto* settled = std::get_if<ImportedQuestion>(&question))
             reading.questions.append(std::move(*settled));
         else
-            reading.refusals.append({row.number, std::get<QString>(question)});
+            reading.refusals.append(std::get<RowRefusal>(std::move(question)));
     }
     if (!anyRow)
-        reading.refusals.append({0, u"文件中只有表头，没有题目"_s});
+        reading.refusals.append({0, u"文件中只有表头，没有题目"_s, std::nullopt});
     return reading;
 }
 

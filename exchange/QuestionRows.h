@@ -22,7 +22,7 @@ struct TableRow
 // twice, or the file is refused on line 0. Other columns are ignored, and so are rows with
 // nothing in the named columns. A row that cannot be a question is refused on its own
 // number while the others are read; a header without question rows is refused on line 0.
-// An empty 章节 leaves the question in the bank's default chapter.
+// An empty 章节 leaves the question without a chapter.
 QuestionFileReading questionsFromRows(const QList<TableRow>& rows);
 // The header 题型, 章节, 题目, 选项A ... 选项E, 答案, then one row per question: the type by
 // its name, a true/false key as 对 or 错, the other fields as stored. What every table

@@ -156,6 +156,16 @@ QString trueFalseKey(QStringView answer)
     return {};
 }
 
+QString writtenKey(const ImportedQuestion& question)
+{
+    if (question.type != QuestionType::TrueFalse)
+        return question.key;
+    const QString key = trueFalseKey(question.key);
+    if (key.isEmpty())
+        return question.key; // read back, it is refused with its own words
+    return key == u"Y"_s ? u"对"_s : u"错"_s;
+}
+
 std::optional<QString> settleQuestion(ImportedQuestion& question)
 {
     question.section = question.section.trimmed();

@@ -24,6 +24,9 @@ QuestionType typeOfQuestion(const Question& question);
 QString normalisedLetters(QStringView answer);
 // 对/错, 正确/错误, √/×, T/F, Y/N, true/false, 是/否 (any case) -> "Y"/"N"; empty otherwise.
 QString trueFalseKey(QStringView answer);
+// The key as a teacher writes it: a true/false key the bank or a file gives in any of
+// the forms above as 对 or 错, any other as it is.
+QString writtenKey(const ImportedQuestion& question);
 
 // Trims every text, normalises the key to the bank's form and checks the question as
 // the bank needs it: a refusal reason when it cannot be added, nothing when it can.

@@ -11,9 +11,10 @@ std::variant<QString, RowRefusal> questionFileText(const QByteArray& file)
 {
     std::optional<QString> text = decodedText(file);
     if (!text)
-        return RowRefusal{0, u"文件不是可以识别的文本：请存为UTF-8或GB18030编码的纯文本"_s};
+        return RowRefusal{0, u"文件不是可以识别的文本：请存为UTF-8或GB18030编码的纯文本"_s,
+                          std::nullopt};
     if (text->trimmed().isEmpty())
-        return RowRefusal{0, u"文件是空的"_s};
+        return RowRefusal{0, u"文件是空的"_s, std::nullopt};
     return std::move(*text);
 }
 
@@ -61,14 +62,15 @@ QString tooManyOptionsReason(int optionCount)
 void QuestionCollector::add(ImportedQuestion question)
 {
     if (std::optional<QString> reason = settleQuestion(question))
-        refuse(question.line, *reason);
+        refuse(question.line, *reason, std::move(question));
     else
         m_reading.questions.append(std::move(question));
 }
 
-void QuestionCollector::refuse(int line, const QString& reason)
+void QuestionCollector::refuse(int line, const QString& reason,
+                               std::optional<ImportedQuestion> asRead)
 {
-    m_reading.refusals.append({line, reason});
+    m_reading.refusals.append({line, reason, std::move(asRead)});
 }
 
 bool QuestionCollector::full() const
@@ -80,10 +82,11 @@ QuestionFileReading QuestionCollector::finished(const QString& nothingFound) &&
 {
     if (full()) {
         return {{},
-                {{0, u"文件中的题目超过%1道，远多于题库所能容纳的，不能导入"_s.arg(kMostEntries)}}};
+                {{0, u"文件中的题目超过%1道，远多于题库所能容纳的，不能导入"_s.arg(kMostEntries),
+                  std::nullopt}}};
     }
     if (m_reading.questions.isEmpty() && m_reading.refusals.isEmpty())
-        m_reading.refusals.append({0, nothingFound});
+        m_reading.refusals.append({0, nothingFound, std::nullopt});
     return std::move(m_reading);
 }
 

@@ -78,7 +78,8 @@ public:
 
     // Settles the question and keeps it, or keeps its refusal at its line.
     void add(ImportedQuestion question);
-    void refuse(int line, const QString& reason);
+    void refuse(int line, const QString& reason,
+                std::optional<ImportedQuestion> asRead = std::nullopt);
     // The reader stops once this is true: the rest cannot change the outcome.
     bool full() const;
     // When full, only the refusal of the whole file; when nothing at all was found,

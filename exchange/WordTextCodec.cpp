@@ -263,12 +263,14 @@ void WordTextReader::readOtherText(int number, QStringView line)
 
 void WordTextReader::finishQuestion()
 {
-    if (m_place == Place::Stem || m_place == Place::Options) {
-        m_collector.refuse(m_question.line, u"没有答案：题目之后应有一行“答案：…”"_s);
-    } else if (m_place != Place::Preamble) {
-        m_question.type = m_headingType.value_or(inferredType(m_question));
+    if (m_place == Place::Preamble)
+        return;
+    m_question.type = m_headingType.value_or(inferredType(m_question));
+    if (m_place == Place::Stem || m_place == Place::Options)
+        m_collector.refuse(m_question.line, u"没有答案：题目之后应有一行“答案：…”"_s,
+                           std::move(m_question));
+    else
         m_collector.add(std::move(m_question));
-    }
     m_place = Place::Preamble;
 }
 
@@ -304,16 +306,6 @@ void appendLines(QString& text, const QString& label, const QString& value)
     text += label + lines.value(0) + kLineEnd;
     for (qsizetype i = 1; i < lines.size(); ++i)
         text += lines[i] + kLineEnd;
-}
-
-QString writtenKey(const ImportedQuestion& question)
-{
-    if (question.type != QuestionType::TrueFalse)
-        return question.key;
-    const QString key = trueFalseKey(question.key);
-    if (key.isEmpty())
-        return question.key; // read back, it is refused with its own words
-    return key == u"Y"_s ? u"对"_s : u"错"_s;
 }
 
 void appendQuestion(QString& text, int number, const ImportedQuestion& question)

@@ -1,13 +1,16 @@
 #include "ImportPreview.h"
 
+#include "desk/maintenance/ImportPreviewModel.h"
+#include "exchange/ImportPreviewRows.h"
 #include "exchange/ImportTexts.h"
 #include "ui/Fonts.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,10 +19,37 @@ namespace korv {
 
 namespace {
 
-bool hasRowRefusals(const QuestionFileReading& reading)
+// What stops the file as a whole: its own refusal, or a type the bank cannot take.
+QStringList fileProblems(const QuestionFileReading& reading, const ImportPlan& plan)
 {
-    return std::any_of(reading.refusals.cbegin(), reading.refusals.cend(),
-                       [](const RowRefusal& refusal) { return refusal.line > 0; });
+    QStringList problems;
+    for (const RowRefusal& refusal : reading.refusals) {
+        if (refusal.refusesWholeFile())
+            problems.append(refusalText(refusal));
+    }
+    return problems + plan.overfullTypes;
+}
+
+// Widths by the font rather than by the contents: measuring thousands of rows would
+// make a large file slow to show.
+QTableView* rowsView(const QuestionFileReading& reading, const ImportPlan& plan, QWidget* parent)
+{
+    auto* view = new QTableView(parent);
+    view->setObjectName(u"ImportRows"_s);
+    view->setModel(new ImportPreviewModel(importPreviewRows(reading, plan), view));
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const int em = view->fontMetrics().horizontalAdvance(u'中');
+    view->setColumnWidth(ImportPreviewModel::Line, em * 4);
+    view->setColumnWidth(ImportPreviewModel::Type, em * 4);
+    view->setColumnWidth(ImportPreviewModel::Content, em * 16);
+    view->setColumnWidth(ImportPreviewModel::Options, em * 12);
+    view->setColumnWidth(ImportPreviewModel::Key, em * 5);
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
 }
 
 } // namespace
@@ -32,32 +62,29 @@ ImportPreview::ImportPreview(const QString& fileName, QuestionFileReading readin
     setWindowTitle(u"导入题目"_s);
     setFont(interfaceFont());
     setWindowModality(Qt::WindowModal);
-    resize(560, 420);
+    resize(860, 520);
 
     auto* layout = new QVBoxLayout(this);
     auto* file = new QLabel(u"文件：%1"_s.arg(fileName));
     file->setWordWrap(true);
     layout->addWidget(file);
-    auto* counts = new QLabel(u"将加入 %1。"_s.arg(importCountsText(m_plan)));
+    auto* counts = new QLabel(previewCountsText(m_reading, m_plan));
     counts->setObjectName(u"ImportCounts"_s);
     counts->setWordWrap(true);
     layout->addWidget(counts);
 
-    auto* problems = new QListWidget;
-    problems->setObjectName(u"ImportProblems"_s);
-    for (const RowRefusal& refusal : m_reading.refusals)
-        problems->addItem(refusalText(refusal));
-    for (const QString& overfull : m_plan.overfullTypes)
-        problems->addItem(overfull);
-    for (const ImportedQuestion& duplicate : m_plan.duplicates)
-        problems->addItem(duplicateText(duplicate));
-    layout->addWidget(
-        new QLabel(problems->count() == 0 ? u"没有发现问题。"_s : u"问题与跳过的题目："_s));
-    layout->addWidget(problems, 1);
+    const QStringList problems = fileProblems(m_reading, m_plan);
+    if (!problems.isEmpty()) {
+        auto* problemsLabel = new QLabel(problems.join(u'\n'));
+        problemsLabel->setObjectName(u"ImportProblems"_s);
+        problemsLabel->setWordWrap(true);
+        layout->addWidget(problemsLabel);
+    }
+    layout->addWidget(rowsView(m_reading, m_plan, this), 1);
 
     m_skipBad = new QCheckBox(u"跳过有错误的题目"_s);
     m_skipBad->setObjectName(u"SkipBad"_s);
-    m_skipBad->setEnabled(hasRowRefusals(m_reading));
+    m_skipBad->setEnabled(refusedRowCount(m_reading) > 0);
     layout->addWidget(m_skipBad);
 
     auto* buttons = new QDialogButtonBox;

@@ -6,15 +6,14 @@
 #include <QDialog>
 
 class QCheckBox;
-class QLabel;
 class QPushButton;
 
 namespace korv {
 
-// What importing a file would add, shown before anything is added: the questions per
-// type, every refused row with its number and reason, the duplicates that are skipped.
-// 导入 is offered only while adding may proceed; 跳过有错误的题目 lets the good rows in
-// when some are refused.
+// What importing a file would add, shown before anything is added: what 导入 adds, and
+// every question and refused row of the file as read, the refused and the duplicate ones
+// marked with their reason. 导入 is offered only while adding may proceed;
+// 跳过有错误的题目 lets the good rows in when some are refused.
 class ImportPreview : public QDialog
 {
     Q_OBJECT

@@ -162,7 +162,7 @@ void TestQuestionTransfer::aRefusedRowStopsTheWholeImportUnlessSkipped()
     const QList<Question> added = questionsIn(bank);
     QCOMPARE(added.size(), 2);
     QCOMPARE(added[0].subjectid, u"10001"_s);
-    QCOMPARE(added[0].Section, defaultSection());
+    QCOMPARE(added[0].Section, QString());
     QCOMPARE(added[1].subjectid, u"30001"_s);
     QCOMPARE(added[1].SubjectKey, u"Y"_s);
 }

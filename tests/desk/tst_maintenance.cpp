@@ -28,13 +28,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -545,12 +545,20 @@ void TestMaintenance::importShowsWhatItWouldAddAndAddsOnlyWhenAsked()
     editorAction(u"MnuImport"_s)->trigger();
     QWidget* preview = shown(u"ImportPreview"_s);
     QVERIFY(preview);
-    QCOMPARE(
-        child<QLabel>(preview, u"ImportCounts"_s)->text(),
-        u"将加入 2 道题目（单选题 1 道，多选题 0 道，判断题 0 道，填空题 1 道），跳过重复 0 道。"_s);
-    auto* problems = child<QListWidget>(preview, u"ImportProblems"_s);
-    QCOMPARE(problems->count(), 1);
-    QCOMPARE(problems->item(0)->text(), u"第 3 行：没有答案"_s);
+    QCOMPARE(child<QLabel>(preview, u"ImportCounts"_s)->text(),
+             u"有错误的题目 1 道：不勾选“跳过有错误的题目”不能导入；勾选后导入将加入 2 道题目"
+             "（单选题 1 道，多选题 0 道，判断题 0 道，填空题 1 道），跳过重复 0 道。"_s);
+    // Every row as read, the refused one with its reason.
+    const QAbstractItemModel* rows = child<QTableView>(preview, u"ImportRows"_s)->model();
+    QCOMPARE(rows->rowCount(), 3);
+    const auto cell = [rows](int row, int column) {
+        return rows->index(row, column).data().toString();
+    };
+    QCOMPARE((QStringList{cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 4)}),
+             (QStringList{u"2"_s, u"单选题"_s, u"新的单选题"_s, u"A. 甲　B. 乙"_s, u"B"_s}));
+    QCOMPARE(cell(1, 0), u"3"_s);
+    QCOMPARE(cell(1, 2), u"没有答案的题"_s);
+    QCOMPARE(cell(1, 5), u"没有答案"_s);
     QVERIFY(!child<QPushButton>(preview, u"CmdImport"_s)->isEnabled());
     click(preview, u"CmdCancel"_s);
     QTRY_VERIFY(!shown(u"ImportPreview"_s));
@@ -576,12 +584,15 @@ void TestMaintenance::importShowsWhatItWouldAddAndAddsOnlyWhenAsked()
     };
     QVERIFY(added(u"10011"_s) != after.cend());
     QCOMPARE(added(u"10011"_s)->SubjectKey, u"B"_s);
+    // The file names no chapter, and none is made up.
+    QCOMPARE(added(u"10011"_s)->Section, QString());
     QVERIFY(added(u"40006"_s) != after.cend());
     QCOMPARE(added(u"40006"_s)->SubjectKey, u"1024"_s);
     QCOMPARE(m_desk->maintenance().state().bankCount, (std::array<int, 4>{11, 5, 5, 6}));
     // The grid lists the new single-choice question at once.
     auto* grid = child<QuestionGrid>(editor, u"MFGList"_s);
     QCOMPARE(grid->model()->rowCount(), 11);
+    QCOMPARE(grid->model()->index(10, 0).data().toString(), QString());
 
     // Exported, they are all in the file.
     const QString exported = QDir(m_folder->path()).filePath(u"导出.csv"_s);
@@ -590,7 +601,9 @@ void TestMaintenance::importShowsWhatItWouldAddAndAddsOnlyWhenAsked()
     editorAction(u"MnuExport"_s)->trigger();
     QVERIFY2(MessageBox::shown().last().text.startsWith(u"已导出 %1 道题目"_s.arg(after.size())),
              qPrintable(MessageBox::shown().last().text));
-    QVERIFY(QFile::exists(exported));
+    QFile written(exported);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(written.readAll()).contains(u"单选题,,新的单选题,甲,乙"_s));
 }
 
 void TestMaintenance::printedPaperGoesToTheChosenFile()

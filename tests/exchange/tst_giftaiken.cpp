@@ -57,6 +57,7 @@ private Q_SLOTS:
     void giftReading();
     void giftCategories();
     void giftWrittenForm();
+    void giftCategoryOfNoChapter();
     void giftRoundTrip();
     void aikenReading_data();
     void aikenReading();
@@ -163,6 +164,22 @@ void TestGiftAiken::giftWrittenForm()
              "$CATEGORY: 第二章\n\n"
              "1KB等于1000字节。 {F}\n\n"
              "1GB等于____MB。 {=1024}\n\n"_s.toUtf8());
+}
+
+// No category line before the first chapter, and a question without one after a
+// chapter goes back to the top category rather than into one named by nothing.
+void TestGiftAiken::giftCategoryOfNoChapter()
+{
+    const QList<Question> questions{
+        bankQuestion(QuestionType::TrueFalse, 1, QString(), u"甲"_s, u"Y"_s),
+        bankQuestion(QuestionType::TrueFalse, 2, u"第一章"_s, u"乙"_s, u"Y"_s),
+        bankQuestion(QuestionType::TrueFalse, 3, QString(), u"丙"_s, u"N"_s),
+    };
+    QCOMPARE(giftCodec()->write(questions), u"甲 {T}\n\n"
+                                            "$CATEGORY: 第一章\n\n"
+                                            "乙 {T}\n\n"
+                                            "$CATEGORY: $course$/top\n\n"
+                                            "丙 {F}\n\n"_s.toUtf8());
 }
 
 void TestGiftAiken::giftRoundTrip()

@@ -1,3 +1,6 @@
+#include "exchange/Codecs.h"
+#include "exchange/ImportPreviewRows.h"
+#include "exchange/ImportTexts.h"
 #include "exchange/QuestionImport.h"
 
 #include <QTest>
@@ -26,6 +29,20 @@ ImportedQuestion fileRow(int line, QuestionType type, const QString& content,
     return {type, QString(), content, options, key, line};
 }
 
+// "line outcome|type|content|options|key|problem", outcome + added, = duplicate, ! refused.
+QStringList described(const QList<ImportPreviewRow>& rows)
+{
+    QStringList lines;
+    for (const ImportPreviewRow& row : rows) {
+        const QChar outcome = row.outcome == ImportPreviewRow::Outcome::Added       ? u'+'
+                              : row.outcome == ImportPreviewRow::Outcome::Duplicate ? u'='
+                                                                                    : u'!';
+        lines.append(u"%1 %2|%3|%4|%5|%6|%7"_s.arg(QString::number(row.line), outcome, row.type,
+                                                   row.content, row.options, row.key, row.problem));
+    }
+    return lines;
+}
+
 QList<int> linesOf(const QList<ImportedQuestion>& questions)
 {
     QList<int> lines;
@@ -47,6 +64,10 @@ private Q_SLOTS:
     void aTypePastItsCapacityStopsTheImport();
     void refusalsStopTheImportUnlessSkipped_data();
     void refusalsStopTheImportUnlessSkipped();
+    void previewCountsSayWhatImportAdds_data();
+    void previewCountsSayWhatImportAdds();
+    void previewListsEveryRowAsRead_data();
+    void previewListsEveryRowAsRead();
 };
 
 void TestQuestionImport::duplicatesAreSkippedUnlessAllowed_data()
@@ -106,7 +127,8 @@ void TestQuestionImport::newRowsContinueAfterTheLastSerialOfTheirType()
     for (const Question& row : rows)
         ids.append(row.subjectid);
     QCOMPARE(ids, (QStringList{u"40010"_s, u"10004"_s, u"30001"_s, u"10005"_s}));
-    QCOMPARE(rows[0].Section, defaultSection());
+    // No chapter in the file is no chapter in the bank, not the editor's "第章".
+    QCOMPARE(rows[0].Section, QString());
     QCOMPARE(rows[1].Section, u"第2章 数制"_s);
     QCOMPARE(rows[1].Content, u"新单选"_s);
     QCOMPARE(rows[1].SubjectKey, u"A"_s);
@@ -137,8 +159,8 @@ void TestQuestionImport::refusalsStopTheImportUnlessSkipped_data()
     QTest::addColumn<bool>("skipBad");
     QTest::addColumn<bool>("proceeds");
 
-    const QList<RowRefusal> row{{3, u"没有答案"_s}};
-    const QList<RowRefusal> file{{0, u"文件为空"_s}};
+    const QList<RowRefusal> row{{3, u"没有答案"_s, std::nullopt}};
+    const QList<RowRefusal> file{{0, u"文件为空"_s, std::nullopt}};
     QTest::newRow("clean") << QList<RowRefusal>{} << false << true;
     QTest::newRow("a refused row") << row << false << false;
     QTest::newRow("a refused row skipped") << row << true << true;
@@ -154,6 +176,105 @@ void TestQuestionImport::refusalsStopTheImportUnlessSkipped()
     const QuestionFileReading reading{{fileRow(2, QuestionType::FillIn, u"填空"_s)}, refusals};
     const ImportPlan plan = planImport(reading.questions, {}, false);
     QCOMPARE(importMayProceed(reading, plan, skipBad), proceeds);
+}
+
+void TestQuestionImport::previewCountsSayWhatImportAdds_data()
+{
+    QTest::addColumn<QList<RowRefusal>>("refusals");
+    QTest::addColumn<int>("duplicates"); // in the file, beyond its two questions
+    QTest::addColumn<QString>("bank");   // "empty", "holds them" (the two), "full" (of fill-in)
+    QTest::addColumn<QString>("text");
+
+    const QString adds = u"2 道题目（单选题 1 道，多选题 0 道，判断题 0 道，填空题 1 道），"_s;
+    const RowRefusal row{4, u"没有答案"_s, std::nullopt};
+    const RowRefusal file{0, u"文件是空的"_s, std::nullopt};
+    QTest::newRow("clean") << QList<RowRefusal>{} << 0 << u"empty"_s
+                           << u"导入将加入 %1跳过重复 0 道。"_s.arg(adds);
+    QTest::newRow("duplicates skipped")
+        << QList<RowRefusal>{} << 1 << u"empty"_s << u"导入将加入 %1跳过重复 1 道。"_s.arg(adds);
+    QTest::newRow("refused rows: nothing without skipping, the rest with it")
+        << QList<RowRefusal>{row, {6, u"题目为空"_s, std::nullopt}} << 1 << u"empty"_s
+        << u"有错误的题目 2 道：不勾选“跳过有错误的题目”不能导入；勾选后导入将加入 %1跳过重复 1 道。"_s
+               .arg(adds);
+    QTest::newRow("nothing new") << QList<RowRefusal>{} << 0 << u"holds them"_s
+                                 << u"没有可以加入的题目：跳过重复 2 道。"_s;
+    QTest::newRow("refused rows and nothing new")
+        << QList<RowRefusal>{row} << 0 << u"holds them"_s
+        << u"有错误的题目 1 道，其余的题目中没有可以加入的，不能导入。"_s;
+    QTest::newRow("the whole file refused")
+        << QList<RowRefusal>{file} << 0 << u"empty"_s << u"这个文件不能导入。"_s;
+    QTest::newRow("a type past its capacity, refused rows or not")
+        << QList<RowRefusal>{row} << 0 << u"full"_s << u"题库容纳不下这些题目，不能导入。"_s;
+}
+
+void TestQuestionImport::previewCountsSayWhatImportAdds()
+{
+    QFETCH(QList<RowRefusal>, refusals);
+    QFETCH(int, duplicates);
+    QFETCH(QString, bank);
+    QFETCH(QString, text);
+
+    QList<ImportedQuestion> file{fileRow(2, QuestionType::SingleChoice, u"单选"_s),
+                                 fileRow(3, QuestionType::FillIn, u"填空"_s)};
+    for (int i = 0; i < duplicates; ++i)
+        file.append(fileRow(10 + i, QuestionType::FillIn, u"填空"_s));
+    if (!refusals.isEmpty() && refusals.first().refusesWholeFile())
+        file.clear();
+    QList<Question> questions;
+    if (bank == u"holds them"_s)
+        questions = {bankRow(u"10001"_s, u"单选"_s), bankRow(u"40001"_s, u"填空"_s)};
+    for (int serial = 1; bank == u"full"_s && serial <= kMostQuestionsOfType; ++serial)
+        questions.append(
+            bankRow(subjectIdFor(QuestionType::FillIn, serial), QString::number(serial)));
+    const QuestionFileReading reading{file, refusals};
+    QCOMPARE(previewCountsText(reading, planImport(file, questions, false)), text);
+}
+
+void TestQuestionImport::previewListsEveryRowAsRead_data()
+{
+    QTest::addColumn<QuestionFileFormat>("format");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("table rows: added, refused with what they hold, duplicate")
+        << QuestionFileFormat::Csv
+        << u"题型,章节,题目,选项A,选项B,答案\n"
+           "单选题,,题库里的题,甲,乙,A\n"
+           "判断题,第一章,键盘是输入设备,,,√\n"
+           "单选题,,没有答案的题,甲,乙,\n"
+           "问答题,,什么是CPU,,,中央处理器\n"
+           "填空题,,1 KB 等于（　）字节。,,,1024\n"
+           "填空题,,1 KB 等于（　）字节。,,,1000\n"_s
+        << QStringList{
+               u"2 =|单选题|题库里的题|A. 甲　B. 乙|A|与题库中已有或文件中前面的题目重复"_s,
+               u"3 +|判断题|键盘是输入设备||对|"_s,
+               u"4 !|单选题|没有答案的题|A. 甲　B. 乙||没有答案"_s,
+               u"5 !|||||无法识别的题型“问答题”"_s,
+               u"6 +|填空题|1 KB 等于（　）字节。||1024|"_s,
+               u"7 =|填空题|1 KB 等于（　）字节。||1000|与题库中已有或文件中前面的题目重复"_s};
+    QTest::newRow("Word text: a question without its answer, a stray line")
+        << QuestionFileFormat::WordText
+        << u"1. 甲\nA. 一\nB. 二\n2. 乙\n第二行\n答案：错\n丙是对的吗\n"_s
+        << QStringList{u"1 !|单选题|甲|A. 一　B. 二||没有答案：题目之后应有一行“答案：…”"_s,
+                       u"4 +|判断题|乙\n第二行||错|"_s,
+                       u"7 !|||||这一行不属于任何题目：每道题应以题号开头（如“1.”）"_s};
+    QTest::newRow("Aiken: options out of order")
+        << QuestionFileFormat::Aiken
+        << u"甲\nA. 一\nC. 三\nANSWER: A\n\n乙\nA. 一\nB. 二\nANSWER: B\n"_s
+        << QStringList{u"1 !|单选题|甲|A. 一　C. 三|A|选项应按A、B、C…的顺序排列，第3行却是选项C"_s,
+                       u"6 +|单选题|乙|A. 一　B. 二|B|"_s};
+}
+
+void TestQuestionImport::previewListsEveryRowAsRead()
+{
+    QFETCH(QuestionFileFormat, format);
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+
+    const QuestionFileReading reading = codecFor(format)->read(text.toUtf8());
+    const QList<Question> bank{bankRow(u"10001"_s, u"题库里的题"_s, {u"甲"_s, u"乙"_s})};
+    QCOMPARE(described(importPreviewRows(reading, planImport(reading.questions, bank, false))),
+             rows);
 }
 
 } // namespace korv
