@@ -80,6 +80,9 @@ private:
     void showPassword();
     void showControl();
     void choosePaper(int chosenPaper);
+    // No paper can be composed on these settings, and no candidate can change them: tells
+    // why and ends, rather than leave the candidate at a window that only asks again.
+    void endForSettings(const QString& why);
     Frm_Exam* createControl();
     // The control window: the flow's window from its making to the end of the attempt.
     Frm_Exam* control() const { return qobject_cast<Frm_Exam*>(m_window.get()); }
