@@ -67,6 +67,9 @@ private:
     // chosen there then asks for the password.
     void reachPaperChoice(bool examMode);
     void enterPassword();
+    // Picks entry `index` of the paper choice, confirms it and answers the box that
+    // follows with OK.
+    void choosePaperThenAcknowledge(int index);
     void changeBank(const char* statement);
 };
 
@@ -100,6 +103,15 @@ void TestExamFlow::enterPassword()
     QVERIFY(password);
     type(password, u"Text1"_s, u"ks2026"_s);
     click(password, u"Command1"_s);
+}
+
+void TestExamFlow::choosePaperThenAcknowledge(int index)
+{
+    QWidget* choice = shown(u"Frm_Index"_s);
+    child<QComboBox>(choice, u"CboChoose"_s)->setCurrentIndex(index);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(choice, u"CmdEnter"_s);
 }
 
 void TestExamFlow::changeBank(const char* statement)
@@ -326,8 +338,7 @@ void TestExamFlow::bankTooSmallForThePaper()
     startDesk(examMode, {20, 3, 10, 10});
     reachPaperChoice(examMode);
     QSignalSpy finished(m_desk.get(), &Desk::finished);
-    MessageBox::queueAnswer(QMessageBox::Ok);
-    choosePaper(0);
+    choosePaperThenAcknowledge(0);
     QCOMPARE(lastMessage().text,
              u"题库中的多选题只有 3 道，少于每套试卷要求的 5 道，无法组卷。请与老师联系。"_s);
     QCOMPARE(lastMessage().title, u"无法组卷"_s);
@@ -349,9 +360,10 @@ void TestExamFlow::settingsChangedSinceStartUp()
     reachPaperChoice(examMode);
     changeBank("UPDATE paper SET SCNo = 50");
     QSignalSpy finished(m_desk.get(), &Desk::finished);
-    if (!examMode)
-        MessageBox::queueAnswer(QMessageBox::Ok);
-    choosePaper(1);
+    if (examMode)
+        choosePaper(1);
+    else
+        choosePaperThenAcknowledge(1);
     if (examMode) {
         MessageBox::queueAnswer(QMessageBox::Ok);
         enterPassword();
@@ -377,9 +389,10 @@ void TestExamFlow::bankFailingWhileComposing()
     changeBank("CREATE TRIGGER refuse BEFORE UPDATE ON subjects BEGIN SELECT RAISE(ABORT, "
                "'refused'); END");
     QSignalSpy finished(m_desk.get(), &Desk::finished);
-    if (!examMode)
-        MessageBox::queueAnswer(QMessageBox::Ok);
-    choosePaper(3);
+    if (examMode)
+        choosePaper(3);
+    else
+        choosePaperThenAcknowledge(3);
     if (examMode) {
         MessageBox::queueAnswer(QMessageBox::Ok);
         enterPassword();
@@ -400,38 +413,40 @@ void TestExamFlow::paperChoiceByKeyboard()
 {
     startDesk(false);
     QWidget* choice = shown(u"Frm_Index"_s);
-    QLineEdit* typed = child<QComboBox>(choice, u"CboChoose"_s)->lineEdit();
-    QCOMPARE(QApplication::focusWidget(), typed);
+    // Keys go where the window system sends them: to the focus, which the list has.
+    auto* papers = child<QComboBox>(choice, u"CboChoose"_s);
+    QCOMPARE(choice->focusWidget(), papers);
     QSignalSpy finished(m_desk.get(), &Desk::finished);
 
     // Neither Escape nor the window system puts the paper choice aside.
-    QTest::keyClick(typed, Qt::Key_Escape);
+    QTest::keyClick(papers, Qt::Key_Escape);
     QCloseEvent close;
     QSpontaneKeyEvent::setSpontaneous(&close);
-    QApplication::sendEvent(choice, &close);
+    QApplication::instance()->notify(choice, &close); // sendEvent would make it our own
     QVERIFY(!close.isAccepted());
     QCOMPARE(shown(u"Frm_Index"_s), choice);
     QVERIFY(MessageBox::shown().isEmpty());
 
     // Enter on nothing typed, on a number of no paper, then on a paper's number.
     MessageBox::queueAnswer(QMessageBox::Ok);
-    QTest::keyClick(typed, Qt::Key_Return);
+    QTest::keyClick(papers, Qt::Key_Return);
     QCOMPARE(lastMessage().text, u"请选择试题号"_s);
-    QTest::keyClicks(typed, u"7"_s);
+    QTest::keyClicks(papers, u"7"_s);
     MessageBox::queueAnswer(QMessageBox::Ok);
-    QTest::keyClick(typed, Qt::Key_Return);
+    QTest::keyClick(papers, Qt::Key_Return);
     QCOMPARE(lastMessage().title, u"选择试题"_s);
     QCOMPARE(shown(u"Frm_Index"_s), choice);
-    typed->clear();
-    QTest::keyClicks(typed, u"2"_s);
+    papers->clearEditText();
+    QTest::keyClicks(papers, u"2"_s);
     MessageBox::queueAnswer(QMessageBox::No); // changed one's mind: still here
-    QTest::keyClick(typed, Qt::Key_Return);
+    QTest::keyClick(papers, Qt::Key_Return);
     QCOMPARE(shown(u"Frm_Index"_s), choice);
     MessageBox::queueAnswer(QMessageBox::Yes);
-    QTest::keyClick(typed, Qt::Key_Return);
+    QTest::keyClick(papers, Qt::Key_Return);
     QCOMPARE(lastMessage().text, u"你选择了第02套练习卷，是选这套吗？"_s);
     QCOMPARE(shownWindows(), QStringList{u"Frm_Exam"_s});
     QCOMPARE(m_desk->state().chosenPaper, 2);
+    QCOMPARE(MessageBox::shown().size(), 4); // one box for each Enter
     QCOMPARE(finished.size(), 0);
 }
 

@@ -13,7 +13,9 @@ using CountField = std::optional<std::int64_t> korv::SettingsRecord::*;
 Q_DECLARE_METATYPE(std::optional<std::int16_t>)
 Q_DECLARE_METATYPE(std::optional<std::int64_t>)
 Q_DECLARE_METATYPE(CountField)
-Q_DECLARE_METATYPE(std::array<int, 4>)
+
+using BankCount = std::array<int, 4>;
+Q_DECLARE_METATYPE(BankCount)
 
 namespace korv {
 
@@ -27,8 +29,6 @@ char* toString(const EntryProblem& problem)
 } // namespace korv
 
 namespace {
-
-using BankCount = std::array<int, 4>;
 
 // A bank no count checked here comes near, so only the bank's own cases meet it.
 constexpr BankCount kAmpleBank{32767, 32767, 32767, 32767};

@@ -364,10 +364,15 @@ void TestSettingsWindow::shuffleChoicesLoadAndSave()
     QCOMPARE(shuffleOptions->text(), u"选项乱序"_s);
     QCOMPARE(shuffleQuestions->isChecked(), questions);
     QCOMPARE(shuffleOptions->isChecked(), options);
-    // In reading order after the marks of the last type, before the buttons.
-    QCOMPARE(child<QWidget>(window, u"Option12"_s)->nextInFocusChain(), shuffleQuestions);
-    QCOMPARE(shuffleQuestions->nextInFocusChain(), shuffleOptions);
-    QCOMPARE(shuffleOptions->nextInFocusChain(), child<QWidget>(window, u"Command1"_s));
+    // Tab reaches them in reading order: after the marks of the last type, before the
+    // buttons.
+    QStringList tabbed;
+    child<QWidget>(window, u"Option12"_s)->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        tabbed << focusedBox(window);
+    }
+    QCOMPARE(tabbed, (QStringList{u"Check1"_s, u"Check2"_s, u"Command1"_s}));
 
     // A quiz of 14 questions, which the desk's paper settings window would not take.
     typeValidEntries(window);
