@@ -41,6 +41,8 @@ enum class DeskEntry
 //   then:        Frm_Exam ⇄ Frm_Basic ⇄ Frm_Answer (退出 back to Frm_Exam)
 //   resume:      Frm_Start → 继续考试? → Frm_mima → Frm_Basic on the journalled question
 //                (declined: the journal is set aside, on to Frm_Index)
+//   no paper:    settings the bank cannot give end the desk; a bank that fails while
+//                composing leads back to a fresh Frm_Start (practice: ends the desk)
 // In examination mode every answer is kept in the attempt's journal as it is given.
 //   maintenance: the MaintenanceSession's windows; once the maintainer leaves, the
 //                bank is opened afresh and the exam flow begins
