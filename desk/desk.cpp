@@ -138,15 +138,19 @@ void Desk::showPaperChoice()
 void Desk::choosePaper(int chosenPaper)
 {
     // A bank too small for the paper is told now, before the candidate goes on.
-    if (const auto refusal = paperShortfall(m_state.bankCount, m_state.paperSettings.perType())) {
-        MessageBox::show(m_window, *refusal, u"无法组卷"_s, QMessageBox::Critical);
-        return;
-    }
+    if (const auto refusal = paperShortfall(m_state.bankCount, m_state.paperSettings.perType()))
+        return endForSettings(*refusal);
     m_state.chosenPaper = chosenPaper;
     if (m_state.paperSettings.LxKs)
         showPassword();
     else
         showControl();
+}
+
+void Desk::endForSettings(const QString& why)
+{
+    MessageBox::show(m_window, why, u"无法组卷"_s, QMessageBox::Critical);
+    Q_EMIT finished();
 }
 
 void Desk::showPassword()
@@ -171,13 +175,19 @@ void Desk::showControl()
     try {
         refusal = composePaper(*m_bank, m_state);
     } catch (const StoreError& error) {
-        refusal = paperBankFailureText(error.path(), error.cause());
-    }
-    if (refusal) {
-        MessageBox::show(m_window, *refusal, u"无法组卷"_s, QMessageBox::Critical);
-        showPaperChoice();
+        MessageBox::show(m_window, paperBankFailureText(error.path(), error.cause()), u"无法组卷"_s,
+                         QMessageBox::Critical);
+        // The bank may read again later, so examination mode begins anew at the sign-in,
+        // whose 退出 still ends the desk. Practice mode begins at the paper choice, which
+        // would only lead here again, and has nothing to keep, so it ends.
+        if (m_state.paperSettings.LxKs)
+            showStart();
+        else
+            Q_EMIT finished();
         return;
     }
+    if (refusal)
+        return endForSettings(*refusal);
     m_state.paperName = paperDesignation(m_state.chosenPaper, m_state.paperSettings.ZNo);
     replaceWindow(createControl());
 }

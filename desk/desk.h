@@ -41,6 +41,8 @@ enum class DeskEntry
 //   then:        Frm_Exam ⇄ Frm_Basic ⇄ Frm_Answer (退出 back to Frm_Exam)
 //   resume:      Frm_Start → 继续考试? → Frm_mima → Frm_Basic on the journalled question
 //                (declined: the journal is set aside, on to Frm_Index)
+//   no paper:    settings the bank cannot give end the desk; a bank that fails while
+//                composing leads back to a fresh Frm_Start (practice: ends the desk)
 // In examination mode every answer is kept in the attempt's journal as it is given.
 //   maintenance: the MaintenanceSession's windows; once the maintainer leaves, the
 //                bank is opened afresh and the exam flow begins
@@ -80,6 +82,9 @@ private:
     void showPassword();
     void showControl();
     void choosePaper(int chosenPaper);
+    // No paper can be composed on these settings, and no candidate can change them: tells
+    // why and ends, rather than leave the candidate at a window that only asks again.
+    void endForSettings(const QString& why);
     Frm_Exam* createControl();
     // The control window: the flow's window from its making to the end of the attempt.
     Frm_Exam* control() const { return qobject_cast<Frm_Exam*>(m_window.get()); }

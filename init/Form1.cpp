@@ -3,6 +3,7 @@
 #include "init/SettingsChecks.h"
 #include "ui/MessageBox.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,6 +58,13 @@ QString name(const QString& base, int index)
     return base + QString::number(index);
 }
 
+QCheckBox* checkBox(const QString& name, const QString& caption)
+{
+    auto* widget = new QCheckBox(caption);
+    widget->setObjectName(name);
+    return widget;
+}
+
 QGroupBox* frame(const QString& name, const QString& caption = {})
 {
     auto* widget = new QGroupBox(caption);
@@ -77,13 +85,15 @@ QHBoxLayout* optionPair(QRadioButton* first, QRadioButton* second)
 
 } // namespace
 
-Form1::Form1(QWidget* parent)
+Form1::Form1(const std::array<int, 4>& bankCount, QWidget* parent)
     : QWidget(parent), m_title(box(u"Text7"_s)), m_papers(numberBox(u"Text2"_s)),
       m_minutes(numberBox(u"Text1"_s, u"30"_s)), m_password(box(u"Text8"_s)),
       m_resultFolder(box(u"Text9"_s)), m_countUp(option(u"Option1"_s, u"正计时"_s, true)),
       m_countDown(option(u"Option2"_s, u"倒计时"_s)),
       m_practice(option(u"Option3"_s, u"练习模式"_s, true)),
-      m_exam(option(u"Option4"_s, u"考试模式"_s))
+      m_exam(option(u"Option4"_s, u"考试模式"_s)),
+      m_shuffleQuestions(checkBox(u"Check1"_s, u"题目乱序"_s)),
+      m_shuffleOptions(checkBox(u"Check2"_s, u"选项乱序"_s)), m_bankCount(bankCount)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"korvinit"_s);
@@ -139,6 +149,16 @@ Form1::Form1(QWidget* parent)
         row->addLayout(optionPair(m_oneMark[type], m_twoMarks[type]), 1);
         right->addWidget(typeFrame);
     }
+    // The order of the paper, below what it holds. The desk's paper settings window
+    // holds these too, but takes only papers of 20 to 100 questions; a short quiz is
+    // shuffled from here.
+    QGroupBox* shuffle = frame(u"Frame4"_s);
+    auto* shuffleRow = new QHBoxLayout(shuffle);
+    shuffleRow->addWidget(m_shuffleQuestions);
+    shuffleRow->addSpacing(24);
+    shuffleRow->addWidget(m_shuffleOptions);
+    shuffleRow->addStretch();
+    right->addWidget(shuffle);
     right->addStretch();
 
     auto* middle = new QHBoxLayout;
@@ -168,7 +188,7 @@ Form1::Form1(QWidget* parent)
                           m_practice, m_exam,   m_password, m_resultFolder};
     for (std::size_t type = 0; type < 4; ++type)
         order << m_perPaper[type] << m_oneMark[type] << m_twoMarks[type];
-    order << ok << cancel;
+    order << m_shuffleQuestions << m_shuffleOptions << ok << cancel;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -191,6 +211,8 @@ void Form1::showEntries(const SettingsEntries& entries)
     m_resultFolder->setText(entries.resultFolder);
     (entries.countUp ? m_countUp : m_countDown)->setChecked(true);
     (entries.examMode ? m_exam : m_practice)->setChecked(true);
+    m_shuffleQuestions->setChecked(entries.shuffleQuestions);
+    m_shuffleOptions->setChecked(entries.shuffleOptions);
 }
 
 SettingsEntries Form1::entries() const
@@ -207,6 +229,8 @@ SettingsEntries Form1::entries() const
     entries.resultFolder = m_resultFolder->text();
     entries.countUp = m_countUp->isChecked();
     entries.examMode = m_exam->isChecked();
+    entries.shuffleQuestions = m_shuffleQuestions->isChecked();
+    entries.shuffleOptions = m_shuffleOptions->isChecked();
     return entries;
 }
 
@@ -219,7 +243,7 @@ void Form1::closeEvent(QCloseEvent* event)
 void Form1::confirm()
 {
     const SettingsEntries current = entries();
-    for (const EntryProblem& problem : entryProblems(current)) {
+    for (const EntryProblem& problem : entryProblems(current, m_bankCount)) {
         const QMessageBox::StandardButton answer = MessageBox::show(
             this, problem.text, problem.title, QMessageBox::NoIcon,
             problem.question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);

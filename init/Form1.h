@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
@@ -18,7 +19,9 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    // `bankCount`: the bank's questions of each type, which the counts are checked
+    // against.
+    explicit Form1(const std::array<int, 4>& bankCount, QWidget* parent = nullptr);
 
     void showEntries(const SettingsEntries& entries);
     SettingsEntries entries() const;
@@ -47,6 +50,9 @@ private:
     QRadioButton* m_exam;
     std::array<QRadioButton*, 4> m_oneMark{};
     std::array<QRadioButton*, 4> m_twoMarks{};
+    QCheckBox* m_shuffleQuestions;
+    QCheckBox* m_shuffleOptions;
+    std::array<int, 4> m_bankCount;
 };
 
 } // namespace korv

@@ -1,6 +1,7 @@
 #include "SettingsChecks.h"
 
 #include "init/LeadingNumber.h"
+#include "store/PaperFit.h"
 
 #include <optional>
 
@@ -36,8 +37,22 @@ std::optional<EntryProblem> outOfRange(const QString& text, const QString& name,
     return refusal(message, message, box);
 }
 
+// A desk on these settings could compose no paper and would have to stop each
+// candidate at the paper choice, so a count the bank cannot give is refused here.
+std::optional<EntryProblem> beyondBank(const QString& text, QuestionType type,
+                                       const std::array<int, 4>& bankCount, const QString& box)
+{
+    const int perPaper = storedNumber(text).value_or(0);
+    const int inBank = bankCount[typeIndex(type)];
+    if (bankHoldsEnough(inBank, perPaper))
+        return std::nullopt;
+    const QString message = countBeyondBankText(type, inBank, perPaper);
+    return refusal(message, message, box);
+}
+
 struct TypeCount
 {
+    QuestionType type;
     QString box;
     QString name;
     QString text;
@@ -46,7 +61,8 @@ struct TypeCount
 
 } // namespace
 
-QList<EntryProblem> entryProblems(const SettingsEntries& entries)
+QList<EntryProblem> entryProblems(const SettingsEntries& entries,
+                                  const std::array<int, 4>& bankCount)
 {
     if (blankOrZero(entries.minutes))
         return {refusal(u"计时时间不能为空或为0！ "_s, u"计时时间不能为空或为0！ "_s, u"Text1"_s)};
@@ -67,19 +83,31 @@ QList<EntryProblem> entryProblems(const SettingsEntries& entries)
         return {refusal(u"单选题不能为空或为0！ "_s, u"单选题不能为空或为0！"_s, u"Text3"_s)};
     if (const auto problem = outOfRange(entries.perPaper[0], u"单选题数目"_s, u"Text3"_s))
         return {*problem};
+    if (const auto problem =
+            beyondBank(entries.perPaper[0], QuestionType::SingleChoice, bankCount, u"Text3"_s))
+        return {*problem};
 
     // The other types may be left out, once the teacher confirms it.
     QList<EntryProblem> problems;
     const TypeCount mayBeNone[] = {
-        {u"Text4"_s, u"多选题数目"_s, u"没有多选题,是吗？ "_s, u"确认是否没有多选题？"_s},
-        {u"Text5"_s, u"是非题数目"_s, u"没有是非题,是吗？ "_s, u"确认是否没有是非题？"_s},
-        {u"Text6"_s, u"填充题数目"_s, u"没有填空题,是吗？ "_s, u"确认是否没有填空题？"_s},
+        {QuestionType::MultipleChoice, u"Text4"_s, u"多选题数目"_s, u"没有多选题,是吗？ "_s,
+         u"确认是否没有多选题？"_s},
+        {QuestionType::TrueFalse, u"Text5"_s, u"是非题数目"_s, u"没有是非题,是吗？ "_s,
+         u"确认是否没有是非题？"_s},
+        {QuestionType::FillIn, u"Text6"_s, u"填充题数目"_s, u"没有填空题,是吗？ "_s,
+         u"确认是否没有填空题？"_s},
     };
     for (std::size_t i = 0; i < std::size(mayBeNone); ++i) {
+        const TypeCount& count = mayBeNone[i];
         const QString& text = entries.perPaper[i + 1];
         if (blankOrZero(text)) {
-            problems.append({mayBeNone[i].text, mayBeNone[i].title, true, mayBeNone[i].box});
-        } else if (const auto problem = outOfRange(text, mayBeNone[i].name, mayBeNone[i].box)) {
+            problems.append({count.text, count.title, true, count.box});
+            continue;
+        }
+        std::optional<EntryProblem> problem = outOfRange(text, count.name, count.box);
+        if (!problem)
+            problem = beyondBank(text, count.type, bankCount, count.box);
+        if (problem) {
             problems.append(*problem);
             return problems;
         }

@@ -19,6 +19,8 @@ struct SettingsEntries
     bool countUp = true;                    // Option1, else Option2
     bool examMode = false;                  // Option4, else Option3
     std::array<bool, 4> twoMarks{};         // 2分 selected, in question type order
+    bool shuffleQuestions = false;          // Check1 题目乱序: within each type
+    bool shuffleOptions = false;            // Check2 选项乱序: of the choice questions
 
     bool operator==(const SettingsEntries&) const = default;
 };

@@ -45,6 +45,8 @@ SettingsEntries entriesFromRecord(const SettingsRecord& record)
         const std::optional<std::int64_t>& marks = record.*kMarks[type];
         entries.twoMarks[type] = marks && *marks != 1;
     }
+    entries.shuffleQuestions = record.TmLx.value_or(false);
+    entries.shuffleOptions = record.XxLx.value_or(false);
     return entries;
 }
 
@@ -64,8 +66,8 @@ SettingsRecord recordFromEntries(const SettingsEntries& entries, const SettingsR
     for (std::size_t type = 0; type < kMarks.size(); ++type)
         record.*kMarks[type] = entries.twoMarks[type] ? 2 : 1;
     record.KeyDisp = previous.KeyDisp.value_or(false);
-    record.TmLx = previous.TmLx.value_or(false);
-    record.XxLx = previous.XxLx.value_or(false);
+    record.TmLx = entries.shuffleQuestions;
+    record.XxLx = entries.shuffleOptions;
     return record;
 }
 

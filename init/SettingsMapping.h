@@ -10,8 +10,8 @@ namespace korv {
 // number.
 SettingsEntries entriesFromRecord(const SettingsRecord& record);
 
-// The record to store for entries that passed the check. KeyDisp, TmLx and XxLx belong to
-// the desk's paper settings window, so those of `previous` are kept.
+// The record to store for entries that passed the check. KeyDisp belongs to the desk's
+// paper settings window alone, so that of `previous` is kept.
 SettingsRecord recordFromEntries(const SettingsEntries& entries, const SettingsRecord& previous);
 
 } // namespace korv

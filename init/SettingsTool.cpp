@@ -4,6 +4,7 @@
 #include "init/InitTexts.h"
 #include "init/SettingsMapping.h"
 #include "store/BankSchema.h"
+#include "store/PaperFit.h"
 #include "store/StoreError.h"
 #include "ui/MessageBox.h"
 
@@ -19,17 +20,19 @@ SettingsTool::~SettingsTool() = default;
 bool SettingsTool::start()
 {
     std::optional<SettingsRecord> loaded;
+    std::array<int, 4> bankCount{};
     try {
         Database bank = Database::openEncrypted(m_bankPath, m_key);
         requireBankTables(bank);
         loaded = readSettingsRecord(bank);
+        bankCount = countQuestionsPerType(bank);
         m_bank.emplace(std::move(bank));
     } catch (const StoreError& error) {
         MessageBox::show(nullptr, bankOpenFailedText(m_bankPath, error.cause()), QString(),
                          QMessageBox::Critical);
         return false;
     }
-    m_window = std::make_unique<Form1>();
+    m_window = std::make_unique<Form1>(bankCount);
     // An empty table leaves the window as it starts; the save adds the first row.
     if (loaded) {
         m_loaded = *loaded;

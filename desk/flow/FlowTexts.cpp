@@ -4,8 +4,11 @@
 #include "desk/state/CountText.h"
 #include "desk/state/OuterBlanks.h"
 #include "desk/state/PaperSettings.h"
+#include "ui/FullWidth.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -76,8 +79,22 @@ QString paperConfirmationText(const QString& entry)
 
 int chosenPaperOf(const QStringList& entries, const QString& text)
 {
-    // A typed text chooses only the entry it spells exactly.
-    return static_cast<int>(entries.indexOf(text)) + 1;
+    if (const qsizetype spelled = entries.indexOf(text); spelled >= 0)
+        return static_cast<int>(spelled) + 1;
+    // Candidates are told "选择你的相应题号" and type the number they were given.
+    const QString digits = foldFullWidth(text).trimmed();
+    if (digits.isEmpty() || !std::all_of(digits.cbegin(), digits.cend(),
+                                         [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return 0;
+    bool ok = false;
+    const qsizetype number = digits.toLongLong(&ok);
+    return ok && number >= 1 && number <= entries.size() ? static_cast<int>(number) : 0;
+}
+
+QString unknownPaperText(const QString& text, qsizetype entryCount)
+{
+    return u"没有“%1”这套试卷。请从列表中选择试题号，或键入 1～%2 之间的题号。"_s.arg(text).arg(
+        entryCount);
 }
 
 QString passwordConfirmationText(const QString& candidateNumber, const QString& candidateName,

@@ -23,9 +23,13 @@ QString introductionText(const PaperSettings& settings, const QString& candidate
 // 第01套试卷 … (第01套练习卷 … in practice mode), then 随机组卷.
 QStringList paperEntries(const PaperSettings& settings);
 QString paperConfirmationText(const QString& entry);
-// The 1-based entry that the paper choice's typed or chosen `text` spells exactly; 0
-// when it spells none.
+// The 1-based entry that the paper choice's typed or chosen `text` names: the entry it
+// spells exactly, or the entry of that number (blanks around and full-width digits
+// allowed, so "3" and "３" are 第03套试卷). 0 when it names none.
 int chosenPaperOf(const QStringList& entries, const QString& text);
+// Why the paper choice does not take `text`, which names none of its `entryCount`
+// entries.
+QString unknownPaperText(const QString& text, qsizetype entryCount);
 // What the password window asks the candidate to check.
 QString passwordConfirmationText(const QString& candidateNumber, const QString& candidateName,
                                  int chosenPaper, int fixedPapers);

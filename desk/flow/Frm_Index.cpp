@@ -83,10 +83,18 @@ void Frm_Index::confirm()
         MessageBox::show(this, u"请选择试题号"_s, u"选择试题"_s, QMessageBox::Warning);
         return;
     }
-    if (MessageBox::show(this, paperConfirmationText(text), u"确认试题号"_s, QMessageBox::Warning,
+    const int paper = chosenPaperOf(m_entries, text);
+    if (paper == 0) {
+        MessageBox::show(this, unknownPaperText(text, m_entries.size()), u"选择试题"_s,
+                         QMessageBox::Warning);
+        return;
+    }
+    // Asked with the entry, so a typed number shows the paper it stands for.
+    if (MessageBox::show(this, paperConfirmationText(m_entries[paper - 1]), u"确认试题号"_s,
+                         QMessageBox::Warning,
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    Q_EMIT paperChosen(chosenPaperOf(m_entries, text));
+    Q_EMIT paperChosen(paper);
 }
 
 void Frm_Index::closeEvent(QCloseEvent* event)

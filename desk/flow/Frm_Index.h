@@ -16,7 +16,7 @@ public:
               const QString& institution, QWidget* parent = nullptr);
 
 Q_SIGNALS:
-    // 1-based entry; 0 when the typed text names no entry.
+    // The 1-based entry the candidate confirmed.
     void paperChosen(int chosenPaper);
 
 protected:

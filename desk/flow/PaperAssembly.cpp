@@ -8,6 +8,7 @@
 #include "desk/state/ReadPaperSettings.h"
 #include "desk/state/SlotLocator.h"
 #include "store/Database.h"
+#include "store/PaperFit.h"
 #include "store/QuestionTable.h"
 #include "store/ResultTable.h"
 #include "store/SettingsRecord.h"
@@ -124,7 +125,7 @@ std::optional<QString> paperShortfall(const std::array<int, 4>& bankCount,
         if (perPaper[t] < 0)
             return u"每套试卷要求的%1数为 %2，不能为负数，无法组卷。请与老师联系。"_s.arg(name).arg(
                 perPaper[t]);
-        if (bankCount[t] < perPaper[t])
+        if (!bankHoldsEnough(bankCount[t], perPaper[t]))
             return u"题库中的%1只有 %2 道，少于每套试卷要求的 %3 道，无法组卷。请与老师联系。"_s
                 .arg(name)
                 .arg(bankCount[t])

@@ -1,6 +1,7 @@
 #include "Frm_Paper.h"
 
 #include "desk/state/QuestionBank.h"
+#include "store/PaperFit.h"
 #include "store/SettingsRecord.h"
 #include "store/StoreError.h"
 #include "ui/Fonts.h"
@@ -134,8 +135,18 @@ void Frm_Paper::confirm()
         Q_EMIT closed();
         return;
     }
-    const auto checked =
-        checkPaperCounts({m_counts[0]->text(), m_counts[1]->text(), m_counts[2]->text()});
+    std::array<int, 4> bankCount{};
+    try {
+        // Counted now: the editor may have added or deleted questions since the window
+        // opened.
+        bankCount = countQuestionsPerType(m_bank.database());
+    } catch (const StoreError& error) {
+        MessageBox::show(this, paperSettingsNotSavedText(error.cause()), u"注意事项"_s,
+                         QMessageBox::Critical);
+        return;
+    }
+    const auto checked = checkPaperCounts(
+        {m_counts[0]->text(), m_counts[1]->text(), m_counts[2]->text()}, bankCount);
     if (const auto* refusal = std::get_if<CountsRefusal>(&checked)) {
         MessageBox::show(this, refusal->message, u"注意事项"_s, QMessageBox::Critical);
         QLineEdit* box = m_counts[static_cast<int>(refusal->box)];

@@ -1,6 +1,7 @@
 #include "PaperCounts.h"
 
 #include "desk/state/ReadPaperSettings.h"
+#include "store/PaperFit.h"
 #include "store/SettingsRecord.h"
 #include "store/StoreError.h"
 #include "ui/FullWidth.h"
@@ -56,7 +57,8 @@ bool paperTotalAllowed(int single, int multiple, int trueFalse)
     return total >= kMinimumTotal && total <= kMaximumTotal;
 }
 
-std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QString, 3>& texts)
+std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QString, 3>& texts,
+                                                          const std::array<int, 4>& bankCount)
 {
     std::array<std::int16_t, 3> counts{};
     for (int i = 0; i < 3; ++i) {
@@ -65,6 +67,11 @@ std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QStri
         if (!count || *count < leastCount(box))
             return CountsRefusal{box, u"%1要填%2~32767之间的整数，请重新输入！"_s.arg(
                                           countLabel(box), QString::number(leastCount(box)))};
+        // The boxes are in question type order, single choice first.
+        const auto type = kQuestionTypes[static_cast<std::size_t>(i)];
+        const int inBank = bankCount[typeIndex(type)];
+        if (!bankHoldsEnough(inBank, *count))
+            return CountsRefusal{box, countBeyondBankText(type, inBank, *count)};
         counts[i] = *count;
     }
     if (!paperTotalAllowed(counts[0], counts[1], counts[2]))

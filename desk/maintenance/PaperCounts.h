@@ -51,9 +51,11 @@ std::optional<std::int16_t> parseCount(const QString& text);
 bool paperTotalAllowed(int single, int multiple, int trueFalse);
 
 // The counts typed into the three boxes, or the first box that is wrong. A box that
-// holds no count, or a single-choice box that holds 0, is named before the total is
+// holds no count, a single-choice box that holds 0, or a count beyond the bank's
+// questions of its type (`bankCount`, index typeIndex()) is named before the total is
 // looked at.
-std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QString, 3>& texts);
+std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QString, 3>& texts,
+                                                          const std::array<int, 4>& bankCount);
 
 // Stores the counts and the choices beside them into the settings row of `bank`. Why
 // they could not be stored (no settings row, a store failure), in words for

@@ -4,6 +4,7 @@
 #include "desk/state/DeskState.h"
 #include "desk/state/ReadPaperSettings.h"
 #include "store/BankSchema.h"
+#include "store/PaperFit.h"
 #include "store/QuestionTable.h"
 #include "store/SettingsRecord.h"
 #include "store/StoreError.h"
@@ -26,9 +27,7 @@ OpenedBank openBank(const QString& path, const DatabaseKey& key)
     try {
         Database database = Database::openEncrypted(path, key);
         requireBankTables(database);
-        std::array<int, 4> bankCount{};
-        for (const QuestionType type : kQuestionTypes)
-            bankCount[typeIndex(type)] = countQuestionsOfType(database, type);
+        const std::array<int, 4> bankCount = countQuestionsPerType(database);
         const std::optional<SettingsRecord> record = readSettingsRecord(database);
         if (!record)
             throw BankOpenError(path, missingSettingsRecordText());

@@ -1,4 +1,5 @@
 #include "desk/desk.h"
+#include "store/Database.h"
 #include "store/SuiteSettings.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/DeskFixture.h"
@@ -8,6 +9,7 @@
 #include "ui/MessageBox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <memory>
 
@@ -45,14 +48,29 @@ private Q_SLOTS:
     void examinationPath();
     void signInAgainStartsAfresh();
     void practicePath();
-    void typedPaperNamingNoEntry();
+    void typedPaper_data();
+    void typedPaper();
+    void bankTooSmallForThePaper_data();
     void bankTooSmallForThePaper();
+    void settingsChangedSinceStartUp_data();
+    void settingsChangedSinceStartUp();
+    void bankFailingWhileComposing_data();
+    void bankFailingWhileComposing();
+    void paperChoiceByKeyboard();
     void secondCopyEndsItself();
     void practicalTasks();
 
 private:
     void startDesk(bool examMode, std::array<int, 4> bank = {20, 10, 10, 10});
     void signIn(const QString& number, const QString& name);
+    // From the start of either mode to the paper choice; in examination mode, a paper
+    // chosen there then asks for the password.
+    void reachPaperChoice(bool examMode);
+    void enterPassword();
+    // Picks entry `index` of the paper choice, confirms it and answers the box that
+    // follows with OK.
+    void choosePaperThenAcknowledge(int index);
+    void changeBank(const char* statement);
 };
 
 void TestExamFlow::startDesk(bool examMode, std::array<int, 4> bank)
@@ -70,6 +88,36 @@ void TestExamFlow::signIn(const QString& number, const QString& name)
     type(start, u"Text2"_s, name);
     MessageBox::queueAnswer(QMessageBox::Yes);
     click(start, u"CmdStart"_s);
+}
+
+void TestExamFlow::reachPaperChoice(bool examMode)
+{
+    if (examMode)
+        signIn(u"2026001"_s, u"张三"_s);
+    QVERIFY(shown(u"Frm_Index"_s));
+}
+
+void TestExamFlow::enterPassword()
+{
+    QWidget* password = shown(u"Frm_mima"_s);
+    QVERIFY(password);
+    type(password, u"Text1"_s, u"ks2026"_s);
+    click(password, u"Command1"_s);
+}
+
+void TestExamFlow::choosePaperThenAcknowledge(int index)
+{
+    QWidget* choice = shown(u"Frm_Index"_s);
+    child<QComboBox>(choice, u"CboChoose"_s)->setCurrentIndex(index);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(choice, u"CmdEnter"_s);
+}
+
+void TestExamFlow::changeBank(const char* statement)
+{
+    // As another program would, beside the desk's own connection.
+    Database::openEncrypted(m_folder->filePath(u"korvane.mdb"_s), suiteKey()).execute(statement);
 }
 
 void TestExamFlow::bankItCannotRunOn_data()
@@ -227,34 +275,179 @@ void TestExamFlow::practicePath()
     QVERIFY(MessageBox::shown().size() == 1); // only the paper confirmation
 }
 
-void TestExamFlow::typedPaperNamingNoEntry()
+void TestExamFlow::typedPaper_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("paper");     // 0: refused
+    QTest::addColumn<QString>("asked"); // the confirmation, or the refusal
+
+    QTest::newRow("number") << u"3"_s << 3 << u"你选择了第03套试卷，是选这套吗？"_s;
+    QTest::newRow("number with a leading zero and blanks")
+        << u" 02 "_s << 2 << u"你选择了第02套试卷，是选这套吗？"_s;
+    QTest::newRow("full-width number of the random paper")
+        << u"４"_s << 4 << u"你选择了随机组卷，是选这套吗？"_s;
+    QTest::newRow("entry typed out")
+        << u"第01套试卷"_s << 1 << u"你选择了第01套试卷，是选这套吗？"_s;
+    const QString refusal = u"没有“%1”这套试卷。请从列表中选择试题号，或键入 1～4 之间的题号。"_s;
+    QTest::newRow("number past the papers") << u"5"_s << 0 << refusal.arg(u"5"_s);
+    QTest::newRow("zero") << u"0"_s << 0 << refusal.arg(u"0"_s);
+    QTest::newRow("text naming no paper") << u"第9套"_s << 0 << refusal.arg(u"第9套"_s);
+    QTest::newRow("negative") << u"-1"_s << 0 << refusal.arg(u"-1"_s);
+}
+
+void TestExamFlow::typedPaper()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, paper);
+    QFETCH(QString, asked);
     startDesk(true);
     signIn(u"1"_s, u"赵六"_s);
     QWidget* choice = shown(u"Frm_Index"_s);
-    child<QComboBox>(choice, u"CboChoose"_s)->lineEdit()->insert(u"第9套"_s);
-    MessageBox::queueAnswer(QMessageBox::Yes);
+    child<QComboBox>(choice, u"CboChoose"_s)->lineEdit()->insert(typed);
+    MessageBox::queueAnswer(paper ? QMessageBox::Yes : QMessageBox::Ok);
     click(choice, u"CmdEnter"_s);
-    QCOMPARE(lastMessage().text, u"你选择了第9套，是选这套吗？"_s);
-    QCOMPARE(m_desk->state().chosenPaper, 0);
-    QVERIFY(child<QLabel>(shown(u"Frm_mima"_s), u"Label1"_s)->text().contains(u"第0套试卷；"_s));
-    type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
-    click(shown(u"Frm_mima"_s), u"Command1"_s);
-    // Paper 0 is the fixed paper of the last questions of each type.
-    QCOMPARE(m_desk->state().candidatePaper.slotLocator.first(), 10011);
+    QCOMPARE(MessageBox::shown().size(), 2); // the sign-in's, then this one
+    QCOMPARE(lastMessage().text, asked);
+    if (!paper) {
+        QCOMPARE(lastMessage().title, u"选择试题"_s);
+        QCOMPARE(lastMessage().icon, QMessageBox::Warning);
+        QCOMPARE(lastMessage().buttons, QMessageBox::Ok);
+        QCOMPARE(shownWindows(), QStringList{u"Frm_Index"_s});
+        return;
+    }
+    QCOMPARE(m_desk->state().chosenPaper, paper);
+    const QString named = paper == 4 ? u"随机组卷"_s : u"第%1套试卷"_s.arg(paper);
+    QVERIFY(child<QLabel>(shown(u"Frm_mima"_s), u"Label1"_s)->text().contains(named + u"；"_s));
+    enterPassword();
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Exam"_s});
+    QCOMPARE(m_desk->state().paperName, named);
+}
+
+void TestExamFlow::bankTooSmallForThePaper_data()
+{
+    QTest::addColumn<bool>("examMode");
+    QTest::newRow("examination") << true;
+    QTest::newRow("practice") << false;
 }
 
 void TestExamFlow::bankTooSmallForThePaper()
 {
-    startDesk(false, {20, 3, 10, 10});
+    // No candidate can make the bank give 5 multiple-choice questions per paper: the
+    // desk says why and ends, rather than keep the candidate at the paper choice.
+    QFETCH(bool, examMode);
+    startDesk(examMode, {20, 3, 10, 10});
+    reachPaperChoice(examMode);
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+    choosePaperThenAcknowledge(0);
+    QCOMPARE(lastMessage().text,
+             u"题库中的多选题只有 3 道，少于每套试卷要求的 5 道，无法组卷。请与老师联系。"_s);
+    QCOMPARE(lastMessage().title, u"无法组卷"_s);
+    QCOMPARE(lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(m_desk->state().chosenPaper, 0);
+}
+
+void TestExamFlow::settingsChangedSinceStartUp_data()
+{
+    bankTooSmallForThePaper_data();
+}
+
+void TestExamFlow::settingsChangedSinceStartUp()
+{
+    // The paper is composed on the counts of the settings row as it is by then.
+    QFETCH(bool, examMode);
+    startDesk(examMode);
+    reachPaperChoice(examMode);
+    changeBank("UPDATE paper SET SCNo = 50");
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+    if (examMode)
+        choosePaper(1);
+    else
+        choosePaperThenAcknowledge(1);
+    if (examMode) {
+        MessageBox::queueAnswer(QMessageBox::Ok);
+        enterPassword();
+    }
+    QCOMPARE(lastMessage().text,
+             u"题库中的单选题只有 20 道，少于每套试卷要求的 50 道，无法组卷。请与老师联系。"_s);
+    QCOMPARE(lastMessage().title, u"无法组卷"_s);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!shown(u"Frm_Exam"_s));
+}
+
+void TestExamFlow::bankFailingWhileComposing_data()
+{
+    bankTooSmallForThePaper_data();
+}
+
+void TestExamFlow::bankFailingWhileComposing()
+{
+    // The random paper marks its questions in the bank; here the bank refuses.
+    QFETCH(bool, examMode);
+    startDesk(examMode);
+    reachPaperChoice(examMode);
+    changeBank("CREATE TRIGGER refuse BEFORE UPDATE ON subjects BEGIN SELECT RAISE(ABORT, "
+               "'refused'); END");
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+    if (examMode)
+        choosePaper(3);
+    else
+        choosePaperThenAcknowledge(3);
+    if (examMode) {
+        MessageBox::queueAnswer(QMessageBox::Ok);
+        enterPassword();
+    }
+    QVERIFY2(lastMessage().text.startsWith(u"无法读取题库"_s), qPrintable(lastMessage().text));
+    QCOMPARE(lastMessage().icon, QMessageBox::Critical);
+    if (examMode) {
+        // Perhaps it reads again later: the next sign-in tries anew, and 退出 is there.
+        QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
+        QVERIFY(m_desk->state().candidateNumber.isEmpty());
+        QCOMPARE(finished.size(), 0);
+    } else {
+        QCOMPARE(finished.size(), 1);
+    }
+}
+
+void TestExamFlow::paperChoiceByKeyboard()
+{
+    startDesk(false);
     QWidget* choice = shown(u"Frm_Index"_s);
-    child<QComboBox>(choice, u"CboChoose"_s)->setCurrentIndex(0);
-    MessageBox::queueAnswer(QMessageBox::Yes);
+    // Keys go where the window system sends them: to the focus, which the list has.
+    auto* papers = child<QComboBox>(choice, u"CboChoose"_s);
+    QCOMPARE(choice->focusWidget(), papers);
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+
+    // Neither Escape nor the window system puts the paper choice aside.
+    QTest::keyClick(papers, Qt::Key_Escape);
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::instance()->notify(choice, &close); // sendEvent would make it our own
+    QVERIFY(!close.isAccepted());
+    QCOMPARE(shown(u"Frm_Index"_s), choice);
+    QVERIFY(MessageBox::shown().isEmpty());
+
+    // Enter on nothing typed, on a number of no paper, then on a paper's number.
     MessageBox::queueAnswer(QMessageBox::Ok);
-    click(choice, u"CmdEnter"_s);
-    QVERIFY2(lastMessage().text.contains(u"多选题"_s), qPrintable(lastMessage().text));
-    QVERIFY(lastMessage().text.contains(u"3"_s) && lastMessage().text.contains(u"5"_s));
-    QCOMPARE(shownWindows(), QStringList{u"Frm_Index"_s});
+    QTest::keyClick(papers, Qt::Key_Return);
+    QCOMPARE(lastMessage().text, u"请选择试题号"_s);
+    QTest::keyClicks(papers, u"7"_s);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    QTest::keyClick(papers, Qt::Key_Return);
+    QCOMPARE(lastMessage().title, u"选择试题"_s);
+    QCOMPARE(shown(u"Frm_Index"_s), choice);
+    papers->clearEditText();
+    QTest::keyClicks(papers, u"2"_s);
+    MessageBox::queueAnswer(QMessageBox::No); // changed one's mind: still here
+    QTest::keyClick(papers, Qt::Key_Return);
+    QCOMPARE(shown(u"Frm_Index"_s), choice);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    QTest::keyClick(papers, Qt::Key_Return);
+    QCOMPARE(lastMessage().text, u"你选择了第02套练习卷，是选这套吗？"_s);
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Exam"_s});
+    QCOMPARE(m_desk->state().chosenPaper, 2);
+    QCOMPARE(MessageBox::shown().size(), 4); // one box for each Enter
+    QCOMPARE(finished.size(), 0);
 }
 
 void TestExamFlow::secondCopyEndsItself()

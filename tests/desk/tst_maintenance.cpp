@@ -265,7 +265,7 @@ void TestMaintenance::paperSettingsReturnToTheEditor()
     editorAction(u"MnuPaper"_s)->trigger();
     QCOMPARE(shownWindows(), QStringList{u"Frm_Paper"_s});
     QWidget* paper = shown(u"Frm_Paper"_s);
-    type(paper, u"TxtSNo"_s, u"12"_s);
+    type(paper, u"TxtSNo"_s, u"10"_s); // every single-choice question of the bank
     type(paper, u"TxtMNo"_s, u"5"_s);
     type(paper, u"TxtJNo"_s, u"5"_s);
     click(paper, u"CmdSNo"_s);
@@ -274,7 +274,7 @@ void TestMaintenance::paperSettingsReturnToTheEditor()
     DeskState fresh;
     QuestionBank bank =
         openQuestionBank(QDir(m_folder->path()).filePath(u"korvane.mdb"_s), suiteKey(), fresh);
-    QCOMPARE(fresh.paperSettings.SCNo, 12);
+    QCOMPARE(fresh.paperSettings.SCNo, 10);
     QCOMPARE(fresh.paperSettings.SMNo, 5);
 
     editorAction(u"MnuPaper"_s)->trigger();

@@ -14,6 +14,9 @@ Q_DECLARE_METATYPE(std::optional<std::int16_t>)
 Q_DECLARE_METATYPE(std::optional<std::int64_t>)
 Q_DECLARE_METATYPE(CountField)
 
+using BankCount = std::array<int, 4>;
+Q_DECLARE_METATYPE(BankCount)
+
 namespace korv {
 
 char* toString(const EntryProblem& problem)
@@ -26,6 +29,9 @@ char* toString(const EntryProblem& problem)
 } // namespace korv
 
 namespace {
+
+// A bank no count checked here comes near, so only the bank's own cases meet it.
+constexpr BankCount kAmpleBank{32767, 32767, 32767, 32767};
 
 // Entries that pass every check without a question.
 SettingsEntries validEntries()
@@ -85,6 +91,8 @@ private Q_SLOTS:
 
     void problemsInOrder_data();
     void problemsInOrder();
+    void countsBeyondTheBank_data();
+    void countsBeyondTheBank();
     void acceptedTextsAreStoredByTheirNumber_data();
     void acceptedTextsAreStoredByTheirNumber();
 
@@ -239,7 +247,59 @@ void TestSettingsChecks::problemsInOrder()
     QFETCH(QStringList, changes);
     QFETCH(bool, examMode);
     QFETCH(QList<EntryProblem>, problems);
-    QCOMPARE(entryProblems(validEntriesWith(changes, examMode)), problems);
+    QCOMPARE(entryProblems(validEntriesWith(changes, examMode), kAmpleBank), problems);
+}
+
+void TestSettingsChecks::countsBeyondTheBank_data()
+{
+    QTest::addColumn<BankCount>("bank");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QList<EntryProblem>>("problems");
+
+    const auto beyond = [](const QString& type, int inBank, int perPaper, const QString& box) {
+        const QString text =
+            u"题库中的%1只有 %2 道，少于每套试卷要求的 %3 道，请重新输入！"_s.arg(type)
+                .arg(inBank)
+                .arg(perPaper);
+        return refusal(text, text, box);
+    };
+    const EntryProblem noMultiple =
+        question(u"没有多选题,是吗？ "_s, u"确认是否没有多选题？"_s, u"Text4"_s);
+
+    // The valid entries ask for 20, 10, 10 and 5.
+    QTest::newRow("exactly the bank")
+        << BankCount{20, 10, 10, 5} << QStringList() << QList<EntryProblem>();
+    QTest::newRow("50 single choice from 9")
+        << BankCount{9, 10, 10, 5} << QStringList{u"Text3=50"_s}
+        << QList{beyond(u"单选题"_s, 9, 50, u"Text3"_s)};
+    QTest::newRow("one more than the bank")
+        << BankCount{20, 10, 10, 5} << QStringList{u"Text4=11"_s}
+        << QList{beyond(u"多选题"_s, 10, 11, u"Text4"_s)};
+    QTest::newRow("true/false") << BankCount{20, 10, 9, 5} << QStringList()
+                                << QList{beyond(u"是非题"_s, 9, 10, u"Text5"_s)};
+    QTest::newRow("fill-in the bank has none of") << BankCount{20, 10, 10, 0} << QStringList()
+                                                  << QList{beyond(u"填空题"_s, 0, 5, u"Text6"_s)};
+    // Judged by the number stored: 19.6 is stored as 20.
+    QTest::newRow("rounded past the bank")
+        << BankCount{19, 10, 10, 5} << QStringList{u"Text3=19.6"_s}
+        << QList{beyond(u"单选题"_s, 19, 20, u"Text3"_s)};
+    QTest::newRow("none of a type the bank lacks")
+        << BankCount{20, 0, 10, 5} << QStringList{u"Text4=0"_s} << QList{noMultiple};
+    QTest::newRow("after a question") << BankCount{20, 0, 3, 5} << QStringList{u"Text4="_s}
+                                      << QList{noMultiple, beyond(u"是非题"_s, 3, 10, u"Text5"_s)};
+    QTest::newRow("first of two types beyond")
+        << BankCount{20, 1, 1, 5} << QStringList() << QList{beyond(u"多选题"_s, 1, 10, u"Text4"_s)};
+    QTest::newRow("earlier boxes first")
+        << BankCount{1, 10, 10, 5} << QStringList{u"Text2=0"_s}
+        << QList{refusal(u"套数不能为空或为0！ "_s, u"套数不能为空或为0！ "_s, u"Text2"_s)};
+}
+
+void TestSettingsChecks::countsBeyondTheBank()
+{
+    QFETCH(BankCount, bank);
+    QFETCH(QStringList, changes);
+    QFETCH(QList<EntryProblem>, problems);
+    QCOMPARE(entryProblems(validEntriesWith(changes), bank), problems);
 }
 
 void TestSettingsChecks::acceptedTextsAreStoredByTheirNumber_data()
@@ -265,7 +325,7 @@ void TestSettingsChecks::acceptedTextsAreStoredByTheirNumber()
     QFETCH(CountField, field);
     QFETCH(std::int64_t, stored);
     const SettingsEntries entries = validEntriesWith({change});
-    QCOMPARE(entryProblems(entries), QList<EntryProblem>());
+    QCOMPARE(entryProblems(entries, kAmpleBank), QList<EntryProblem>());
     QCOMPARE(recordFromEntries(entries, {}).*field, std::optional(stored));
 }
 
@@ -285,6 +345,8 @@ void TestSettingsChecks::recordLoadsIntoEntries()
     record.LxKs = true;
     record.mima = u"ks"_s;
     record.jgml = u"D:\\成绩\\"_s;
+    record.TmLx = true;
+    record.XxLx = false;
 
     SettingsEntries expected;
     expected.minutes = u"45"_s;
@@ -296,6 +358,13 @@ void TestSettingsChecks::recordLoadsIntoEntries()
     expected.countUp = false;
     expected.examMode = true;
     expected.twoMarks = {false, false, true, false};
+    expected.shuffleQuestions = true;
+    expected.shuffleOptions = false;
+    QCOMPARE(entriesFromRecord(record), expected);
+    record.TmLx = false;
+    record.XxLx = true;
+    expected.shuffleQuestions = false;
+    expected.shuffleOptions = true;
     QCOMPARE(entriesFromRecord(record), expected);
 }
 
@@ -342,10 +411,12 @@ void TestSettingsChecks::entriesMakeTheWholeRecord()
     entries.countUp = false;
     entries.examMode = true;
     entries.twoMarks = {true, false, true, false};
+    entries.shuffleQuestions = false;
+    entries.shuffleOptions = true;
     SettingsRecord previous;
-    previous.KeyDisp = true; // the desk's own settings survive
-    previous.TmLx = true;
-    previous.XxLx = true;
+    previous.KeyDisp = true; // the desk's own setting survives
+    previous.TmLx = true;    // what the window shows wins
+    previous.XxLx = false;
     previous.Biaoti = u"旧标题"_s;
 
     SettingsRecord expected;
@@ -366,14 +437,11 @@ void TestSettingsChecks::entriesMakeTheWholeRecord()
     expected.SJfs = 2;
     expected.STfs = 1;
     expected.KeyDisp = true;
-    expected.TmLx = true;
+    expected.TmLx = false;
     expected.XxLx = true;
     QCOMPARE(recordFromEntries(entries, previous), expected);
-    // A bank made before shuffling existed has no TmLx or XxLx; they are stored as off.
-    const SettingsRecord fromNothing = recordFromEntries(entries, {});
-    QCOMPARE(fromNothing.KeyDisp, std::optional(false));
-    QCOMPARE(fromNothing.TmLx, std::optional(false));
-    QCOMPARE(fromNothing.XxLx, std::optional(false));
+    // A record without KeyDisp gets it, off.
+    QCOMPARE(recordFromEntries(entries, {}).KeyDisp, std::optional(false));
 }
 
 QTEST_APPLESS_MAIN(TestSettingsChecks)

@@ -8,6 +8,7 @@
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -90,6 +91,10 @@ private Q_SLOTS:
     void saveReplacesTheRecordEveryReaderTakes();
     void refusalKeepsWindowAndRecord_data();
     void refusalKeepsWindowAndRecord();
+    void countBeyondTheBankIsRefused_data();
+    void countBeyondTheBankIsRefused();
+    void shuffleChoicesLoadAndSave_data();
+    void shuffleChoicesLoadAndSave();
     void noneOfATypeIsConfirmed_data();
     void noneOfATypeIsConfirmed();
     void endingWithoutSaveLeavesTheRecord_data();
@@ -279,6 +284,109 @@ void TestSettingsWindow::refusalKeepsWindowAndRecord()
     QCOMPARE(finished.size(), 0);
     QCOMPARE(shown(u"Form1"_s), window);
     QCOMPARE(storedRecord(), before);
+}
+
+void TestSettingsWindow::countBeyondTheBankIsRefused_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+
+    // The bank holds 5 of each type.
+    QTest::newRow("single choice 50")
+        << u"Text3"_s << u"50"_s
+        << u"题库中的单选题只有 5 道，少于每套试卷要求的 50 道，请重新输入！"_s;
+    QTest::newRow("multiple choice 6")
+        << u"Text4"_s << u"6"_s
+        << u"题库中的多选题只有 5 道，少于每套试卷要求的 6 道，请重新输入！"_s;
+    QTest::newRow("true/false 6")
+        << u"Text5"_s << u"6"_s
+        << u"题库中的是非题只有 5 道，少于每套试卷要求的 6 道，请重新输入！"_s;
+    QTest::newRow("fill-in 6")
+        << u"Text6"_s << u"6"_s
+        << u"题库中的填空题只有 5 道，少于每套试卷要求的 6 道，请重新输入！"_s;
+}
+
+void TestSettingsWindow::countBeyondTheBankIsRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QWidget* window = startOn(settingsBank());
+    const SettingsRecord before = storedRecord();
+    typeValidEntries(window);
+    type(window, box, typed);
+    type(window, u"Text1"_s, u"60"_s); // away from the box under test
+    QSignalSpy finished(m_tool.get(), &SettingsTool::finished);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(window, u"Command1"_s);
+
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(lastMessage().text, message);
+    QCOMPARE(lastMessage().title, message);
+    QCOMPARE(lastMessage().icon, QMessageBox::NoIcon);
+    QCOMPARE(lastMessage().buttons, QMessageBox::Ok);
+    QCOMPARE(focusedBox(window), box);
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(shown(u"Form1"_s), window);
+    QCOMPARE(storedRecord(), before);
+
+    // The count the bank can give is taken.
+    type(window, box, u"5"_s);
+    save(window);
+    DeskState state;
+    openQuestionBank(m_bankPath, suiteKey(), state);
+    QCOMPARE(state.paperSettings.perType()[box.mid(4).toInt() - 3], 5);
+}
+
+void TestSettingsWindow::shuffleChoicesLoadAndSave_data()
+{
+    QTest::addColumn<bool>("questions"); // as stored before
+    QTest::addColumn<bool>("options");
+    QTest::newRow("neither") << false << false;
+    QTest::newRow("questions") << true << false;
+    QTest::newRow("options") << false << true;
+}
+
+void TestSettingsWindow::shuffleChoicesLoadAndSave()
+{
+    QFETCH(bool, questions);
+    QFETCH(bool, options);
+    BankContent bank = settingsBank();
+    bank.settings.TmLx = questions;
+    bank.settings.XxLx = options;
+    bank.settings.KeyDisp = true;
+    QWidget* window = startOn(bank);
+    auto* shuffleQuestions = child<QCheckBox>(window, u"Check1"_s);
+    auto* shuffleOptions = child<QCheckBox>(window, u"Check2"_s);
+    QVERIFY(shuffleQuestions && shuffleOptions);
+    QCOMPARE(shuffleQuestions->text(), u"题目乱序"_s);
+    QCOMPARE(shuffleOptions->text(), u"选项乱序"_s);
+    QCOMPARE(shuffleQuestions->isChecked(), questions);
+    QCOMPARE(shuffleOptions->isChecked(), options);
+    // Tab reaches them in reading order: after the marks of the last type, before the
+    // buttons.
+    QStringList tabbed;
+    child<QWidget>(window, u"Option12"_s)->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        tabbed << focusedBox(window);
+    }
+    QCOMPARE(tabbed, (QStringList{u"Check1"_s, u"Check2"_s, u"Command1"_s}));
+
+    // A quiz of 14 questions, which the desk's paper settings window would not take.
+    typeValidEntries(window);
+    click(window, u"Check1"_s);
+    click(window, u"Check2"_s);
+    save(window);
+    const SettingsRecord saved = storedRecord();
+    QCOMPARE(saved.TmLx, std::optional(!questions));
+    QCOMPARE(saved.XxLx, std::optional(!options));
+    QCOMPARE(saved.KeyDisp, std::optional(true));
+    DeskState state;
+    openQuestionBank(m_bankPath, suiteKey(), state);
+    QCOMPARE(state.paperSettings.TmLx, !questions);
+    QCOMPARE(state.paperSettings.XxLx, !options);
 }
 
 void TestSettingsWindow::noneOfATypeIsConfirmed_data()

@@ -144,6 +144,20 @@ void TestFlowTexts::chosenPaper_data()
     QTest::newRow("number without the leading zero") << u"第1套试卷"_s << 0;
     QTest::newRow("blank after the entry") << u"随机组卷 "_s << 0;
     QTest::newRow("part of an entry") << u"随机"_s << 0;
+    // The number a candidate was told, as typed.
+    QTest::newRow("number") << u"3"_s << 3;
+    QTest::newRow("number of the random paper") << u"4"_s << 4;
+    QTest::newRow("number with leading zero") << u"02"_s << 2;
+    QTest::newRow("number with blanks around") << u" 1 "_s << 1;
+    QTest::newRow("full-width number") << u"　３"_s << 3;
+    QTest::newRow("number past the entries") << u"5"_s << 0;
+    QTest::newRow("zero") << u"0"_s << 0;
+    QTest::newRow("negative") << u"-1"_s << 0;
+    QTest::newRow("sign") << u"+2"_s << 0;
+    QTest::newRow("fraction") << u"2.0"_s << 0;
+    QTest::newRow("blank inside") << u"1 2"_s << 0;
+    QTest::newRow("beyond 64 bits") << u"99999999999999999999"_s << 0;
+    QTest::newRow("number past 32 bits wrapping to an entry") << u"4294967297"_s << 0;
 }
 
 void TestFlowTexts::chosenPaper()

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void backAfterChangesStoresNothing();
     void storeFailureKeepsTheWindowOpen_data();
     void storeFailureKeepsTheWindowOpen();
+    void countBeyondTheBankIsRefused_data();
+    void countBeyondTheBankIsRefused();
     void foldAndUnfold();
     void enterMovesThroughTheBoxes();
 
@@ -129,7 +131,8 @@ void TestFrmPaper::cleanup()
 Frm_Paper* TestFrmPaper::openOn(const SettingsRecord& settings,
                                 const QStringList& changesAfterOpening)
 {
-    BankContent content = bankWith({5, 5, 5, 5});
+    // Room for every count the tests store.
+    BankContent content = bankWith({50, 40, 30, 5});
     content.settings = settings;
     m_bankPath = writeBank(m_folder->path(), content);
     DeskState state;
@@ -392,6 +395,50 @@ void TestFrmPaper::storeFailureKeepsTheWindowOpen()
     QCOMPARE(lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(boxText(window, u"TxtSNo"_s), u"10"_s);
     QCOMPARE(readSettingsRecord(m_bank->database()), before);
+}
+
+void TestFrmPaper::countBeyondTheBankIsRefused_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("message");
+
+    // The bank holds 50, 40 and 30, less what was deleted after the window opened.
+    QTest::newRow("single choice")
+        << QStringList{u"50"_s, u"0"_s, u"0"_s} << u"TxtSNo"_s
+        << u"题库中的单选题只有 49 道，少于每套试卷要求的 50 道，请重新输入！"_s;
+    QTest::newRow("multiple choice")
+        << QStringList{u"10"_s, u"41"_s, u"0"_s} << u"TxtMNo"_s
+        << u"题库中的多选题只有 40 道，少于每套试卷要求的 41 道，请重新输入！"_s;
+    QTest::newRow("true/false")
+        << QStringList{u"10"_s, u"0"_s, u"31"_s} << u"TxtJNo"_s
+        << u"题库中的是非题只有 30 道，少于每套试卷要求的 31 道，请重新输入！"_s;
+}
+
+void TestFrmPaper::countBeyondTheBankIsRefused()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, box);
+    QFETCH(QString, message);
+
+    const SettingsRecord before = storedSettings(false);
+    QWidget* window = openOn(before);
+    m_bank->database().execute("DELETE FROM subjects WHERE subjectid = '10050'");
+    typeCounts(texts[0], texts[1], texts[2]);
+    child<QPushButton>(window, u"CmdSNo"_s)->setFocus();
+    QSignalSpy closed(m_window.get(), &Frm_Paper::closed);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(window, u"CmdSNo"_s);
+
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(lastMessage().text, message);
+    QCOMPARE(lastMessage().title, u"注意事项"_s);
+    QCOMPARE(lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(closed.size(), 0);
+    QCOMPARE(focused(window), box);
+    auto* edit = child<QLineEdit>(window, box);
+    QCOMPARE(edit->selectedText(), edit->text());
+    QCOMPARE(storedAfterClosing(), before);
 }
 
 void TestFrmPaper::foldAndUnfold()

@@ -5,6 +5,16 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
 
+using BankCount = std::array<int, 4>;
+Q_DECLARE_METATYPE(BankCount)
+
+namespace {
+
+// A bank no count checked here comes near, so only the bank's own cases meet it.
+constexpr BankCount kAmpleBank{32767, 32767, 32767, 32767};
+
+} // namespace
+
 class TestPaperCounts : public QObject
 {
     Q_OBJECT
@@ -14,6 +24,8 @@ private Q_SLOTS:
     void parseCount();
     void checkPaperCounts_data();
     void checkPaperCounts();
+    void countsBeyondTheBank_data();
+    void countsBeyondTheBank();
 };
 
 void TestPaperCounts::parseCount_data()
@@ -104,7 +116,7 @@ void TestPaperCounts::checkPaperCounts()
     QFETCH(int, box);
     QFETCH(QString, message);
 
-    const auto result = korv::checkPaperCounts({texts[0], texts[1], texts[2]});
+    const auto result = korv::checkPaperCounts({texts[0], texts[1], texts[2]}, kAmpleBank);
     if (counts.isEmpty()) {
         const auto* refusal = std::get_if<CountsRefusal>(&result);
         QVERIFY(refusal);
@@ -115,6 +127,57 @@ void TestPaperCounts::checkPaperCounts()
         QVERIFY(accepted);
         QCOMPARE((QList<int>{accepted->single, accepted->multiple, accepted->trueFalse}), counts);
     }
+}
+
+void TestPaperCounts::countsBeyondTheBank_data()
+{
+    QTest::addColumn<BankCount>("bank");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("box"); // -1: accepted
+    QTest::addColumn<QString>("message");
+
+    const QStringList counts{u"20"_s, u"10"_s, u"10"_s};
+    QTest::newRow("exactly the bank") << BankCount{20, 10, 10, 0} << counts << -1 << QString();
+    QTest::newRow("50 single choice from 9")
+        << BankCount{9, 10, 10, 5} << QStringList{u"50"_s, u"10"_s, u"10"_s} << 0
+        << u"题库中的单选题只有 9 道，少于每套试卷要求的 50 道，请重新输入！"_s;
+    QTest::newRow("one more multiple choice than the bank")
+        << BankCount{20, 9, 10, 5} << counts << 1
+        << u"题库中的多选题只有 9 道，少于每套试卷要求的 10 道，请重新输入！"_s;
+    QTest::newRow("true/false the bank has none of")
+        << BankCount{20, 10, 0, 5} << counts << 2
+        << u"题库中的是非题只有 0 道，少于每套试卷要求的 10 道，请重新输入！"_s;
+    QTest::newRow("none of a type the bank lacks")
+        << BankCount{20, 0, 10, 5} << QStringList{u"20"_s, u"0"_s, u"10"_s} << -1 << QString();
+    // Fill-in questions are not set here, so a bank without them does not matter.
+    QTest::newRow("fill-in not looked at") << BankCount{20, 10, 10, 0} << counts << -1 << QString();
+    QTest::newRow("before the total")
+        << BankCount{5, 10, 10, 5} << QStringList{u"6"_s, u"1"_s, u"1"_s} << 0
+        << u"题库中的单选题只有 5 道，少于每套试卷要求的 6 道，请重新输入！"_s;
+    QTest::newRow("beyond the bank before a later wrong box")
+        << BankCount{5, 10, 10, 5} << QStringList{u"6"_s, u"x"_s, u"10"_s} << 0
+        << u"题库中的单选题只有 5 道，少于每套试卷要求的 6 道，请重新输入！"_s;
+    QTest::newRow("a box that holds no count first")
+        << BankCount{20, 10, 1, 5} << QStringList{u"20"_s, u"x"_s, u"10"_s} << 1
+        << u"多选题数目要填0~32767之间的整数，请重新输入！"_s;
+}
+
+void TestPaperCounts::countsBeyondTheBank()
+{
+    QFETCH(BankCount, bank);
+    QFETCH(QStringList, texts);
+    QFETCH(int, box);
+    QFETCH(QString, message);
+
+    const auto result = korv::checkPaperCounts({texts[0], texts[1], texts[2]}, bank);
+    if (box < 0) {
+        QVERIFY(std::holds_alternative<PaperCounts>(result));
+        return;
+    }
+    const auto* refusal = std::get_if<CountsRefusal>(&result);
+    QVERIFY(refusal);
+    QCOMPARE(static_cast<int>(refusal->box), box);
+    QCOMPARE(refusal->message, message);
 }
 
 QTEST_GUILESS_MAIN(TestPaperCounts)
