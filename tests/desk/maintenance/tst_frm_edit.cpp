@@ -435,6 +435,7 @@ void TestFrmEdit::insertMenuAddsToItsType()
     QCOMPARE(m_bank->questionAt(3 + 1).subjectid, u"20001"_s);
     QCOMPARE(model().rowCount(), 1);
 
+    QVERIFY(action(u"MnuSTEdit"_s));
     QCOMPARE(action(u"MnuSTEdit"_s)->text(), u"填空题"_s);
     action(u"MnuSTEdit"_s)->trigger();
     QCOMPARE(m_editor->currentTab(), 3);
