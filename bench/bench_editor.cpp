@@ -133,24 +133,25 @@ void BM_deleteThousandAndRenumber(benchmark::State& state)
 }
 BENCHMARK(BM_deleteThousandAndRenumber)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// 打印试卷… on the synthetic bank's paper of 40 + 30 + 15 + 15 questions, the teacher's
-// copy: the settings read, the paper composed, every question read, laid out on A4
-// pages with the keys after them and written to a PDF file.
+// 打印试卷… on the synthetic bank's paper of 40 + 30 + 15 + 15 questions: the settings
+// read, the paper composed, every question read, laid out on A4 pages and written to
+// two PDF files, the candidates' copy and the teacher's with the keys after it.
 void BM_printPaper(benchmark::State& state)
 {
     korv::DeskState desk;
     korv::QuestionBank bank =
         korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
     const QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(u"试卷.pdf"_s);
+    const korv::PrintFiles files =
+        korv::printFilesFor(QDir(folder.path()).filePath(u"合成题库-试卷.pdf"_s));
     for (auto _ : state) {
-        if (const auto failure = korv::printPaper(bank, desk.bankCount, {7, true}, path)) {
+        if (const auto failure = korv::printPaper(bank, desk.bankCount, {7}, files)) {
             state.SkipWithError(failure->toStdString().c_str());
             break;
         }
     }
     state.counters["questions"] = desk.paperSettings.questionCount();
-    state.counters["pdf_kb"] = static_cast<double>(QFileInfo(path).size()) / 1024;
+    state.counters["pdf_kb"] = static_cast<double>(QFileInfo(files.answers).size()) / 1024;
 }
 BENCHMARK(BM_printPaper)->Unit(benchmark::kMillisecond);
 

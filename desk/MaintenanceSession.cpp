@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -65,13 +64,6 @@ std::unique_ptr<QProgressDialog> busyIndicator(QWidget* parent, const QString& t
     progress->show();
     QCoreApplication::processEvents();
     return progress;
-}
-
-// The title as a file name: the characters Windows refuses in one become "_".
-QString fileNameOf(QString title)
-{
-    static const QRegularExpression refused(uR"([\\/:*?"<>|])"_s);
-    return title.replace(refused, u"_"_s);
 }
 
 } // namespace
@@ -317,22 +309,24 @@ void MaintenanceSession::showPrintChoice()
     }
     auto* choice = new Frm_Print(paperEntries(settings), m_editor);
     m_printWindow.hold(choice);
-    connect(choice, &Frm_Print::printChosen, this, &MaintenanceSession::printToFile);
+    // The title as the settings row holds it now, as the printed paper shows it.
+    connect(
+        choice, &Frm_Print::printChosen, this,
+        [this, title = settings.Biaoti](const PrintChoice& chosen) { printToFile(chosen, title); });
     choice->show();
 }
 
-void MaintenanceSession::printToFile(const PrintChoice& choice)
+void MaintenanceSession::printToFile(const PrintChoice& choice, const QString& title)
 {
-    QString path =
+    const QString chosen =
         FileDialog::saveFileName(m_editor, u"打印试卷"_s, u"PDF 文件 (*.pdf)"_s, nullptr,
-                                 QDir(m_programFolder).filePath(fileNameOf(m_title) + u".pdf"_s));
-    if (path.isEmpty())
+                                 QDir(m_programFolder).filePath(proposedPaperFileName(title)));
+    if (chosen.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += u".pdf"_s;
+    const PrintFiles files = printFilesFor(chosen);
     try {
         if (const std::optional<QString> failure =
-                printPaper(m_bank, m_state.bankCount, choice, path)) {
+                printPaper(m_bank, m_state.bankCount, choice, files)) {
             MessageBox::critical(m_editor, *failure, u"打印试卷"_s);
             return;
         }
@@ -340,8 +334,11 @@ void MaintenanceSession::printToFile(const PrintChoice& choice)
         showBankFailure(m_editor, error);
         return;
     }
-    MessageBox::information(m_editor, u"试卷已保存为“%1”。"_s.arg(QDir::toNativeSeparators(path)),
-                            u"打印试卷"_s);
+    MessageBox::information(
+        m_editor,
+        u"试卷已保存为“%1”，\r答案已保存为“%2”。"_s.arg(QDir::toNativeSeparators(files.paper),
+                                                        QDir::toNativeSeparators(files.answers)),
+        u"打印试卷"_s);
 }
 
 } // namespace korv

@@ -71,9 +71,10 @@ private:
     void addImportedQuestions(const ImportPreparation& preparation);
     // 导出题目…: every question into a file of the chosen format.
     void exportQuestions();
-    // 打印试卷…: the paper chosen in Frm_Print, then the file it is written to.
+    // 打印试卷…: the paper chosen in Frm_Print, then the file of the candidates' copy;
+    // the teacher's copy goes beside it.
     void showPrintChoice();
-    void printToFile(const PrintChoice& choice);
+    void printToFile(const PrintChoice& choice, const QString& title);
 
     QuestionBank& m_bank;
     QString m_title;

@@ -25,17 +25,17 @@ struct EditorTab
 {
     QString caption;
     QuestionType type;
+    QString insertItem;        // objectName of the insert menu's item for the type
     QStringList headers;       // grid columns 0 ...
     QList<WidthFactor> widths; // grid columns 0 ...
 };
 
-// The three tabs in order: single choice, multiple choice, true/false. Fill-in
-// questions have no tab.
-const std::array<EditorTab, 3>& editorTabs();
+inline constexpr int kEditorTabCount = 4;
 
-// The type a tab edits, told by its caption as the tab control shows it; any caption
-// but the first two is true/false.
-QuestionType typeOfTabCaption(const QString& caption);
+// The tabs in order, one per type: single choice, multiple choice, true/false,
+// fill-in. Whatever the editor does on a tab takes the type from here, by the tab's
+// index, never from the caption the tab control shows.
+const std::array<EditorTab, kEditorTabCount>& editorTabs();
 
 // Widths of the grid columns of `tab` for a grid `gridWidth` wide, each rounded.
 QList<int> columnWidths(int tab, int gridWidth);

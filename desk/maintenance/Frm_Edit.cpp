@@ -10,6 +10,7 @@
 #include "desk/maintenance/QuestionGridModel.h"
 #include "desk/state/ExtractPicture.h"
 #include "desk/state/QuestionBank.h"
+#include "exchange/QuestionRules.h"
 #include "store/ChunkTable.h"
 #include "store/StoreError.h"
 #include "ui/Fonts.h"
@@ -96,7 +97,7 @@ Frm_Edit::Frm_Edit(MaintenanceState& state, QuestionBank& bank, const QString& t
     m_grid->installEventFilter(this);
 
     m_tabs->setObjectName(u"SST1"_s);
-    for (int tab = 0; tab < 3; ++tab)
+    for (int tab = 0; tab < kEditorTabCount; ++tab)
         m_tabs->addTab(buildTabPage(tab), editorTabs()[tab].caption);
 
     m_add = new QPushButton(u"添加记录(&A)"_s);
@@ -209,12 +210,10 @@ void Frm_Edit::buildMenus()
     connect(m_deleteAction, &QAction::triggered, this, &Frm_Edit::deleteBlock);
     m_insertMenu = records->addMenu(u"插入记录"_s);
     m_insertMenu->setObjectName(u"MnuRInsert"_s);
-    const std::array<std::pair<QString, QString>, 3> inserts{{{u"MnuSCEdit"_s, u"单选题"_s},
-                                                              {u"MnuSMEdit"_s, u"多选题"_s},
-                                                              {u"MnuSJEdit"_s, u"判断题"_s}}};
-    for (int tab = 0; tab < 3; ++tab) {
-        connect(addItem(m_insertMenu, inserts[tab].first, inserts[tab].second), &QAction::triggered,
-                this, [this, tab] {
+    for (int tab = 0; tab < kEditorTabCount; ++tab) {
+        const EditorTab& shown = editorTabs()[tab];
+        connect(addItem(m_insertMenu, shown.insertItem, questionTypeName(shown.type)),
+                &QAction::triggered, this, [this, tab] {
                     showTab(tab);
                     addQuestionToTab(tab);
                 });
@@ -421,7 +420,7 @@ void Frm_Edit::addQuestionToTab(int tab)
 {
     if (refuseChange())
         return;
-    const QuestionType type = typeOfTabCaption(m_tabs->tabText(tab));
+    const QuestionType type = editorTabs()[tab].type;
     if (const auto refusal = additionRefusal(type, m_state.bankCount[typeIndex(type)])) {
         MessageBox::show(this, *refusal, u"添加记录"_s, QMessageBox::Warning);
         return;
@@ -447,7 +446,7 @@ void Frm_Edit::deleteBlock()
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const int tab = currentTab();
-    const QuestionType type = typeOfTabCaption(m_tabs->tabText(tab));
+    const QuestionType type = editorTabs()[tab].type;
     try {
         deleteQuestions(m_bank, m_state.bankCount, type, first, last);
     } catch (const StoreError& error) {

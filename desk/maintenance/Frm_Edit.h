@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/maintenance/EditorTabs.h"
 #include "desk/maintenance/GridSearch.h"
 #include "desk/maintenance/SettingsPage.h"
 
@@ -21,8 +22,8 @@ class QuestionGrid;
 class QuestionGridModel;
 struct MaintenanceState;
 
-// The question editor: one tab and grid per question type (fill-in questions are
-// not edited here), the browse and modify states, adding and deleting. What it
+// The question editor: one tab and grid per question type, the browse and modify
+// states, adding and deleting. What it
 // cannot do itself (sign-in, the settings window, leaving) it asks for by signal.
 class Frm_Edit : public QMainWindow
 {
@@ -100,8 +101,8 @@ private:
     QuestionGridModel* m_model;
     QuestionGrid* m_grid;
     QTabWidget* m_tabs;
-    std::array<QLineEdit*, 3> m_rowFields{};
-    std::array<QLineEdit*, 3> m_textFields{};
+    std::array<QLineEdit*, kEditorTabCount> m_rowFields{};
+    std::array<QLineEdit*, kEditorTabCount> m_textFields{};
     QPushButton* m_add;
     QPushButton* m_delete;
     QPushButton* m_modify;

@@ -2,7 +2,6 @@
 
 #include "ui/Fonts.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -15,7 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace korv {
 
 Frm_Print::Frm_Print(const QStringList& papers, QWidget* parent)
-    : QDialog(parent), m_paper(new QComboBox), m_withKeys(new QCheckBox(u"打印答案"_s))
+    : QDialog(parent), m_paper(new QComboBox)
 {
     setObjectName(u"Frm_Print"_s);
     setWindowTitle(u"打印试卷"_s);
@@ -24,12 +23,10 @@ Frm_Print::Frm_Print(const QStringList& papers, QWidget* parent)
 
     m_paper->setObjectName(u"CboPaper"_s);
     m_paper->addItems(papers);
-    m_withKeys->setObjectName(u"ChkKeys"_s);
     auto* choice = new QFormLayout;
     auto* paperLabel = new QLabel(u"试卷(&P)："_s);
     paperLabel->setBuddy(m_paper);
     choice->addRow(paperLabel, m_paper);
-    choice->addRow(QString(), m_withKeys);
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = buttons->addButton(u"确定"_s, QDialogButtonBox::AcceptRole);
@@ -39,7 +36,8 @@ Frm_Print::Frm_Print(const QStringList& papers, QWidget* parent)
     cancel->setObjectName(u"CmdCancel"_s);
 
     auto* layout = new QVBoxLayout(this);
-    auto* note = new QLabel(u"打印答案时另附答案页，为教师用卷；不打印答案的试卷可发给考生。"_s);
+    auto* note = new QLabel(
+        u"同一份试卷存为两个文件：“-试卷”发给考生，“-答案”在试卷之后另附参考答案，为教师用卷。"_s);
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addLayout(choice);
@@ -48,7 +46,7 @@ Frm_Print::Frm_Print(const QStringList& papers, QWidget* parent)
     // Closed first, so the file dialog and the message that follow are not behind it.
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         accept();
-        Q_EMIT printChosen({m_paper->currentIndex() + 1, m_withKeys->isChecked()});
+        Q_EMIT printChosen({m_paper->currentIndex() + 1});
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &Frm_Print::reject);
     m_paper->setFocus();

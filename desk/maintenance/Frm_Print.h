@@ -5,14 +5,13 @@
 #include <QDialog>
 #include <QStringList>
 
-class QCheckBox;
 class QComboBox;
 
 namespace korv {
 
 // "打印试卷": which paper to print, out of the entries the candidates choose from (the
-// fixed papers, then 随机组卷), and whether the answer keys go with it. 确定 closes
-// it and says what was chosen; where the file goes is asked for afterwards.
+// fixed papers, then 随机组卷). 确定 closes it and says what was chosen; where the
+// candidates' and the teacher's copies go is asked for afterwards.
 class Frm_Print : public QDialog
 {
     Q_OBJECT
@@ -26,7 +25,6 @@ Q_SIGNALS:
 
 private:
     QComboBox* m_paper;
-    QCheckBox* m_withKeys;
 };
 
 } // namespace korv

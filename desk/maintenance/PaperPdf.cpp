@@ -1,5 +1,6 @@
 #include "PaperPdf.h"
 
+#include "desk/answering/AnswerRules.h"
 #include "desk/answering/OptionOrder.h"
 #include "desk/answering/QuestionTexts.h"
 #include "store/ResultTable.h"
@@ -255,8 +256,8 @@ void PaperLayout::addKeys(const PrintedPaper& paper)
         heading.keepWithNext = true;
         QTextCursor(heading.text.get())
             .insertText(u"%1、%2"_s.arg(chineseOrdinal(++section), resultTypeName(type)));
-        // Choice and true/false keys are a few letters and go five to a row; a fill-in
-        // key may be a phrase and has a row of its own.
+        // Choice keys are a few letters and true/false keys one word, five to a row; a
+        // fill-in key may be a phrase and has a row of its own.
         const int end = std::min<int>(number + paper.perType[t], paper.questions.size());
         while (number < end) {
             QTextCursor row(newPiece(m_body).text.get());
@@ -269,7 +270,7 @@ void PaperLayout::addKeys(const PrintedPaper& paper)
             QTextTable* cells = row.insertTable(1, kKeysPerRow, columns);
             for (int column = 0; column < kKeysPerRow && number < end; ++column, ++number)
                 cells->cellAt(0, column).firstCursorPosition().insertText(
-                    numbered(number + 1, paper.questions[number].SubjectKey));
+                    numbered(number + 1, printedKey(type, paper.questions[number].SubjectKey)));
         }
     }
 }
@@ -353,6 +354,17 @@ void PaperLayout::paint(QPainter& painter)
 }
 
 } // namespace
+
+QString printedKey(QuestionType type, const QString& key)
+{
+    if (type == QuestionType::TrueFalse) {
+        for (const int option : {0, 1}) {
+            if (answerMatches(answerLetters(type, optionCode(option), {}), key))
+                return trueFalseCaption(option, false);
+        }
+    }
+    return key;
+}
 
 QString pageFootText(int page, int pages)
 {

@@ -7,11 +7,14 @@
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "desk/state/ReadPaperSettings.h"
-#include "exchange/Codecs.h"
 #include "store/SettingsRecord.h"
 #include "store/Transaction.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,6 +44,33 @@ PrintedPaper readPrintedPaper(QuestionBank& bank, const DeskState& composed)
     return printed;
 }
 
+QString notWrittenText(const QSaveFile& file)
+{
+    return u"无法写入“%1”：%2。"_s.arg(QDir::toNativeSeparators(file.fileName()),
+                                       file.errorString());
+}
+
+// Both copies are written whole before either takes the place of a file, so that a
+// failure leaves no new paper beside the keys of an older print, nor new keys beside an
+// older paper.
+std::optional<QString> writeCopies(const PrintFiles& files, const QByteArray& paper,
+                                   const QByteArray& answers)
+{
+    QSaveFile paperFile(files.paper);
+    QSaveFile answerFile(files.answers);
+    for (const auto& [file, bytes] : {std::pair{&paperFile, &paper}, {&answerFile, &answers}}) {
+        if (!file->open(QIODevice::WriteOnly) || file->write(*bytes) != bytes->size())
+            return notWrittenText(*file);
+    }
+    if (!paperFile.commit())
+        return notWrittenText(paperFile);
+    if (!answerFile.commit()) {
+        QFile::remove(files.paper);
+        return notWrittenText(answerFile);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QString> readPrintSettings(QuestionBank& bank, PaperSettings& settings)
@@ -53,8 +83,27 @@ std::optional<QString> readPrintSettings(QuestionBank& bank, PaperSettings& sett
     return std::nullopt;
 }
 
+QString proposedPaperFileName(const QString& title)
+{
+    static const QRegularExpression refused(uR"([\\/:*?"<>|])"_s);
+    return QString(title).replace(refused, u"_"_s) + u"-试卷.pdf"_s;
+}
+
+PrintFiles printFilesFor(const QString& chosen)
+{
+    const QFileInfo file(chosen);
+    const QString suffix = file.suffix().isEmpty() ? u"pdf"_s : file.suffix();
+    QString name = file.suffix().isEmpty() ? file.fileName() : file.completeBaseName();
+    const QString paperEnding = u"-试卷"_s;
+    if (name.endsWith(paperEnding))
+        name.chop(paperEnding.size());
+    const QDir folder = file.dir();
+    return {file.suffix().isEmpty() ? chosen + u".pdf"_s : chosen,
+            folder.filePath(name + u"-答案."_s + suffix)};
+}
+
 std::optional<QString> printPaper(QuestionBank& bank, const std::array<int, 4>& bankCount,
-                                  const PrintChoice& choice, const QString& path)
+                                  const PrintChoice& choice, const PrintFiles& files)
 {
     DeskState composed;
     if (std::optional<QString> problem = readPrintSettings(bank, composed.paperSettings))
@@ -70,9 +119,7 @@ std::optional<QString> printPaper(QuestionBank& bank, const std::array<int, 4>& 
             return refusal;
         printed = readPrintedPaper(bank, composed);
     }
-    if (const std::optional<QString> failure = writeFile(path, paperPdf(printed, choice.withKeys)))
-        return u"无法写入“%1”：%2。"_s.arg(QDir::toNativeSeparators(path), *failure);
-    return std::nullopt;
+    return writeCopies(files, paperPdf(printed, false), paperPdf(printed, true));
 }
 
 } // namespace korv

@@ -17,20 +17,38 @@ class QuestionBank;
 struct PrintChoice
 {
     int paper = 1;
-    // The teacher's copy: the answer-key pages follow the questions. Without it no key
-    // appears anywhere, so the copy can be handed to candidates.
-    bool withKeys = false;
 
     bool operator==(const PrintChoice&) const = default;
 };
 
+// The two copies of one print: the candidates' paper, and the teacher's with the answer
+// keys after the same pages.
+struct PrintFiles
+{
+    QString paper;
+    QString answers;
+
+    bool operator==(const PrintFiles&) const = default;
+};
+
+// The file name first proposed for the candidates' copy of a paper titled `title`:
+// "<title>-试卷.pdf", the characters Windows refuses in a file name made "_".
+QString proposedPaperFileName(const QString& title);
+
+// The files one print writes when the teacher chose `chosen` for the candidates' copy:
+// that file, given ".pdf" when its name has no extension, and the teacher's copy beside
+// it, whose name ends in "-答案" where the chosen one ends in "-试卷", or adds "-答案".
+PrintFiles printFilesFor(const QString& chosen);
+
 // The whole print: the paper settings read afresh from the bank, the paper composed by
-// the desk's own rules for `choice`, written as a PDF to `path`. With the settings that
-// shuffle, the print is one candidate's shuffled paper, its keys in its own letters. The
-// bank is left as it was, since a printed random paper is no candidate's attempt. Returns why
-// nothing was printed, in words for the teacher. Throws StoreError when the bank cannot be read.
+// the desk's own rules for `choice` once, and both copies written from that one paper, so
+// the keys are those of the paper handed out even when the settings shuffle. The print is
+// then one candidate's shuffled paper, its keys in its own letters. The bank is left as it
+// was, since a printed random paper is no candidate's attempt. Returns why nothing was
+// printed, in words for the teacher; no copy is left without the other then. Throws
+// StoreError when the bank cannot be read.
 std::optional<QString> printPaper(QuestionBank& bank, const std::array<int, 4>& bankCount,
-                                  const PrintChoice& choice, const QString& path);
+                                  const PrintChoice& choice, const PrintFiles& files);
 
 // The paper settings as the settings row holds them now: a teacher may have changed them
 // since the desk started. Returns why they cannot be printed from, in words for the

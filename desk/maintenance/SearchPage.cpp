@@ -1,5 +1,7 @@
 #include "SearchPage.h"
 
+#include "desk/maintenance/EditorTabs.h"
+#include "exchange/QuestionRules.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/Twips.h"
@@ -67,13 +69,14 @@ void SearchPage::buildControls()
         placed(new QLabel(u"替换值："_s), this, u"LblQuery2"_s, twipsRect(120, 615, 1000, 255));
     m_replacement = placed(new QLineEdit, this, u"TxtReplace"_s, twipsRect(1140, 570, 3000, 315));
 
+    // One scope per tab of the editor, in the order of its tabs.
     auto* frame =
-        placed(new QGroupBox(u"搜索范围"_s), this, u"FrmQuery"_s, twipsRect(120, 1020, 1800, 1440));
+        placed(new QGroupBox(u"搜索范围"_s), this, u"FrmQuery"_s, twipsRect(120, 1020, 1800, 1560));
     m_scope = new QButtonGroup(this);
-    const QStringList scopes = {u"单选题"_s, u"多选题"_s, u"判断题"_s};
-    for (int k = 0; k < scopes.size(); ++k) {
-        auto* option = placed(new QRadioButton(scopes[k]), frame, u"OptS_"_s + QString::number(k),
-                              twipsRect(240, 300 + 360 * k, 1400, 300));
+    for (int k = 0; k < kEditorTabCount; ++k) {
+        auto* option =
+            placed(new QRadioButton(questionTypeName(editorTabs()[k].type)), frame,
+                   u"OptS_"_s + QString::number(k), twipsRect(240, 300 + 300 * k, 1400, 300));
         m_scope->addButton(option, k);
     }
 
@@ -107,6 +110,7 @@ void SearchPage::buildControls()
                         m_scope->button(0),
                         m_scope->button(1),
                         m_scope->button(2),
+                        m_scope->button(3),
                         m_direction,
                         m_wholeWord,
                         m_matchCase};

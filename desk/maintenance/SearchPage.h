@@ -23,7 +23,7 @@ public:
     explicit SearchPage(QWidget* parent = nullptr);
 
     // Each time the page is opened: replace controls folded away again, the scope on
-    // the editor's tab (0, 1, 2), every option back to the plain search.
+    // the editor's tab (0 … 3), every option back to the plain search.
     void prepare(int editorTab);
     void setReplaceAllowed(bool allowed);
 

@@ -635,29 +635,36 @@ void TestMaintenance::printedPaperGoesToTheChosenFile()
     QVERIFY(MessageBox::shown().isEmpty());
     QCOMPARE(QDir(m_folder->path()).entryList({u"*.pdf"_s}), QStringList());
 
-    // A name without an extension is given ".pdf".
+    // One print gives both copies: the name chosen for the candidates' paper, ".pdf"
+    // added, and the teacher's beside it.
     print->trigger();
     choice = shown(u"Frm_Print"_s);
     child<QComboBox>(choice, u"CboPaper"_s)->setCurrentIndex(1);
-    click(choice, u"ChkKeys"_s);
-    const QString path = QDir(m_folder->path()).filePath(u"第2套"_s);
+    const QString path = QDir(m_folder->path()).filePath(u"第2套-试卷"_s);
     FileDialog::queueAnswer(path);
     MessageBox::queueAnswer(QMessageBox::Ok);
     click(choice, u"CmdOK"_s);
     QTRY_VERIFY(!shown(u"Frm_Print"_s));
+    const QString paper = path + u".pdf"_s;
+    const QString answers = QDir(m_folder->path()).filePath(u"第2套-答案.pdf"_s);
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().constLast().text,
-             u"试卷已保存为“%1”。"_s.arg(QDir::toNativeSeparators(path + u".pdf"_s)));
-    QFile pdf(path + u".pdf"_s);
-    QVERIFY(pdf.open(QIODevice::ReadOnly));
-    QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
-    // The paper and the copy chosen are the ones printed.
-    QProcess text;
-    text.start(u"pdftotext"_s, {path + u".pdf"_s, u"-"_s});
-    QVERIFY(text.waitForFinished());
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+             u"试卷已保存为“%1”，\r答案已保存为“%2”。"_s.arg(QDir::toNativeSeparators(paper),
+                                                             QDir::toNativeSeparators(answers)));
+    QCOMPARE(QDir(m_folder->path()).entryList({u"*.pdf"_s}),
+             (QStringList{u"第2套-答案.pdf"_s, u"第2套-试卷.pdf"_s}));
+    const auto textOf = [](const QString& pdf) {
+        QProcess text;
+        text.start(u"pdftotext"_s, {pdf, u"-"_s});
+        return text.waitForFinished() ? QString::fromUtf8(text.readAllStandardOutput()) : QString();
+    };
+    // The paper chosen is the one printed; only the teacher's copy has the keys.
+    const QString printed = textOf(paper);
     QVERIFY2(printed.contains(u"第2套试卷"_s), qPrintable(printed));
-    QVERIFY(printed.contains(u"参考答案"_s));
+    QVERIFY(!printed.contains(u"参考答案"_s));
+    const QString withKeys = textOf(answers);
+    QVERIFY2(withKeys.contains(u"第2套试卷"_s), qPrintable(withKeys));
+    QVERIFY(withKeys.contains(u"参考答案"_s));
     QCOMPARE(shownWindows(), QStringList{u"Frm_Edit"_s});
 }
 

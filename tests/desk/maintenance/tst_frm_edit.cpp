@@ -47,10 +47,13 @@ private Q_SLOTS:
     void browseOpensNoEditor();
     void firstShowingIsReadyToType();
     void editingATrueFalseCellStoresItsContent();
+    void fillInKeysAreShownAndCorrected();
     void clickingElsewhereStoresTheEditedCell();
     void editFieldOpensTheEditorWithItsText();
     void addThenDeleteOffersTheNewQuestion();
     void insertMenuAddsToItsType();
+    void tabsKeepTheirTypesWhateverTheirCaptions_data();
+    void tabsKeepTheirTypesWhateverTheirCaptions();
     void deletingNeedsWholeRows();
     void draggingSerialsUpwardDeletesTheBlock();
     void activationShowsTheSingleChoiceTab();
@@ -302,6 +305,60 @@ void TestFrmEdit::editingATrueFalseCellStoresItsContent()
     QCOMPARE(m_bank->questionAt(4 + 2 + 2).Content, model().index(1, 1).data().toString());
 }
 
+// A wrong fill-in key, once found, is corrected where the other keys are: the key
+// column of its own tab.
+void TestFrmEdit::fillInKeysAreShownAndCorrected()
+{
+    openEditor({2, 1, 1, 3});
+    auto* tabs = child<QTabWidget>(m_editor.get(), u"SST1"_s);
+    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->tabText(3), u"填空题编辑"_s);
+    m_editor->showTab(3);
+    QCOMPARE(model().rowCount(), 3);
+    QStringList headers;
+    for (int column = 0; column < model().columnCount(); ++column)
+        headers << model().headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(headers, (QStringList{u"章节"_s, u"题目"_s, u"答案"_s}));
+    const Question second = m_bank->questionAt(2 + 1 + 1 + 2);
+    QVERIFY(second.subjectid.startsWith(u'4'));
+    QCOMPARE(model().headerData(1, Qt::Vertical).toString(), u"2"_s);
+    QCOMPARE(model().index(1, 1).data().toString(), second.Content);
+    QCOMPARE(model().index(1, 2).data().toString(), second.SubjectKey);
+
+    click(m_editor.get(), u"CmdModify"_s);
+    grid().setCurrentIndex(model().index(1, 2));
+    grid().setFocus();
+    pressKey(Qt::Key_Return);
+    QLineEdit* editor = grid().cellEditor().openEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), second.SubjectKey);
+    editor->setText(u"TCP/IP"_s);
+    pressKey(Qt::Key_Return);
+    QCOMPARE(m_bank->questionAt(2 + 1 + 1 + 2).SubjectKey, u"TCP/IP"_s);
+    QCOMPARE(m_bank->questionAt(2 + 1 + 1 + 2).Content, second.Content);
+
+    // The search finds it there, from whichever tab it is asked on.
+    m_editor->showTab(0);
+    GridSearchOptions search;
+    search.text = u"TCP/IP"_s;
+    QVERIFY(m_editor->findInTab(search, 3));
+    QCOMPARE(m_editor->currentTab(), 3);
+    QCOMPARE(grid().currentIndex(), model().index(1, 2));
+
+    // Added and deleted on its own tab, as the other types are.
+    click(m_editor.get(), u"CmdAdd"_s);
+    QCOMPARE(m_state.bankCount, (std::array<int, 4>{2, 1, 1, 4}));
+    QCOMPARE(m_bank->questionAt(2 + 1 + 1 + 4).subjectid, u"40004"_s);
+    QCOMPARE(model().rowCount(), 4);
+    QVERIFY(grid().selectionModel()->isRowSelected(3, {}));
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(m_editor.get(), u"CmdDel"_s);
+    QVERIFY(MessageBox::shown().constLast().text.startsWith(u"您正准备删除1条"_s));
+    QCOMPARE(m_state.bankCount, (std::array<int, 4>{2, 1, 1, 3}));
+    QCOMPARE(listSubjectIds(m_bank->database()).mid(4),
+             (QList<QString>{u"40001"_s, u"40002"_s, u"40003"_s}));
+}
+
 void TestFrmEdit::clickingElsewhereStoresTheEditedCell()
 {
     openEditor({9, 0, 0, 0});
@@ -368,6 +425,7 @@ void TestFrmEdit::insertMenuAddsToItsType()
 {
     openEditor({3, 0, 2, 0});
     QCOMPARE(m_editor->currentTab(), 0);
+    QCOMPARE(action(u"MnuSJEdit"_s)->text(), u"判断题"_s);
     action(u"MnuSJEdit"_s)->trigger();
     QCOMPARE(m_editor->currentTab(), 2);
     QCOMPARE(m_state.bankCount[2], 3);
@@ -379,6 +437,48 @@ void TestFrmEdit::insertMenuAddsToItsType()
     QCOMPARE(m_editor->currentTab(), 1);
     QCOMPARE(m_bank->questionAt(3 + 1).subjectid, u"20001"_s);
     QCOMPARE(model().rowCount(), 1);
+
+    QVERIFY(action(u"MnuSTEdit"_s));
+    QCOMPARE(action(u"MnuSTEdit"_s)->text(), u"填空题"_s);
+    action(u"MnuSTEdit"_s)->trigger();
+    QCOMPARE(m_editor->currentTab(), 3);
+    QCOMPARE(m_state.bankCount, (std::array<int, 4>{3, 1, 3, 1}));
+    QCOMPARE(m_bank->questionAt(3 + 1 + 3 + 1).subjectid, u"40001"_s);
+    QCOMPARE(model().rowCount(), 1);
+}
+
+void TestFrmEdit::tabsKeepTheirTypesWhateverTheirCaptions_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("single choice") << 0 << u"10003"_s;
+    QTest::newRow("multiple choice") << 1 << u"20003"_s;
+    QTest::newRow("true/false") << 2 << u"30003"_s;
+    QTest::newRow("fill-in") << 3 << u"40003"_s;
+}
+
+// A caption is only what the tab shows: one changed, say by a translation, leaves
+// each tab adding and deleting questions of its own type.
+void TestFrmEdit::tabsKeepTheirTypesWhateverTheirCaptions()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, added);
+    openEditor({2, 2, 2, 2});
+    auto* tabs = child<QTabWidget>(m_editor.get(), u"SST1"_s);
+    for (int k = 0; k < tabs->count(); ++k)
+        tabs->setTabText(k, u"题目"_s);
+    m_editor->showTab(tab);
+    QCOMPARE(m_editor->currentTab(), tab);
+    click(m_editor.get(), u"CmdAdd"_s);
+    std::array<int, 4> counts{2, 2, 2, 2};
+    counts[tab] = 3;
+    QCOMPARE(m_state.bankCount, counts);
+    QVERIFY(listSubjectIds(m_bank->database()).contains(added));
+
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    click(m_editor.get(), u"CmdDel"_s);
+    QCOMPARE(m_state.bankCount, (std::array<int, 4>{2, 2, 2, 2}));
+    QVERIFY(!listSubjectIds(m_bank->database()).contains(added));
 }
 
 void TestFrmEdit::deletingNeedsWholeRows()

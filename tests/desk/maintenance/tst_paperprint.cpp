@@ -135,6 +135,17 @@ QMap<int, QString> keysOn(const QString& page)
     return keys;
 }
 
+// The key the answer pages give question `number` of a paper of the demo's counts
+// (10, 5, 5, 5): a true/false key in the words of the paper's boxes.
+QString printedKeyOf(int number, const QString& bankKey)
+{
+    if (number < 16 || number > 20)
+        return bankKey;
+    if (bankKey == u"Y"_s)
+        return u"正确"_s;
+    return bankKey == u"N"_s ? u"错误"_s : bankKey;
+}
+
 // No ink in the side margins of any page: whatever is printed stays within its lines.
 bool marginsBlank(const QImage& image)
 {
@@ -182,7 +193,12 @@ private Q_SLOTS:
     void init();
 
     void teachersCopyOfTheDemoPaper();
-    void candidatesCopyIsTheTeachersWithoutTheKeys();
+    void bothCopiesComeFromOneDraw_data();
+    void bothCopiesComeFromOneDraw();
+    void trueFalseKeysInTheWordsOfTheBoxes_data();
+    void trueFalseKeysInTheWordsOfTheBoxes();
+    void copiesAreNamedAsAPair_data();
+    void copiesAreNamedAsAPair();
     void shuffledOptionsPrintWithKeysInTheirLetters();
     void longTextsWrapWithinTheMargins();
     void noQuestionRunsOverAPageEnd();
@@ -190,6 +206,7 @@ private Q_SLOTS:
     void randomPaperLeavesTheBankAsItWas();
     void refusalsWriteNoFile_data();
     void refusalsWriteNoFile();
+    void unwritableKeysLeaveThePaperAsItWas();
 
     void choiceWindowSaysWhatWasChosen_data();
     void choiceWindowSaysWhatWasChosen();
@@ -199,6 +216,8 @@ private:
     // The demo bank, opened as the desk opens it.
     void openDemoBank();
     QString writePdf(const PrintedPaper& paper, bool withKeys, const QString& name);
+    // Prints `paper` of the demo bank once, to a pair named after 试卷.pdf.
+    PrintFiles printDemo(int paper);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QuestionBank> m_bank;
@@ -220,6 +239,15 @@ void TestPaperPrint::openDemoBank()
     m_bank = std::make_unique<QuestionBank>(openQuestionBank(path, suiteKey(), m_opened));
 }
 
+PrintFiles TestPaperPrint::printDemo(int paper)
+{
+    const PrintFiles files = printFilesFor(m_folder->filePath(u"计算机-试卷.pdf"_s));
+    if (const std::optional<QString> failure =
+            printPaper(*m_bank, m_opened.bankCount, {paper}, files))
+        qWarning() << *failure;
+    return files;
+}
+
 QString TestPaperPrint::writePdf(const PrintedPaper& paper, bool withKeys, const QString& name)
 {
     const QString path = m_folder->filePath(name);
@@ -232,8 +260,7 @@ QString TestPaperPrint::writePdf(const PrintedPaper& paper, bool withKeys, const
 void TestPaperPrint::teachersCopyOfTheDemoPaper()
 {
     openDemoBank();
-    const QString pdf = m_folder->filePath(u"教师用卷.pdf"_s);
-    QCOMPARE(printPaper(*m_bank, m_opened.bankCount, {1, true}, pdf), std::nullopt);
+    const QString pdf = printDemo(1).answers;
     // The questions the desk gives as paper 1.
     const CandidatePaper expected = assembleFixedPaper(m_bank->database(), 1, m_opened.bankCount,
                                                        m_opened.paperSettings.perType());
@@ -297,38 +324,120 @@ void TestPaperPrint::teachersCopyOfTheDemoPaper()
     const QMap<int, QString> keys = keysOn(keyPage);
     QCOMPARE(keys.size(), questions.size());
     for (int n = 0; n < questions.size(); ++n)
-        QCOMPARE(keys.value(n + 1), questions[n].SubjectKey);
+        QCOMPARE(keys.value(n + 1), printedKeyOf(n + 1, questions[n].SubjectKey));
 }
 
-void TestPaperPrint::candidatesCopyIsTheTeachersWithoutTheKeys()
+void TestPaperPrint::bothCopiesComeFromOneDraw_data()
 {
-    openDemoBank();
-    const QString teachers = m_folder->filePath(u"教师用卷.pdf"_s);
-    const QString candidates = m_folder->filePath(u"考生用卷.pdf"_s);
-    QCOMPARE(printPaper(*m_bank, m_opened.bankCount, {2, true}, teachers), std::nullopt);
-    QCOMPARE(printPaper(*m_bank, m_opened.bankCount, {2, false}, candidates), std::nullopt);
-    const Rendered withKeys = render(teachers);
-    const Rendered withoutKeys = render(candidates);
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<bool>("shuffled");
+    // The demo bank has three fixed papers; the fourth entry is the random one.
+    QTest::newRow("fixed paper") << 2 << false;
+    QTest::newRow("fixed paper, questions and options shuffled") << 2 << true;
+    QTest::newRow("random paper") << 4 << false;
+    QTest::newRow("random paper, questions and options shuffled") << 4 << true;
+}
 
-    QCOMPARE(withoutKeys.pageCount, withKeys.pageCount - 1);
+// One print writes the candidates' copy and the teacher's, and the teacher's is the
+// same paper page for page, followed by its keys. Each draw of a random or shuffled
+// paper differs, so only one draw for both keeps the keys those of the paper handed out.
+void TestPaperPrint::bothCopiesComeFromOneDraw()
+{
+    QFETCH(int, paper);
+    QFETCH(bool, shuffled);
+    openDemoBank();
+    QVERIFY(writePaperCounts(m_bank->database(), 10, 5, 5, {false, shuffled, shuffled}));
+    const PrintFiles files = printDemo(paper);
+    const Rendered candidates = render(files.paper);
+    const Rendered teachers = render(files.answers);
+
+    QVERIFY(candidates.pageCount >= 1);
+    QCOMPARE(candidates.pageCount, teachers.pageCount - 1);
     // Page for page the same questions; only the count of pages at the foot differs.
-    for (int page = 0; page < withoutKeys.pageCount; ++page) {
+    for (int page = 0; page < candidates.pageCount; ++page) {
         const QString expected =
-            withoutBlanks(withKeys.pages[page])
-                .replace(withoutBlanks(pageFootText(page + 1, withKeys.pageCount)),
-                         withoutBlanks(pageFootText(page + 1, withoutKeys.pageCount)));
-        QCOMPARE(withoutBlanks(withoutKeys.pages[page]), expected);
+            withoutBlanks(teachers.pages[page])
+                .replace(withoutBlanks(pageFootText(page + 1, teachers.pageCount)),
+                         withoutBlanks(pageFootText(page + 1, candidates.pageCount)));
+        QCOMPARE(withoutBlanks(candidates.pages[page]), expected);
     }
-    for (const QString& page : withoutKeys.pages)
+    for (const QString& page : candidates.pages)
         QVERIFY(!page.contains(u"参考答案"_s));
+    QVERIFY(teachers.pages.constLast().contains(u"参考答案"_s));
+
+    // The true/false keys are those of the questions printed under their numbers.
+    const QList<Question> bank = listQuestions(m_bank->database());
+    const QMap<int, QString> blocks = questionBlocks(candidates.pages.join(QString()));
+    const QMap<int, QString> keys = keysOn(teachers.pages.constLast());
+    QCOMPARE(blocks.keys(), oneTo(25));
+    QCOMPARE(keys.keys(), oneTo(25));
+    for (int n = 16; n <= 20; ++n) {
+        const auto question = std::find_if(bank.cbegin(), bank.cend(), [&](const Question& q) {
+            return q.subjectid.startsWith(u'3') && blocks[n].startsWith(withoutBlanks(q.Content));
+        });
+        QVERIFY2(question != bank.cend(), qPrintable(blocks[n]));
+        QCOMPARE(keys.value(n), printedKeyOf(n, question->SubjectKey));
+    }
+}
+
+void TestPaperPrint::trueFalseKeysInTheWordsOfTheBoxes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("true") << 3 << u"Y"_s << u"正确"_s;
+    QTest::newRow("false") << 3 << u"N"_s << u"错误"_s;
+    // Read as the scoring reads a key: case and outer blanks do not count.
+    QTest::newRow("true in lower case") << 3 << u"y"_s << u"正确"_s;
+    QTest::newRow("false with blanks") << 3 << u" N "_s << u"错误"_s;
+    // A key no answer can match is shown as it is, so the teacher sees it is wrong.
+    QTest::newRow("true/false key of neither") << 3 << u"T"_s << u"T"_s;
+    QTest::newRow("single choice") << 1 << u"N"_s << u"N"_s;
+    QTest::newRow("multiple choice") << 2 << u"ACD"_s << u"ACD"_s;
+    QTest::newRow("fill-in Y stays") << 4 << u"Y"_s << u"Y"_s;
+}
+
+void TestPaperPrint::trueFalseKeysInTheWordsOfTheBoxes()
+{
+    QFETCH(int, type);
+    QFETCH(QString, key);
+    QFETCH(QString, printed);
+    QCOMPARE(printedKey(static_cast<QuestionType>(type), key), printed);
+}
+
+void TestPaperPrint::copiesAreNamedAsAPair_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("answers");
+    QTest::newRow("as proposed") << u"/卷/计算机-试卷.pdf"_s << u"/卷/计算机-试卷.pdf"_s
+                                 << u"/卷/计算机-答案.pdf"_s;
+    QTest::newRow("no extension") << u"/卷/计算机-试卷"_s << u"/卷/计算机-试卷.pdf"_s
+                                  << u"/卷/计算机-答案.pdf"_s;
+    QTest::newRow("a name of one's own")
+        << u"/卷/期中.pdf"_s << u"/卷/期中.pdf"_s << u"/卷/期中-答案.pdf"_s;
+    QTest::newRow("a dot in the name")
+        << u"/卷/2024.1-试卷.PDF"_s << u"/卷/2024.1-试卷.PDF"_s << u"/卷/2024.1-答案.PDF"_s;
+    // Never the same file as the paper, whatever it is called.
+    QTest::newRow("named like the keys")
+        << u"/卷/期中-答案.pdf"_s << u"/卷/期中-答案.pdf"_s << u"/卷/期中-答案-答案.pdf"_s;
+}
+
+void TestPaperPrint::copiesAreNamedAsAPair()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, paper);
+    QFETCH(QString, answers);
+    QCOMPARE(printFilesFor(chosen), (PrintFiles{paper, answers}));
+    QCOMPARE(proposedPaperFileName(u"计算机基础模拟考试"_s), u"计算机基础模拟考试-试卷.pdf"_s);
+    QCOMPARE(proposedPaperFileName(u"期中/期末: A*B?"_s), u"期中_期末_ A_B_-试卷.pdf"_s);
 }
 
 void TestPaperPrint::shuffledOptionsPrintWithKeysInTheirLetters()
 {
     openDemoBank();
     QVERIFY(writePaperCounts(m_bank->database(), 10, 5, 5, {false, false, true}));
-    const QString pdf = m_folder->filePath(u"选项乱序.pdf"_s);
-    QCOMPARE(printPaper(*m_bank, m_opened.bankCount, {1, true}, pdf), std::nullopt);
+    const QString pdf = printDemo(1).answers;
     const CandidatePaper paper = assembleFixedPaper(m_bank->database(), 1, m_opened.bankCount,
                                                     m_opened.paperSettings.perType());
     const QList<Question> bank = listQuestions(m_bank->database());
@@ -374,7 +483,8 @@ void TestPaperPrint::shuffledOptionsPrintWithKeysInTheirLetters()
     for (int n = 16; n <= 25; ++n)
         QCOMPARE(
             keys.value(n),
-            bank.at(bankPosition(paper.slotLocator[n - 1], m_opened.bankCount) - 1).SubjectKey);
+            printedKeyOf(n, bank.at(bankPosition(paper.slotLocator[n - 1], m_opened.bankCount) - 1)
+                                .SubjectKey));
 }
 
 void TestPaperPrint::longTextsWrapWithinTheMargins()
@@ -453,9 +563,7 @@ void TestPaperPrint::randomPaperLeavesTheBankAsItWas()
 {
     openDemoBank();
     const QList<Question> before = listQuestions(m_bank->database());
-    const QString pdf = m_folder->filePath(u"随机.pdf"_s);
-    const int random = m_opened.paperSettings.ZNo + 1;
-    QCOMPARE(printPaper(*m_bank, m_opened.bankCount, {random, true}, pdf), std::nullopt);
+    const QString pdf = printDemo(m_opened.paperSettings.ZNo + 1).answers;
     QCOMPARE(listQuestions(m_bank->database()), before);
 
     const Rendered rendered = render(pdf);
@@ -472,7 +580,7 @@ void TestPaperPrint::randomPaperLeavesTheBankAsItWas()
             return blocks[n].startsWith(withoutBlanks(q.Content));
         });
         QVERIFY2(question != before.cend(), qPrintable(blocks[n]));
-        QCOMPARE(keys.value(n), question->SubjectKey);
+        QCOMPARE(keys.value(n), printedKeyOf(n, question->SubjectKey));
     }
 }
 
@@ -492,28 +600,50 @@ void TestPaperPrint::refusalsWriteNoFile()
     QFETCH(QString, fileName);
     QFETCH(QString, refusal);
     openDemoBank();
-    const QString pdf = m_folder->filePath(fileName);
+    const PrintFiles files = printFilesFor(m_folder->filePath(fileName));
     std::array<int, 4> bankCount = m_opened.bankCount;
     bankCount[0] = singleChoiceInBank;
-    const std::optional<QString> outcome = printPaper(*m_bank, bankCount, {1, true}, pdf);
+    const std::optional<QString> outcome = printPaper(*m_bank, bankCount, {1}, files);
     QVERIFY(outcome);
     QVERIFY2(outcome->startsWith(refusal), qPrintable(*outcome));
-    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(!QFile::exists(files.paper));
+    QVERIFY(!QFile::exists(files.answers));
+}
+
+// A paper whose keys cannot be written is not written either: an older answer file
+// beside it would be taken for its keys.
+void TestPaperPrint::unwritableKeysLeaveThePaperAsItWas()
+{
+    openDemoBank();
+    const PrintFiles files = printFilesFor(m_folder->filePath(u"计算机-试卷.pdf"_s));
+    QFile older(files.paper);
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("older paper");
+    older.close();
+    // A folder where the keys should go.
+    QVERIFY(QDir(m_folder->path()).mkdir(QFileInfo(files.answers).fileName()));
+
+    const std::optional<QString> outcome = printPaper(*m_bank, m_opened.bankCount, {1}, files);
+    QVERIFY(outcome);
+    QVERIFY2(outcome->startsWith(u"无法写入“%1”"_s.arg(QDir::toNativeSeparators(files.answers))),
+             qPrintable(*outcome));
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), QByteArray("older paper"));
+    QCOMPARE(QDir(m_folder->path()).entryList({u"*.pdf*"_s}, QDir::Files),
+             QStringList{u"计算机-试卷.pdf"_s});
 }
 
 void TestPaperPrint::choiceWindowSaysWhatWasChosen_data()
 {
     QTest::addColumn<int>("entry");
-    QTest::addColumn<bool>("withKeys");
-    QTest::newRow("first fixed paper, candidates' copy") << 0 << false;
-    QTest::newRow("third fixed paper, teacher's copy") << 2 << true;
-    QTest::newRow("random paper") << 3 << true;
+    QTest::newRow("first fixed paper") << 0;
+    QTest::newRow("third fixed paper") << 2;
+    QTest::newRow("random paper") << 3;
 }
 
 void TestPaperPrint::choiceWindowSaysWhatWasChosen()
 {
     QFETCH(int, entry);
-    QFETCH(bool, withKeys);
     Frm_Print window({u"第01套试卷"_s, u"第02套试卷"_s, u"第03套试卷"_s, u"随机组卷"_s});
     window.show();
     QList<PrintChoice> chosen;
@@ -522,12 +652,11 @@ void TestPaperPrint::choiceWindowSaysWhatWasChosen()
     auto* papers = child<QComboBox>(&window, u"CboPaper"_s);
     QVERIFY(papers);
     QCOMPARE(papers->currentIndex(), 0);
-    QVERIFY(!child<QCheckBox>(&window, u"ChkKeys"_s)->isChecked());
+    // Both copies come of every print, so there is no choice of copy to make.
+    QVERIFY(!window.findChild<QCheckBox*>());
     papers->setCurrentIndex(entry);
-    if (withKeys)
-        click(&window, u"ChkKeys"_s);
     click(&window, u"CmdOK"_s);
-    QCOMPARE(chosen, (QList<PrintChoice>{PrintChoice{entry + 1, withKeys}}));
+    QCOMPARE(chosen, (QList<PrintChoice>{PrintChoice{entry + 1}}));
     QVERIFY(!window.isVisible());
 }
 
@@ -537,7 +666,7 @@ void TestPaperPrint::choiceWindowCancelledChoosesNothing()
     window.show();
     bool chosen = false;
     connect(&window, &Frm_Print::printChosen, this, [&] { chosen = true; });
-    click(&window, u"ChkKeys"_s);
+    child<QComboBox>(&window, u"CboPaper"_s)->setCurrentIndex(1);
     click(&window, u"CmdCancel"_s);
     QVERIFY(!chosen);
     QVERIFY(!window.isVisible());

@@ -210,25 +210,33 @@ void TestQuestionEditing::editingAFieldStoresIt()
 
 void TestQuestionEditing::gridMapping_data()
 {
+    QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("type");
-    QTest::addColumn<int>("columns");
-    QTest::newRow("single choice") << u"单选题编辑"_s << 1 << 8;
-    QTest::newRow("multiple choice") << u"多选题编辑"_s << 2 << 9;
-    QTest::newRow("true/false") << u"判断题编辑"_s << 3 << 4;
-    QTest::newRow("any other caption") << u"填空题编辑"_s << 3 << 4;
+    QTest::addColumn<QString>("lastHeader");
+    QTest::newRow("single choice") << 0 << u"单选题编辑"_s << 1 << u"选项D"_s;
+    QTest::newRow("multiple choice") << 1 << u"多选题编辑"_s << 2 << u"选项E"_s;
+    QTest::newRow("true/false") << 2 << u"判断题编辑"_s << 3 << u"答案"_s;
+    // The key of a fill-in question is its expected answer, edited in the key column.
+    QTest::newRow("fill-in") << 3 << u"填空题编辑"_s << 4 << u"答案"_s;
 }
 
 void TestQuestionEditing::gridMapping()
 {
+    QFETCH(int, tab);
     QFETCH(QString, caption);
     QFETCH(int, type);
-    QFETCH(int, columns);
-    // The tabs stand in the order of the type digits.
-    const int tab = typeDigit(typeOfTabCaption(caption)) - 1;
-    QCOMPARE(typeDigit(editorTabs()[tab].type), type);
-    QCOMPARE(editorTabs()[tab].headers.size(), columns);
-    QCOMPARE(editorTabs()[tab].headers.first(), u"序号"_s);
+    QFETCH(QString, lastHeader);
+    QCOMPARE(int(editorTabs().size()), 4);
+    const EditorTab& shown = editorTabs()[tab];
+    QCOMPARE(shown.caption, caption);
+    QCOMPARE(typeDigit(shown.type), type);
+    QCOMPARE(shown.headers.first(), u"序号"_s);
+    QCOMPARE(shown.headers.last(), lastHeader);
+    QCOMPARE(shown.widths.size(), shown.headers.size());
+    // Columns 1 ... 3 are the same fields on every tab; only the choices have options.
+    QCOMPARE(shown.headers.size() - 4, optionPlaces(shown.type));
+    QCOMPARE(fieldOfGridColumn(3), QuestionField::SubjectKey);
     QCOMPARE(serialText(u"10012"_s), u"12"_s);
     QCOMPARE(serialText(u"39999"_s), u"9999"_s);
     QCOMPARE(fieldOfGridColumn(2), QuestionField::Content);
@@ -241,6 +249,7 @@ void TestQuestionEditing::columnWidthsFollowTheFactors()
     QCOMPARE(columnWidths(0, 1500), (QList<int>{100, 100, 400, 100, 200, 200, 200, 200}));
     QCOMPARE(columnWidths(1, 1500), (QList<int>{100, 100, 300, 100, 200, 200, 200, 200, 200}));
     QCOMPARE(columnWidths(2, 1000), (QList<int>{67, 100, 700, 100}));
+    QCOMPARE(columnWidths(3, 1500), (QList<int>{100, 150, 900, 300}));
 }
 
 QTEST_GUILESS_MAIN(TestQuestionEditing)

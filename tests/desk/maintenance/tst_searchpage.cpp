@@ -42,7 +42,7 @@ bool shownOn(QWidget* page, const QString& name)
 QStringList checkedScopes(QWidget* page)
 {
     QStringList names;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 4; ++k) {
         const QString name = u"OptS_"_s + QString::number(k);
         if (auto* option = child<QRadioButton>(page, name); option && option->isChecked())
             names << name;
@@ -111,19 +111,13 @@ void TestSearchPage::controls()
     SearchPage page;
     QCOMPARE(page.objectName(), u"Pic2"_s);
     const QList<std::pair<QString, QString>> captions = {
-        {u"LblQuery1"_s, u"查找内容："_s},
-        {u"LblQuery2"_s, u"替换值："_s},
-        {u"LblQuery3"_s, u"方向"_s},
-        {u"OptS_0"_s, u"单选题"_s},
-        {u"OptS_1"_s, u"多选题"_s},
-        {u"OptS_2"_s, u"判断题"_s},
-        {u"ChkQuery1"_s, u"全字匹配"_s},
-        {u"CheckQuery2"_s, u"区分大小写"_s},
-        {u"CmdFind"_s, u"查找下一个(&N)"_s},
-        {u"CmdBack"_s, u"取消"_s},
-        {u"CmdReplace1"_s, u"替换(&R)..."_s},
-        {u"CmdReplace2"_s, u"替换(&R)"_s},
-        {u"CmdReplace3"_s, u"全部替换(&A)"_s},
+        {u"LblQuery1"_s, u"查找内容："_s},   {u"LblQuery2"_s, u"替换值："_s},
+        {u"LblQuery3"_s, u"方向"_s},         {u"OptS_0"_s, u"单选题"_s},
+        {u"OptS_1"_s, u"多选题"_s},          {u"OptS_2"_s, u"判断题"_s},
+        {u"OptS_3"_s, u"填空题"_s},          {u"ChkQuery1"_s, u"全字匹配"_s},
+        {u"CheckQuery2"_s, u"区分大小写"_s}, {u"CmdFind"_s, u"查找下一个(&N)"_s},
+        {u"CmdBack"_s, u"取消"_s},           {u"CmdReplace1"_s, u"替换(&R)..."_s},
+        {u"CmdReplace2"_s, u"替换(&R)"_s},   {u"CmdReplace3"_s, u"全部替换(&A)"_s},
     };
     for (const auto& [name, caption] : captions) {
         QString shown;
@@ -136,7 +130,11 @@ void TestSearchPage::controls()
     auto* frame = child<QWidget>(&page, u"FrmQuery"_s);
     QVERIFY(frame);
     QCOMPARE(frame->property("title").toString(), u"搜索范围"_s);
-    QCOMPARE(child<QRadioButton>(&page, u"OptS_1"_s)->parentWidget(), frame);
+    for (int k = 0; k < 4; ++k) {
+        auto* scope = child<QRadioButton>(&page, u"OptS_"_s + QString::number(k));
+        QCOMPARE(scope->parentWidget(), frame);
+        QVERIFY2(frame->rect().contains(scope->geometry()), qPrintable(scope->objectName()));
+    }
     QVERIFY(child<QLineEdit>(&page, u"TxtQuery"_s));
     QVERIFY(child<QLineEdit>(&page, u"TxtReplace"_s));
 
@@ -154,6 +152,7 @@ void TestSearchPage::prepareRestoresTheDefaults_data()
     QTest::newRow("single-choice tab") << 0 << u"OptS_0"_s;
     QTest::newRow("multiple-choice tab") << 1 << u"OptS_1"_s;
     QTest::newRow("true/false tab") << 2 << u"OptS_2"_s;
+    QTest::newRow("fill-in tab") << 3 << u"OptS_3"_s;
 }
 
 void TestSearchPage::prepareRestoresTheDefaults()
@@ -221,6 +220,8 @@ void TestSearchPage::findCarriesTheOptions_data()
     QTest::newRow("up, capitals not told apart")
         << 2 << u"ABC"_s << 2 << QStringList{u"CheckQuery2"_s, u"OptS_0"_s}
         << options(u"ABC"_s, Direction::Up, false, false) << 0;
+    QTest::newRow("fill-in scope") << 0 << u"IP"_s << 0 << QStringList{u"OptS_3"_s}
+                                   << options(u"IP"_s, Direction::All, false, true) << 3;
     QTest::newRow("empty search text")
         << 0 << QString() << 0 << QStringList{} << options({}, Direction::All, false, true) << 0;
 }
