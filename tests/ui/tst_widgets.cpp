@@ -65,6 +65,7 @@ private Q_SLOTS:
     void fitRules();
     void placedLayoutShrinksToTheScreen();
     void laidOutWindowShrinksToTheScreen();
+    void textKeptReadableTakesFreeRoom();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     // Last: it installs the translator and font for the whole process.
@@ -283,7 +284,7 @@ void TestWidgets::placedLayoutShrinksToTheScreen()
     const QSize design = available.size() * 2;
     QWidget window;
     window.setFixedSize(design);
-    const QRect cornerDesign(design.width() - 200, design.height() - 60, 180, 50);
+    const QRect cornerDesign(design.width() - 400, design.height() - 120, 360, 100);
     auto* corner = new QPushButton(u"查看"_s, &window);
     corner->setGeometry(cornerDesign);
     auto* title = new QLabel(u"计算机考试"_s, &window);
@@ -302,13 +303,41 @@ void TestWidgets::placedLayoutShrinksToTheScreen()
 
     // Later the window's code lays itself out anew, in its own units.
     const QSize wider(design.width() * 2, design.height());
-    const QRect moved(wider.width() - 200, wider.height() - 60, 180, 50);
+    const QRect moved(wider.width() - 400, wider.height() - 120, 360, 100);
     window.setFixedSize(wider);
     corner->setGeometry(moved);
     QTRY_COMPARE(window.frameGeometry().width(), available.width());
     const double narrower = double(window.width()) / wider.width();
     QCOMPARE(corner->geometry(), korv::scaledRect(moved, narrower));
     QVERIFY(available.contains(window.frameGeometry()));
+}
+
+// Text at the smallest size needs more than its shrunk control: the control grows into
+// the free room beside it, but not over the next control.
+void TestWidgets::textKeptReadableTakesFreeRoom()
+{
+    korv::fitWindowsToScreen(*qApp);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setFixedSize(available.size() * 2);
+    auto* caption = new QLabel(u"单选题：10"_s, &window);
+    caption->setFont(korv::interfaceFont(9));
+    caption->setGeometry(QRect(QPoint(40, 40), caption->sizeHint()));
+    auto* cramped = new QLabel(u"多选题：5"_s, &window);
+    cramped->setFont(korv::interfaceFont(9));
+    cramped->setGeometry(QRect(QPoint(40, 200), cramped->sizeHint()));
+    auto* neighbour = new QLabel(u"二"_s, &window);
+    const int neighbourLeft = 40 + cramped->width() + 10;
+    neighbour->setGeometry(neighbourLeft, 200, 40, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QVERIFY(window.width() < available.width() * 2);
+    QCOMPARE(caption->font().pointSizeF(), 9.0);
+    QVERIFY(caption->width() >= caption->sizeHint().width());
+    QVERIFY(caption->height() >= caption->sizeHint().height());
+    QCOMPARE(cramped->geometry().right() + 1, neighbour->geometry().left());
+    QVERIFY(cramped->width() < cramped->sizeHint().width());
 }
 
 // A window with a layout asks for more than the screen holds: it is given the screen.
