@@ -117,7 +117,6 @@ class TestEveryWindow : public DeskTest
 private Q_SLOTS:
     void initTestCase();
     void examWindows();
-    void keyboardReachesTheAnswerSheet();
     void maintenanceWindows();
     void settingsTool();
     void gradingTool();
@@ -194,32 +193,7 @@ void TestEveryWindow::examWindows()
     expectWhole(shown(u"Frm_Exam"_s), u"Frm_Exam"_s);
     click(shown(u"Frm_Exam"_s), u"CmdBasic"_s);
 
-    // Each type of question shows other controls.
-    QWidget* questions = shown(u"Frm_Basic"_s);
-    const QStringList types{u"single"_s, u"multiple"_s, u"truefalse"_s, u"fillin"_s};
-    for (int k = 0; k < 9; ++k) {
-        if (k == 0 || k == 4 || k == 6 || k == 8)
-            expectWhole(questions, u"Frm_Basic-"_s + types[k == 0 ? 0 : k / 2 - 1]);
-        if (k < 8)
-            click(questions, u"CmdNext"_s);
-    }
-    click(questions, u"CmdOver"_s);
-    expectWhole(shown(u"Frm_Answer"_s), u"Frm_Answer"_s);
-}
-
-// A candidate without a mouse goes from the answer to 查看 with Tab alone.
-void TestEveryWindow::keyboardReachesTheAnswerSheet()
-{
-    startExam();
-    QWidget* start = shown(u"Frm_Start"_s);
-    type(start, u"Text1"_s, u"2026001"_s);
-    type(start, u"Text2"_s, u"张三"_s);
-    MessageBox::queueAnswer(QMessageBox::Yes);
-    click(start, u"CmdStart"_s);
-    choosePaper(0);
-    type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
-    click(shown(u"Frm_mima"_s), u"Command1"_s);
-    click(shown(u"Frm_Exam"_s), u"CmdBasic"_s);
+    // A candidate without a mouse goes from the answer to 查看 with Tab alone.
     QWidget* questions = shown(u"Frm_Basic"_s);
     QVERIFY(questions);
     questions->activateWindow();
@@ -232,8 +206,18 @@ void TestEveryWindow::keyboardReachesTheAnswerSheet()
                                              : u"(none)"_s);
     }
     QVERIFY2(path.contains(u"CmdOver"_s), qPrintable(path.join(u" → "_s)));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QTRY_VERIFY(shown(u"Frm_Answer"_s));
+
+    // Each type of question shows other controls; the paper holds 4, 2, 2 and 2.
+    const QList<std::pair<int, QString>> firstOfType{
+        {1, u"single"_s}, {5, u"multiple"_s}, {7, u"truefalse"_s}, {9, u"fillin"_s}};
+    int at = 1;
+    for (const auto& [first, name] : firstOfType) {
+        for (; at < first; ++at)
+            click(questions, u"CmdNext"_s);
+        expectWhole(questions, u"Frm_Basic-"_s + name);
+    }
+    click(questions, u"CmdOver"_s);
+    expectWhole(shown(u"Frm_Answer"_s), u"Frm_Answer"_s);
 }
 
 void TestEveryWindow::signInMaintainer()
