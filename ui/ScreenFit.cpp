@@ -157,6 +157,12 @@ QSize textNeed(const QWidget* widget)
     return {};
 }
 
+bool framedYet(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle && !handle->frameMargins().isNull();
+}
+
 QMargins frameOf(QWidget* window)
 {
     if (const QWindow* handle = window->windowHandle()) {
@@ -194,6 +200,7 @@ public:
             return;
         m_fitting = true;
         m_refitQueued = false;
+        m_framed = framedYet(m_window);
         const QScreen* screen = m_window->screen();
         if (screen)
             fitInto(screen->availableGeometry());
@@ -251,6 +258,10 @@ private:
                 fit();
             return;
         }
+        // Placed once the window system has framed it; later the user may move it.
+        if (m_framed || !framedYet(m_window))
+            return;
+        m_framed = true;
         const QRect frame = m_window->frameGeometry();
         const QPoint inside = keptInside(frame, screen->availableGeometry());
         if (inside != frame.topLeft()) {
@@ -455,6 +466,7 @@ private:
     bool m_covers = false;
     bool m_fitting = false;
     bool m_refitQueued = false;
+    bool m_framed = false; // the fit knew the window's real frame
     double m_factor = 1;
     QList<Member> m_members;
     QHash<QWidget*, Shape> m_designs;
