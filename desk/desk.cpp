@@ -280,9 +280,10 @@ void Desk::endAttempt()
             storeResult(folder, resultRecordFor(m_state, m_clock.now()),
                         answerRows(m_state.candidatePaper, m_state.paperSettings), m_key.get());
         finishJournal();
-        if (stored.existing)
-            MessageBox::show(control(), storedBesideText(stored), u"考试结果"_s,
-                             QMessageBox::Information);
+        // Said before the desk goes, so no candidate leaves unsure the result is kept.
+        MessageBox::show(control(),
+                         storedResultText(m_state.candidateNumber, m_state.candidateName, stored),
+                         u"考试结果"_s, QMessageBox::Information);
     } catch (const StoreError& error) {
         // The attempt stays open with every answer, so it can be handed in again.
         MessageBox::show(control(), resultNotStoredText(folder, error.cause()),

@@ -213,23 +213,25 @@ void Frm_Basic::showQuestion(QuestionType type, bool fromAnswerSheet)
     // The candidate sees the options, the answer and the key in the slot's order.
     const QString& order = paper.slotOptionOrder[slot];
     const std::uint8_t code = shownCode(order, paper.slotAnswer[slot]);
-    const std::array<QString, 5> options = shownOptions(order, question.select);
+    m_options = shownOptions(order, question.select);
     switch (type) {
     case QuestionType::SingleChoice: {
         m_fillIn->hide();
         for (int k = 0; k < 4; ++k)
-            m_single[k]->setText(optionCaption(k, options[k]));
+            m_single[k]->setText(optionCaption(k, m_options[k]));
         uncheckAll(m_singleGroup);
         if (const std::optional<int> option = singleChoiceOption(code))
             m_single[*option]->setChecked(true);
+        showChoiceControls(type);
         break;
     }
     case QuestionType::MultipleChoice: {
         const std::array<bool, 5> ticked = tickedOptions(code);
         for (int k = 0; k < 5; ++k) {
-            m_multiple[k]->setText(optionCaption(k, options[k]));
+            m_multiple[k]->setText(optionCaption(k, m_options[k]));
             m_multiple[k]->setChecked(ticked[k]);
         }
+        showChoiceControls(type);
         break;
     }
     case QuestionType::TrueFalse:
@@ -262,13 +264,20 @@ void Frm_Basic::applyLayout(QuestionType type)
     } else if (type != QuestionType::TrueFalse) {
         m_fillIn->hide();
     }
-    for (QRadioButton* button : m_single)
-        button->setVisible(type == QuestionType::SingleChoice);
-    for (QCheckBox* box : m_multiple)
-        box->setVisible(type == QuestionType::MultipleChoice);
+    showChoiceControls(type);
     for (QRadioButton* button : m_trueFalse)
         button->setVisible(type == QuestionType::TrueFalse);
     setCrText(m_hint, hintText(type));
+}
+
+void Frm_Basic::showChoiceControls(QuestionType type)
+{
+    // An option without text is no choice, so it is not there to tick. The options
+    // after it keep their letters: keys and answers name options by their places.
+    for (std::size_t k = 0; k < m_single.size(); ++k)
+        m_single[k]->setVisible(type == QuestionType::SingleChoice && !m_options[k].isEmpty());
+    for (std::size_t k = 0; k < m_multiple.size(); ++k)
+        m_multiple[k]->setVisible(type == QuestionType::MultipleChoice && !m_options[k].isEmpty());
 }
 
 GivenAnswer Frm_Basic::answerOnScreen(QuestionType type) const
@@ -343,7 +352,7 @@ void Frm_Basic::next()
     const int total = s.questionCount();
     m_previous->setEnabled(true);
     if (current() == total) {
-        showBoundaryMessage(u"已经是最后一题！"_s);
+        showBoundaryMessage(lastQuestionText(s.LxKs));
         m_next->setEnabled(false);
         m_previous->setFocus();
         return;

@@ -58,6 +58,7 @@ private:
     void buildControls();
     void showQuestion(QuestionType type, bool fromAnswerSheet = false);
     void applyLayout(QuestionType type);
+    void showChoiceControls(QuestionType type);
     GivenAnswer answerOnScreen(QuestionType type) const;
     void captureAnswer(QuestionType type);
     void tellAnswer();
@@ -81,6 +82,7 @@ private:
     QTimer m_timer;
     QTimer m_typingPause;
     QString m_overtimeNotice;
+    std::array<QString, 5> m_options; // of the question shown, in the places' order
 
     QLabel* m_subject;
     QLabel* m_hint;

@@ -57,6 +57,14 @@ QString trueFalseCaption(int option, bool fromAnswerSheet)
     return fromAnswerSheet ? u"错 误"_s : u"错误"_s;
 }
 
+QString lastQuestionText(bool examMode)
+{
+    const QString way = u"请单击“查看”，再单击“退出”，然后单击“%1”。"_s;
+    return u"已经是最后一题！"_s + kCr +
+           (examMode ? u"交卷："_s + way.arg(u"结束考试"_s)
+                     : u"结束练习："_s + way.arg(u"结束练习"_s));
+}
+
 QString paperSummaryText(const PaperSettings& settings)
 {
     const int total = settings.questionCount();

@@ -25,6 +25,9 @@ QString hintText(QuestionType type);
 QString keyText(QuestionType type, const QString& key, bool fromAnswerSheet);
 // Option 0 is true, option 1 false.
 QString trueFalseCaption(int option, bool fromAnswerSheet);
+// Told on the last question, with the way to the end from there: 查看, the answer
+// sheet's 退出, then the control window's end button of the mode.
+QString lastQuestionText(bool examMode);
 // The counts per type beside the question.
 QString paperSummaryText(const PaperSettings& settings);
 

@@ -142,12 +142,15 @@ StoredResult storeResult(const QString& folder, const ResultRecord& record,
     }
 }
 
-QString storedBesideText(const StoredResult& stored)
+QString storedResultText(const QString& number, const QString& name, const StoredResult& stored)
 {
-    return u"你的考试结果已经保存。\r\r结果文件夹中已有学号和姓名相同的结果文件“%1”，"
-           "它没有被改动；这次的结果另存为“%2”。\r请告诉监考老师。"_s.arg(
-               QDir::toNativeSeparators(stored.existing.value_or(QString())),
-               QDir::toNativeSeparators(stored.path));
+    QString text = u"你的考试结果已经保存。\r\r学号："_s + number + u"\r姓名："_s + name;
+    if (stored.existing)
+        text +=
+            u"\r\r结果文件夹中已有学号和姓名相同的结果文件“%1”，"
+            "它没有被改动；这次的结果另存为“%2”。\r请告诉监考老师。"_s.arg(
+                QDir::toNativeSeparators(*stored.existing), QDir::toNativeSeparators(stored.path));
+    return text;
 }
 
 QString resultNotStoredText(const QString& folder, const QString& cause)

@@ -46,8 +46,9 @@ struct StoredResult
 StoredResult storeResult(const QString& folder, const ResultRecord& record,
                          const QList<AnswerRow>& answers, const DatabaseKey& key);
 
-// The result is stored, but beside the earlier file `stored.existing`, which it names.
-QString storedBesideText(const StoredResult& stored);
+// Tells the candidate whose result is stored; when it had to go beside the same
+// candidate's earlier file `stored.existing`, it names both files.
+QString storedResultText(const QString& number, const QString& name, const StoredResult& stored);
 // The result could not be stored in `folder`; `cause` is StoreError::cause(). The
 // attempt stays open, so it can be handed in again.
 QString resultNotStoredText(const QString& folder, const QString& cause);

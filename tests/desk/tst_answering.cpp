@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +122,10 @@ private Q_SLOTS:
     void navigationSkipsEmptyTypes_data();
     void navigationSkipsEmptyTypes();
     void singleQuestionPaper();
+    void lastQuestionTellsTheWayToTheEnd_data();
+    void lastQuestionTellsTheWayToTheEnd();
+    void emptyOptionsAreNotOffered_data();
+    void emptyOptionsAreNotOffered();
     void examModeNeverShowsTheKey();
     void enterOnTheSheetOpensTheSelectedRow_data();
     void enterOnTheSheetOpensTheSelectedRow();
@@ -190,7 +195,8 @@ void TestAnswering::practiceAttemptEndToEnd()
     QVERIFY(child<QLineEdit>(questions, u"TCtext"_s)->text().isEmpty());
     MessageBox::queueAnswer(QMessageBox::Ok);
     next(questions);
-    QCOMPARE(MessageBox::shown().last().text, u"已经是最后一题！"_s);
+    QCOMPARE(MessageBox::shown().last().text,
+             u"已经是最后一题！\r结束练习：请单击“查看”，再单击“退出”，然后单击“结束练习”。"_s);
     QCOMPARE(MessageBox::shown().last().title, m_desk->state().paperSettings.Biaoti);
     QCOMPARE(MessageBox::shown().last().icon, QMessageBox::NoIcon);
     QVERIFY(!child<QPushButton>(questions, u"CmdNext"_s)->isEnabled());
@@ -307,13 +313,114 @@ void TestAnswering::singleQuestionPaper()
     QVERIFY(questions);
     MessageBox::queueAnswer(QMessageBox::Ok);
     next(questions);
-    QCOMPARE(MessageBox::shown().last().text, u"已经是最后一题！"_s);
+    QVERIFY(MessageBox::shown().last().text.startsWith(u"已经是最后一题！\r"_s));
     QVERIFY(!child<QPushButton>(questions, u"CmdNext"_s)->isEnabled());
     MessageBox::queueAnswer(QMessageBox::Ok);
     previous(questions);
     QCOMPARE(MessageBox::shown().last().text, u"已经是第一题！"_s);
     QVERIFY(!child<QPushButton>(questions, u"CmdPrevious"_s)->isEnabled());
     QVERIFY(child<QPushButton>(questions, u"CmdNext"_s)->isEnabled());
+}
+
+void TestAnswering::lastQuestionTellsTheWayToTheEnd_data()
+{
+    QTest::addColumn<bool>("examMode");
+    QTest::addColumn<QString>("way");
+    QTest::newRow("examination") << true
+                                 << u"交卷：请单击“查看”，再单击“退出”，然后单击“结束考试”。"_s;
+    QTest::newRow("practice") << false
+                              << u"结束练习：请单击“查看”，再单击“退出”，然后单击“结束练习”。"_s;
+}
+
+void TestAnswering::lastQuestionTellsTheWayToTheEnd()
+{
+    QFETCH(bool, examMode);
+    QFETCH(QString, way);
+    QWidget* questions = enterQuestions(examMode, {1, 0, 0, 1});
+    QVERIFY(questions);
+    next(questions);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    next(questions);
+    QCOMPARE(MessageBox::shown().last().text, u"已经是最后一题！\r"_s + way);
+
+    // The buttons it names, in its order, are the ones on the way to the end.
+    QStringList named;
+    for (const QRegularExpressionMatch& quoted :
+         QRegularExpression(u"“([^”]+)”"_s).globalMatch(way))
+        named << quoted.captured(1);
+    QCOMPARE(named.size(), 3);
+    QCOMPARE(child<QPushButton>(questions, u"CmdOver"_s)->text(), named[0]);
+    click(questions, u"CmdOver"_s);
+    QWidget* sheet = shown(u"Frm_Answer"_s);
+    QCOMPARE(child<QPushButton>(sheet, u"CmdEsc"_s)->text(), named[1]);
+    click(sheet, u"CmdEsc"_s);
+    QCOMPARE(child<QPushButton>(shown(u"Frm_Exam"_s), u"CmdEsc"_s)->text(), named[2]);
+}
+
+void TestAnswering::emptyOptionsAreNotOffered_data()
+{
+    QTest::addColumn<int>("question"); // 1: single choice, 3: multiple choice
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("offered"); // the places shown
+    const QString a = u"甲"_s, b = u"乙"_s, c = u"丙"_s, d = u"丁"_s, e = u"戊"_s;
+    QTest::newRow("single choice of three") << 1 << QStringList{a, b, c, {}, {}} << u"ABC"_s;
+    QTest::newRow("single choice, second empty") << 1 << QStringList{a, {}, c, d, {}} << u"ACD"_s;
+    QTest::newRow("single choice of four") << 1 << QStringList{a, b, c, d, {}} << u"ABCD"_s;
+    QTest::newRow("multiple choice of four") << 3 << QStringList{a, b, c, d, {}} << u"ABCD"_s;
+    QTest::newRow("multiple choice of three") << 3 << QStringList{a, b, c, {}, {}} << u"ABC"_s;
+    QTest::newRow("multiple choice, first empty") << 3 << QStringList{{}, b, c, d, e} << u"BCDE"_s;
+    QTest::newRow("multiple choice of five") << 3 << QStringList{a, b, c, d, e} << u"ABCDE"_s;
+}
+
+void TestAnswering::emptyOptionsAreNotOffered()
+{
+    QFETCH(int, question);
+    QFETCH(QStringList, options);
+    QFETCH(QString, offered);
+    const bool single = question == 1;
+    const QString id = single ? u"10001"_s : u"20001"_s;
+    BankContent bank = deskBank(false, {20, 10, 10, 10}, {2, 2, 2, 2});
+    for (Question& q : bank.questions) {
+        if (q.subjectid == id)
+            std::copy(options.begin(), options.end(), q.select.begin());
+    }
+    m_desk = startDesk(m_folder->path(), *m_clock, bank);
+    QVERIFY(m_desk);
+    choosePaper(0);
+    click(shown(u"Frm_Exam"_s), u"CmdBasic"_s);
+    QWidget* questions = shown(u"Frm_Basic"_s);
+    QCOMPARE(m_desk->state().candidatePaper.slotLocator.value(question - 1), id.toInt());
+
+    const int places = single ? 4 : 5;
+    const QString name = single ? u"OptA_%1"_s : u"ChkA_%1"_s;
+    const auto button = [&](int k) { return child<QAbstractButton>(questions, name.arg(k)); };
+    const auto shownPlaces = [&] {
+        QString letters;
+        for (int k = 0; k < places; ++k) {
+            if (button(k)->isVisible())
+                letters += QChar(u'A' + k);
+        }
+        return letters;
+    };
+    for (int n = 1; n < question; ++n)
+        next(questions);
+    QCOMPARE(shownPlaces(), offered);
+    // Each option keeps its own letter: an empty one moves none of those after it.
+    for (int k = 0; k < places; ++k)
+        QCOMPARE(button(k)->text(), optionCaption(k, options[k]));
+    // The next question of the type offers all of its options again, and coming back
+    // hides the empty ones again.
+    next(questions);
+    QCOMPARE(layoutOf(questions), single ? u"single"_s : u"multiple"_s);
+    QCOMPARE(shownPlaces(), u"ABCDE"_s.left(places));
+    previous(questions);
+    QCOMPARE(shownPlaces(), offered);
+    // Reached across a change of type too.
+    if (!single) {
+        previous(questions);
+        next(questions);
+        QCOMPARE(shownPlaces(), offered);
+    }
 }
 
 void TestAnswering::examModeNeverShowsTheKey()

@@ -138,9 +138,20 @@ void TestEndAttempt::examinationIsScoredAndStored()
     QCOMPARE(finished.size(), 0);
     QCOMPARE(QDir(resultFolder()).entryList(QDir::Files), QStringList{u"2026001张三.attempt"_s});
 
+    // The candidate is told the result is kept, under whose number and name, before
+    // the desk goes.
+    qsizetype boxesAtTheEnd = -1;
+    connect(m_desk.get(), &Desk::finished, this,
+            [&boxesAtTheEnd] { boxesAtTheEnd = MessageBox::shown().size(); });
     MessageBox::queueAnswer(QMessageBox::Yes);
+    MessageBox::queueAnswer(QMessageBox::Ok);
     click(control, u"CmdEsc"_s);
     QCOMPARE(finished.size(), 1);
+    QCOMPARE(boxesAtTheEnd, MessageBox::shown().size());
+    QCOMPARE(lastMessage().text, u"你的考试结果已经保存。\r\r学号：2026001\r姓名：张三"_s);
+    QCOMPARE(lastMessage().title, u"考试结果"_s);
+    QCOMPARE(lastMessage().icon, QMessageBox::Information);
+    QCOMPARE(lastMessage().buttons, QMessageBox::Ok);
     const ResultRecord expected{
         u"2026001"_s, u"张三"_s, 5, 1, 2, 0, 2, u"第1套试卷"_s, u"2024/03/05 09:05:03"_s};
     QCOMPARE(readResult(u"2026001张三.mdb"_s), expected);
@@ -155,6 +166,7 @@ void TestEndAttempt::answersReachTheGradingTool()
     QWidget* control = answerTheExample();
     QVERIFY(control);
     MessageBox::queueAnswer(QMessageBox::Yes);
+    MessageBox::queueAnswer(QMessageBox::Ok);
     click(control, u"CmdEsc"_s);
 
     using T = QuestionType;
@@ -204,6 +216,7 @@ void TestEndAttempt::secondAttemptKeepsBothResults()
     m_desk = startDesk(m_folder->path(), *m_clock, scoredBank(true));
     QWidget* firstControl = answerTheExample();
     MessageBox::queueAnswer(QMessageBox::Yes);
+    MessageBox::queueAnswer(QMessageBox::Ok);
     click(firstControl, u"CmdEsc"_s);
     const QString first = QDir(resultFolder()).filePath(u"2026001张三.mdb"_s);
     const QByteArray firstBytes = fileBytes(first);
@@ -224,7 +237,11 @@ void TestEndAttempt::secondAttemptKeepsBothResults()
 
     QCOMPARE(finished.size(), 1);
     QCOMPARE(fileBytes(first), firstBytes);
+    QVERIFY2(
+        lastMessage().text.startsWith(u"你的考试结果已经保存。\r\r学号：2026001\r姓名：张三\r"_s),
+        qPrintable(lastMessage().text));
     QVERIFY2(lastMessage().text.contains(u"2026001张三.mdb.2"_s), qPrintable(lastMessage().text));
+    QCOMPARE(lastMessage().icon, QMessageBox::Information);
     QCOMPARE(readResult(u"2026001张三.mdb.2"_s).提交时间, u"2024/03/05 10:05:03"_s);
 }
 
@@ -252,7 +269,9 @@ void TestEndAttempt::unwritableFolderKeepsTheAttemptOpen()
     QVERIFY(blocker.remove());
     QVERIFY(QDir().rename(moved, resultFolder()));
     MessageBox::queueAnswer(QMessageBox::Yes);
+    MessageBox::queueAnswer(QMessageBox::Ok);
     click(control, u"CmdEsc"_s);
+    QCOMPARE(lastMessage().icon, QMessageBox::Information);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(readResult(u"2026001张三.mdb"_s).总分, 5);
 }

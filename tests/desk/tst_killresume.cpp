@@ -179,6 +179,7 @@ int runDesk(const QStringList& args)
         click(questions, u"CmdOver"_s);
         click(shown(u"Frm_Answer"_s), u"CmdEsc"_s);
         MessageBox::queueAnswer(QMessageBox::Yes);
+        MessageBox::queueAnswer(QMessageBox::Ok); // the result is kept
         click(shown(u"Frm_Exam"_s), u"CmdEsc"_s);
         return MessageBox::unansweredCount() == 0 ? QApplication::exec() : 4;
     }

@@ -227,6 +227,7 @@ void TestResume::resumedAttemptGoesOnWhereItStopped()
     click(questions, u"CmdOver"_s);
     click(shown(u"Frm_Answer"_s), u"CmdEsc"_s);
     MessageBox::queueAnswer(QMessageBox::Yes);
+    MessageBox::queueAnswer(QMessageBox::Ok); // the result is kept
     click(shown(u"Frm_Exam"_s), u"CmdEsc"_s);
     Database file =
         Database::openEncrypted(QDir(results()).filePath(u"2026001张三.mdb"_s), suiteKey());

@@ -71,6 +71,7 @@ void handIn(QWidget* questions)
     click(questions, u"CmdOver"_s);
     click(shown(u"Frm_Answer"_s), u"CmdEsc"_s);
     MessageBox::queueAnswer(QMessageBox::Yes);
+    MessageBox::queueAnswer(QMessageBox::Ok); // the result is kept
     click(shown(u"Frm_Exam"_s), u"CmdEsc"_s);
 }
 

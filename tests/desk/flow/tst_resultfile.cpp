@@ -35,7 +35,9 @@ private Q_SLOTS:
     void candidateNames_data();
     void candidateNames();
     void paperAndTimeTexts();
-    void handInTexts();
+    void storedResultTexts_data();
+    void storedResultTexts();
+    void notStoredText();
     void storesAWholeReadableFile();
     void neverReplacesAnEarlierResult();
     void unwritableFolderIsReported();
@@ -87,14 +89,44 @@ void TestResultFile::paperAndTimeTexts()
     QCOMPARE(submissionTime(QDateTime(QDate(2026, 12, 13), QTime(21, 30, 59))).size(), 19);
 }
 
-void TestResultFile::handInTexts()
+void TestResultFile::storedResultTexts_data()
 {
-    const StoredResult beside{u"/r/2026001张三.mdb.2"_s, u"/r/2026001张三.mdb"_s};
-    QCOMPARE(storedBesideText(beside),
-             u"你的考试结果已经保存。\r\r结果文件夹中已有学号和姓名相同的结果文件“"_s +
-                 QDir::toNativeSeparators(u"/r/2026001张三.mdb"_s) +
-                 u"”，它没有被改动；这次的结果另存为“"_s +
-                 QDir::toNativeSeparators(u"/r/2026001张三.mdb.2"_s) + u"”。\r请告诉监考老师。"_s);
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("existing"); // empty: none
+    QTest::addColumn<QString>("expected");
+    const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    const QString beside = u"\r\r结果文件夹中已有学号和姓名相同的结果文件“%1”，它没有被改动；"
+                           "这次的结果另存为“%2”。\r请告诉监考老师。"_s;
+    QTest::newRow("ordinary") << u"2026001"_s << u"张三"_s << u"/r/2026001张三.mdb"_s << QString()
+                              << u"你的考试结果已经保存。\r\r学号：2026001\r姓名：张三"_s;
+    QTest::newRow("blanks as typed")
+        << u" 12 "_s << u" 李 四"_s << u"/r/ 12  李 四.mdb"_s << QString()
+        << u"你的考试结果已经保存。\r\r学号： 12 \r姓名： 李 四"_s;
+    QTest::newRow("beside an earlier result")
+        << u"2026001"_s << u"张三"_s << u"/r/2026001张三.mdb.2"_s << u"/r/2026001张三.mdb"_s
+        << u"你的考试结果已经保存。\r\r学号：2026001\r姓名：张三"_s +
+               beside.arg(native(u"/r/2026001张三.mdb"_s), native(u"/r/2026001张三.mdb.2"_s));
+    QTest::newRow("beside several")
+        << u"7"_s << u"王五"_s << u"/r/7王五.mdb.12"_s << u"/r/7王五.mdb"_s
+        << u"你的考试结果已经保存。\r\r学号：7\r姓名：王五"_s +
+               beside.arg(native(u"/r/7王五.mdb"_s), native(u"/r/7王五.mdb.12"_s));
+}
+
+void TestResultFile::storedResultTexts()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QFETCH(QString, existing);
+    QFETCH(QString, expected);
+    const StoredResult stored{path, existing.isEmpty() ? std::nullopt : std::optional(existing)};
+    QCOMPARE(storedResultText(number, name, stored), expected);
+}
+
+void TestResultFile::notStoredText()
+{
     QCOMPARE(
         resultNotStoredText(u"/r"_s, u"disk full"_s),
         u"考试结果无法保存到“"_s + QDir::toNativeSeparators(u"/r"_s) +
