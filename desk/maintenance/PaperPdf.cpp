@@ -212,10 +212,14 @@ void PaperLayout::addQuestion(int number, QuestionType type, const Question& que
 {
     QTextCursor cursor(newPiece(m_body).text.get());
     addParagraph(cursor, numbered(number, question.Content), 0, m_numberHang, true);
-    const int options = offeredOptions(type, question.select);
     const qreal optionHang = widthOf(optionCaption(0, {}), m_body);
-    for (int k = 0; k < options; ++k)
-        addParagraph(cursor, optionCaption(k, question.select[k]), m_numberHang, optionHang, false);
+    // As on the candidate's screen: an option without text is left out, the others keep
+    // their letters.
+    for (int k = 0; k < optionPlaces(type); ++k) {
+        if (!question.select[std::size_t(k)].isEmpty())
+            addParagraph(cursor, optionCaption(k, question.select[std::size_t(k)]), m_numberHang,
+                         optionHang, false);
+    }
     if (type == QuestionType::TrueFalse)
         addParagraph(
             cursor, u"□ %1　　　□ %2"_s.arg(trueFalseCaption(0, false), trueFalseCaption(1, false)),

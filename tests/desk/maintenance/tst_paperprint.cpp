@@ -201,6 +201,7 @@ private Q_SLOTS:
     void copiesAreNamedAsAPair();
     void shuffledOptionsPrintWithKeysInTheirLetters();
     void longTextsWrapWithinTheMargins();
+    void optionsWithoutTextAreLeftOut();
     void noQuestionRunsOverAPageEnd();
     void questionLongerThanAPageLosesNoLine();
     void randomPaperLeavesTheBankAsItWas();
@@ -509,6 +510,21 @@ void TestPaperPrint::longTextsWrapWithinTheMargins()
         QVERIFY2(flat.contains(question.Content), qPrintable(question.Content));
         QVERIFY(flat.contains(question.select[2]));
     }
+}
+
+// As on the candidate's screen: a blank option is not printed, the later ones keep their
+// letters.
+void TestPaperPrint::optionsWithoutTextAreLeftOut()
+{
+    PrintedPaper paper = singleChoicePaper(1, [](int) { return u"空选项"_s; });
+    paper.questions[0].select[1].clear();
+    const QString pdf = writePdf(paper, false, u"空选项.pdf"_s);
+    QVERIFY(!pdf.isEmpty());
+    const QString flat = withoutBlanks(render(pdf).pages.join(QString()));
+    QVERIFY2(flat.contains(u"A.第1题选项A"_s), qPrintable(flat));
+    QVERIFY2(!flat.contains(u"B."_s), qPrintable(flat));
+    QVERIFY2(flat.contains(u"C.第1题选项C"_s) && flat.contains(u"D.第1题选项D"_s),
+             qPrintable(flat));
 }
 
 void TestPaperPrint::noQuestionRunsOverAPageEnd()
