@@ -42,14 +42,15 @@ XlsSheet summarySheet(const QList<ResultRecord>& records)
 
 SummaryWorkbook summaryWorkbook(const QList<ResultRecord>& records,
                                 const QList<CandidateAnswers>& candidates,
-                                const QHash<QString, QString>& questionTexts)
+                                const QHash<QString, QString>& questionTexts,
+                                std::optional<int> fullMarks)
 {
     QList<int> totals;
     totals.reserve(records.size());
     for (const ResultRecord& record : records)
         totals.append(record.总分);
     return {records, candidates, analyseQuestions(candidates, questionTexts),
-            distributionOf(totals)};
+            distributionOf(totals, fullMarks)};
 }
 
 ExportOutcome exportSummary(const QString& path, const SummaryWorkbook& book)

@@ -243,8 +243,10 @@ void TestAnalysisSheets::distributionLayout()
     d.deviation = 12.345678;
     d.highest = 87;
     d.lowest = 20;
-    for (int i = 0; i < 10; ++i)
-        d.bands[i] = {i * 8.7, (i + 1) * 8.7, i == 9 ? 2 : i % 2};
+    // Nine bands of four, the last one narrower: the sheet lists whatever bands it gets.
+    d.bands = scoreBands(34, 34);
+    for (int i = 0; i < d.bands.size(); ++i)
+        d.bands[i].count = i == 8 ? 2 : i % 2;
     const XlsSheet sheet = distributionSheet(d);
 
     const QStringList labels{u"人数"_s,   u"平均分"_s, u"中位数"_s,
@@ -259,12 +261,13 @@ void TestAnalysisSheets::distributionLayout()
     expectNoCell(sheet, 6, 1);
     expectText(sheet, 7, 0, u"分数段"_s);
     expectText(sheet, 7, 1, u"人数"_s);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < d.bands.size(); ++i) {
         expectText(sheet, 8 + i, 0, bandLabel(d.bands[i]));
         expectNumber(sheet, 8 + i, 1, d.bands[i].count);
     }
-    expectText(sheet, 8, 0, u"0-8.7"_s);
-    QCOMPARE(sheet.rowCount(), 18);
+    expectText(sheet, 8, 0, u"0-4"_s);
+    expectText(sheet, 16, 0, u"32-34"_s);
+    QCOMPARE(sheet.rowCount(), 17);
     QCOMPARE(sheet.columnCount(), 2);
 }
 
