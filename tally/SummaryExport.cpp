@@ -16,9 +16,6 @@ namespace korv {
 XlsSheet summarySheet(const QList<ResultRecord>& records)
 {
     XlsSheet sheet;
-    sheet.setColumnWidth(0, 9);
-    sheet.setColumnWidth(7, 9);
-    sheet.setColumnWidth(8, 16);
     const QStringList headers{u"学号"_s,   u"姓名"_s,   u"总分"_s,   u"单选题"_s,  u"多选题"_s,
                               u"是非题"_s, u"填空题"_s, u"试卷号"_s, u"提交时间"_s};
     for (int c = 0; c < headers.size(); ++c)
@@ -37,6 +34,8 @@ XlsSheet summarySheet(const QList<ResultRecord>& records)
         sheet.setText(row, 8, record.提交时间);
         ++row;
     }
+    // A name or paper of any length shows whole; the columns are few.
+    layOutForReading(sheet, 40, 1, 0);
     return sheet;
 }
 

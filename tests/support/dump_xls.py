@@ -1,6 +1,6 @@
 """Prints an .xls file as JSON, as xlrd reads it: every sheet's name, cells with their
-xlrd type, the column widths, each cell's number format string, and whether the sheet
-is selected and the one shown."""
+xlrd type, the column widths, each cell's number format string and whether it wraps,
+whether the sheet is selected and the one shown, and the rows and columns frozen."""
 import json
 import sys
 
@@ -19,6 +19,7 @@ for sheet in book.sheets():
                 "type": cell.ctype,
                 "value": cell.value,
                 "format": book.format_map[xf.format_key].format_str,
+                "wrapped": bool(xf.alignment.text_wrapped),
             })
         cells.append(row)
     widths = {str(c): info.width for c, info in sheet.colinfo_map.items()}
@@ -28,6 +29,9 @@ for sheet in book.sheets():
         "widths": widths,
         "selected": bool(sheet.sheet_selected),
         "shown": bool(sheet.sheet_visible),
+        "frozen": bool(sheet.panes_are_frozen),
+        "frozenRows": sheet.horz_split_pos,
+        "frozenColumns": sheet.vert_split_pos,
     })
 # One write of what the C encoder makes: json.dump would encode in Python, piece by
 # piece, and take seconds for a sheet of a thousand rows.
