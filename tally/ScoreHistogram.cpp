@@ -180,7 +180,7 @@ void ScoreHistogram::paint(QPainter& painter, const QSize& size) const
         painter.setFont(titleFont);
         painter.setPen(kText);
         painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
-                         titleMetrics.elidedText(m_title, Qt::ElideRight, line.width()));
+                         titleMetrics.elidedText(m_title, Qt::ElideMiddle, line.width()));
     }
 
     const Layout layout = layOut(m_bars, marks, font(), size, painter.device(), titleDepth);

@@ -28,7 +28,8 @@ public:
 
     void setBars(const QList<Bar>& bars);
     const QList<Bar>& bars() const { return m_bars; }
-    // Empty: no title, and the plot takes its room. One too wide ends in "…".
+    // Empty: no title, and the plot takes its room. One too wide loses its middle to "…",
+    // so the day at its end still shows.
     void setTitle(const QString& title);
     const QString& title() const { return m_title; }
 
