@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,6 +39,12 @@ constexpr quint16 kDefaultFontHeight = 240;
 // Its widest digit at 96 dpi: 12 pt is 16 pixels, and 宋体's digits, like all its
 // Latin letters, are half an em wide. The padding is then 5 pixels.
 constexpr int kDefaultFontDigitPixels = 8;
+// A line of it, in twentieths of a point: the height Excel gives a row of 宋体 12 pt.
+constexpr int kLineTwips = 285;
+// Excel's tallest row: 409 points.
+constexpr int kMostRowTwips = 8180;
+// Columns without a width of their own.
+constexpr double kDefaultColumnWidth = 8;
 
 enum Record : quint16
 {
@@ -55,6 +62,7 @@ enum Record : quint16
     ExtSst = 0x00FF,
     Xf = 0x00E0,
     Dimensions = 0x0200,
+    Row = 0x0208,
     Blank = 0x0201,
     Number = 0x0203,
     Window2 = 0x023E,
@@ -245,6 +253,41 @@ QByteArray onePageWideSetup()
     f64(body, 0.5); // header and footer margins, inches
     f64(body, 0.5);
     u16(body, 1); // copies
+    return body;
+}
+
+// Rows tall enough for the lines of their wrapped texts, by row. Excel keeps a row's
+// height in the file and does not measure its texts when opening it. A text breaks at
+// any character here, where a reader breaks Latin words whole: a character of each line
+// is left for that.
+std::map<int, int> wrappedRowHeights(const XlsSheet& sheet)
+{
+    std::map<int, int> heights;
+    for (const auto& [position, cell] : sheet.cells()) {
+        const auto* text = std::get_if<QString>(&cell.value);
+        if (!cell.wrapped || !text)
+            continue;
+        const auto width = sheet.columnWidths().find(position.second);
+        const double perLine = std::max(
+            1.0, (width == sheet.columnWidths().end() ? kDefaultColumnWidth : width->second) - 1);
+        const int lines = static_cast<int>(std::ceil(shownLength(*text) / perLine));
+        if (lines > 1)
+            heights[position.first] =
+                std::max(heights[position.first], std::min(lines * kLineTwips, kMostRowTwips));
+    }
+    return heights;
+}
+
+QByteArray rowRecord(int index, int columns, int twips)
+{
+    QByteArray body;
+    u16(body, static_cast<quint16>(index));
+    u16(body, 0);
+    u16(body, static_cast<quint16>(columns));
+    u16(body, static_cast<quint16>(twips));
+    u32(body, 0);
+    u16(body, 0x0140); // a height of its own; the flag BIFF8 always sets
+    u16(body, kDefaultCellXf);
     return body;
 }
 
@@ -472,6 +515,8 @@ QByteArray biff8Workbook(const QList<NamedSheet>& sheets)
         u16(dimensions, static_cast<quint16>(sheet.columnCount()));
         u16(dimensions, 0);
         record(out, Dimensions, dimensions);
+        for (const auto& [index, twips] : wrappedRowHeights(sheet))
+            record(out, Row, rowRecord(index, sheet.columnCount(), twips));
 
         // Straight into the stream: a body of its own for each of many thousand cells
         // would cost more than all the rest.

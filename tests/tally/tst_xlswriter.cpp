@@ -475,6 +475,10 @@ void TestXlsWriter::sheetsKeepTheirLayout()
     }
     // A wrapped cell of a number format: its own XF, apart from the plain wrapped ones.
     questions.setWrapped(3, 2);
+    questions.setColumnWidth(1, 40);
+    // One line: the row keeps the default height.
+    questions.setText(4, 1, u"短题"_s);
+    questions.setWrapped(4, 1);
     questions.freeze(1, 0);
     questions.printOnePageWide();
     XlsSheet detail;
@@ -506,6 +510,11 @@ void TestXlsWriter::sheetsKeepTheirLayout()
             QCOMPARE(sheet[u"frozenColumns"_s].toInt(), frozen[s].second);
         }
     }
+    // Rows as tall as the lines of their wrapped texts, 39 characters a line in a column
+    // of 40, at 14.25 points a line: 120 characters take 4 lines, 240 take 7, 360 take 10.
+    QCOMPARE(read[0].toObject()[u"heights"_s].toObject(),
+             (QJsonObject{{u"1"_s, 4 * 285}, {u"2"_s, 7 * 285}, {u"3"_s, 10 * 285}}));
+    QCOMPARE(read[1].toObject()[u"heights"_s].toObject(), QJsonObject{});
     const QJsonArray cells = read[0].toObject()[u"cells"_s].toArray();
     for (int r = 0; r <= 3; ++r) {
         for (int c = 0; c <= 2; ++c) {
