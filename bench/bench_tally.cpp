@@ -98,7 +98,7 @@ void BM_collectAndAnalyse(benchmark::State& state)
         texts.insert(row.subjectid, u"题目"_s + row.subjectid);
     for (auto _ : state) {
         const korv::SummaryRunReport report =
-            korv::runSummary({folder, program.path(), texts}, suiteKey());
+            korv::runSummary({folder, program.path(), texts, std::nullopt}, suiteKey());
         if (!report.written || report.distribution.count != kCandidates ||
             report.messages[0].text.contains(u"试题分析"_s))
             state.SkipWithError("not every result file was collected and analysed");

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,12 +31,20 @@ constexpr quint16 kFirstCustomFormat = 164;
 constexpr quint16 kStyleXfCount = 15;
 constexpr quint16 kDefaultCellXf = 15;
 constexpr quint8 kNumberFormatUsed = 0x04;
+constexpr quint8 kAlignmentUsed = 0x10;
+constexpr quint16 kGeneralFormat = 0;
 // The workbook's default font, in twentieths of a point: 宋体 12 pt, the standard font
 // of a Chinese Excel 97-2003 and so the font column widths are counted in.
 constexpr quint16 kDefaultFontHeight = 240;
 // Its widest digit at 96 dpi: 12 pt is 16 pixels, and 宋体's digits, like all its
 // Latin letters, are half an em wide. The padding is then 5 pixels.
 constexpr int kDefaultFontDigitPixels = 8;
+// A line of it, in twentieths of a point: the height Excel gives a row of 宋体 12 pt.
+constexpr int kLineTwips = 285;
+// Excel's tallest row: 409 points.
+constexpr int kMostRowTwips = 8180;
+// Columns without a width of their own.
+constexpr double kDefaultColumnWidth = 8;
 
 enum Record : quint16
 {
@@ -53,9 +62,13 @@ enum Record : quint16
     ExtSst = 0x00FF,
     Xf = 0x00E0,
     Dimensions = 0x0200,
+    Row = 0x0208,
     Blank = 0x0201,
     Number = 0x0203,
     Window2 = 0x023E,
+    Pane = 0x0041,
+    WsBool = 0x0081,
+    Setup = 0x00A1,
     Style = 0x0293,
     Bof = 0x0809,
     Format = 0x041E,
@@ -152,13 +165,15 @@ QByteArray font()
     return body;
 }
 
-QByteArray xf(quint16 format, bool style, quint8 usedAttributes)
+QByteArray xf(quint16 format, bool style, quint8 usedAttributes, bool wrapped = false)
 {
     QByteArray body;
     u16(body, 0); // font 0
     u16(body, format);
     u16(body, style ? 0xFFF5 : 0x0001); // locked; a style XF has no parent
-    u8(body, 0x20);                     // aligned to the bottom
+    // Aligned to the bottom, or a wrapped text to the top, so its first line stays level
+    // with the other cells of the row.
+    u8(body, wrapped ? 0x08 : 0x20);
     u8(body, 0);
     u8(body, 0);
     // Cell XF: groups it sets itself; style XF: groups it leaves undefined.
@@ -185,17 +200,94 @@ QByteArray window1()
 }
 
 // Only the sheet that opens first is selected and shown; WINDOW1 names it as tab 0.
-QByteArray window2(bool shown)
+QByteArray window2(bool shown, bool frozen)
 {
     QByteArray body;
-    // Grid, headers, zeros, automatic grid colour, outline symbols; selected, active.
-    u16(body, shown ? 0x06B6 : 0x00B6);
+    // Grid, headers, zeros, automatic grid colour, outline symbols; selected, active;
+    // panes frozen without a split bar.
+    u16(body, (shown ? 0x06B6 : 0x00B6) | (frozen ? 0x0108 : 0));
     u16(body, 0);
     u16(body, 0);
     u32(body, 64);
     u16(body, 0);
     u16(body, 0);
     u32(body, 0);
+    return body;
+}
+
+// Where the frozen rows and columns end, and the pane below and right of them that takes
+// the cursor.
+QByteArray pane(int rows, int columns)
+{
+    QByteArray body;
+    u16(body, static_cast<quint16>(columns));
+    u16(body, static_cast<quint16>(rows));
+    u16(body, static_cast<quint16>(rows));    // first row shown below the frozen ones
+    u16(body, static_cast<quint16>(columns)); // first column shown right of them
+    u8(body, rows > 0 ? (columns > 0 ? 0 : 2) : 1);
+    u8(body, 0);
+    return body;
+}
+
+// Outline symbols shown, summaries below and right, as Excel writes it; and the page
+// scaled to fit when asked.
+QByteArray wsBool(bool fitToPage)
+{
+    QByteArray body;
+    u16(body, fitToPage ? 0x05C1 : 0x04C1);
+    return body;
+}
+
+// A4 across, one page wide and any number tall; every field valid (no "not set" flag).
+QByteArray onePageWideSetup()
+{
+    QByteArray body;
+    u16(body, 9);   // A4
+    u16(body, 100); // scale, unused when fitting
+    u16(body, 1);   // first page number
+    u16(body, 1);   // pages wide
+    u16(body, 0);   // pages tall: as many as it takes
+    u16(body, 0);   // landscape, over then down, set
+    u16(body, 600); // resolution
+    u16(body, 600);
+    f64(body, 0.5); // header and footer margins, inches
+    f64(body, 0.5);
+    u16(body, 1); // copies
+    return body;
+}
+
+// Rows tall enough for the lines of their wrapped texts, by row. Excel keeps a row's
+// height in the file and does not measure its texts when opening it. A text breaks at
+// any character here, where a reader breaks Latin words whole: a character of each line
+// is left for that.
+std::map<int, int> wrappedRowHeights(const XlsSheet& sheet)
+{
+    std::map<int, int> heights;
+    for (const auto& [position, cell] : sheet.cells()) {
+        const auto* text = std::get_if<QString>(&cell.value);
+        if (!cell.wrapped || !text)
+            continue;
+        const auto width = sheet.columnWidths().find(position.second);
+        const double perLine = std::max(
+            1.0, (width == sheet.columnWidths().end() ? kDefaultColumnWidth : width->second) - 1);
+        const int lines = static_cast<int>(std::ceil(shownLength(*text) / perLine));
+        if (lines > 1)
+            heights[position.first] =
+                std::max(heights[position.first], std::min(lines * kLineTwips, kMostRowTwips));
+    }
+    return heights;
+}
+
+QByteArray rowRecord(int index, int columns, int twips)
+{
+    QByteArray body;
+    u16(body, static_cast<quint16>(index));
+    u16(body, 0);
+    u16(body, static_cast<quint16>(columns));
+    u16(body, static_cast<quint16>(twips));
+    u32(body, 0);
+    u16(body, 0x0140); // a height of its own; the flag BIFF8 always sets
+    u16(body, kDefaultCellXf);
     return body;
 }
 
@@ -290,8 +382,12 @@ QByteArray biff8Workbook(const QList<NamedSheet>& sheets)
 
     // One pass over every cell gathers what the globals must hold; what each cell
     // refers to is kept in cell order, so writing the sheets looks nothing up again.
+    // Number formats by their code, and cell XFs by what they set: the format's code
+    // shifted left once, the lowest bit for wrapping.
     QStringList formats;
-    QHash<QString, quint16> xfOfFormat;
+    QHash<QString, quint16> formatCode;
+    QList<quint32> cellStyles;
+    QHash<quint32, quint16> xfOfStyle;
     QStringList strings;
     QHash<QString, quint32> stringIndex;
     QList<quint16> cellXfs;
@@ -302,14 +398,25 @@ QByteArray biff8Workbook(const QList<NamedSheet>& sheets)
     cellXfs.reserve(cellCount);
     for (const NamedSheet& named : sheets) {
         for (const auto& [position, cell] : named.sheet.cells()) {
-            quint16 xf = kDefaultCellXf;
+            quint16 format = kGeneralFormat;
             if (!cell.numberFormat.isEmpty()) {
-                auto found = xfOfFormat.constFind(cell.numberFormat);
-                if (found == xfOfFormat.constEnd()) {
-                    found = xfOfFormat.insert(
+                auto found = formatCode.constFind(cell.numberFormat);
+                if (found == formatCode.constEnd()) {
+                    found = formatCode.insert(
                         cell.numberFormat,
-                        static_cast<quint16>(kDefaultCellXf + 1 + formats.size()));
+                        static_cast<quint16>(kFirstCustomFormat + formats.size()));
                     formats.append(cell.numberFormat);
+                }
+                format = *found;
+            }
+            quint16 xf = kDefaultCellXf;
+            if (format != kGeneralFormat || cell.wrapped) {
+                const quint32 style = quint32(format) << 1 | (cell.wrapped ? 1 : 0);
+                auto found = xfOfStyle.constFind(style);
+                if (found == xfOfStyle.constEnd()) {
+                    found = xfOfStyle.insert(
+                        style, static_cast<quint16>(kDefaultCellXf + 1 + cellStyles.size()));
+                    cellStyles.append(style);
                 }
                 xf = *found;
             }
@@ -351,8 +458,15 @@ QByteArray biff8Workbook(const QList<NamedSheet>& sheets)
     for (quint16 i = 0; i < kStyleXfCount; ++i)
         record(out, Xf, xf(0, true, i == 0 ? 0x00 : 0xF4));
     record(out, Xf, xf(0, false, 0x00));
-    for (qsizetype i = 0; i < formats.size(); ++i)
-        record(out, Xf, xf(static_cast<quint16>(kFirstCustomFormat + i), false, kNumberFormatUsed));
+    for (const quint32 style : cellStyles) {
+        const auto format = static_cast<quint16>(style >> 1);
+        const bool wrapped = style & 1;
+        record(
+            out, Xf,
+            xf(format, false,
+               (format != kGeneralFormat ? kNumberFormatUsed : 0) | (wrapped ? kAlignmentUsed : 0),
+               wrapped));
+    }
     QByteArray normalStyle;
     u16(normalStyle, 0x8000); // built-in style "Normal" on XF 0
     u8(normalStyle, 0);
@@ -378,6 +492,9 @@ QByteArray biff8Workbook(const QList<NamedSheet>& sheets)
         const XlsSheet& sheet = sheets[s].sheet;
         qToLittleEndian(static_cast<quint32>(out.size()), out.data() + boundSheetAt[s] + 4);
         record(out, Bof, bof(0x0010));
+        record(out, WsBool, wsBool(sheet.printsOnePageWide()));
+        if (sheet.printsOnePageWide())
+            record(out, Setup, onePageWideSetup());
         QByteArray defaultWidth;
         u16(defaultWidth, 8);
         record(out, DefColWidth, defaultWidth);
@@ -398,6 +515,8 @@ QByteArray biff8Workbook(const QList<NamedSheet>& sheets)
         u16(dimensions, static_cast<quint16>(sheet.columnCount()));
         u16(dimensions, 0);
         record(out, Dimensions, dimensions);
+        for (const auto& [index, twips] : wrappedRowHeights(sheet))
+            record(out, Row, rowRecord(index, sheet.columnCount(), twips));
 
         // Straight into the stream: a body of its own for each of many thousand cells
         // would cost more than all the rest.
@@ -414,7 +533,10 @@ QByteArray biff8Workbook(const QList<NamedSheet>& sheets)
             else if (text)
                 u32(out, cellStrings[nextString++]);
         }
-        record(out, Window2, window2(s == 0));
+        const bool frozen = sheet.frozenRows() > 0 || sheet.frozenColumns() > 0;
+        record(out, Window2, window2(s == 0, frozen));
+        if (frozen)
+            record(out, Pane, pane(sheet.frozenRows(), sheet.frozenColumns()));
         record(out, Eof, {});
     }
     return out;

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,6 +16,11 @@ namespace korv {
 namespace {
 
 const QString kTwoDecimals = u"0.00"_s;
+// Wide enough for a question's text to read as a sentence; longer ones wrap.
+constexpr double kWidestText = 40;
+// An answer column need not show the whole of a long fill-in answer.
+constexpr double kWidestAnswer = 20;
+constexpr double kNarrowestColumn = 6;
 
 void setHeaders(XlsSheet& sheet, const QStringList& headers)
 {
@@ -35,7 +39,6 @@ constexpr int kFirstQuestionColumn = 3;
 XlsSheet answerDetailSheet(const QList<CandidateAnswers>& candidates, const QStringList& subjectids)
 {
     XlsSheet sheet;
-    sheet.setColumnWidth(0, 9);
     setHeaders(sheet, {u"学号"_s, u"姓名"_s, u"总分"_s});
     QHash<QString, int> columnOf;
     columnOf.reserve(subjectids.size());
@@ -65,17 +68,22 @@ XlsSheet answerDetailSheet(const QList<CandidateAnswers>& candidates, const QStr
         }
         ++row;
     }
+    layOutForReading(sheet, kWidestAnswer, 1, kFirstQuestionColumn - 1);
     return sheet;
 }
 
 } // namespace
 
+void layOutForReading(XlsSheet& sheet, double widest, int frozenRows, int frozenColumns)
+{
+    sheet.fitColumnWidths(kNarrowestColumn, widest);
+    sheet.freeze(frozenRows, frozenColumns);
+    sheet.printOnePageWide();
+}
+
 XlsSheet questionAnalysisSheet(const QList<QuestionAnalysis>& questions)
 {
     XlsSheet sheet;
-    const double widths[] = {8, 8, 40, 9, 9, 8, 8, 14, 9, 16};
-    for (int c = 0; c < int(std::size(widths)); ++c)
-        sheet.setColumnWidth(c, widths[c]);
     setHeaders(sheet, {u"题型"_s, u"题号"_s, u"题目"_s, u"作答人数"_s, u"答对人数"_s, u"正确率"_s,
                        u"区分度"_s, u"常见错误答案"_s, u"错误次数"_s, u"提示"_s});
     int row = 1;
@@ -83,6 +91,7 @@ XlsSheet questionAnalysisSheet(const QList<QuestionAnalysis>& questions)
         sheet.setText(row, 0, resultTypeName(q.type));
         sheet.setText(row, 1, q.subjectid);
         sheet.setText(row, 2, q.text);
+        sheet.setWrapped(row, 2);
         sheet.setNumber(row, 3, q.had);
         sheet.setNumber(row, 4, q.right);
         setTwoDecimals(sheet, row, 5, q.facility);
@@ -94,6 +103,7 @@ XlsSheet questionAnalysisSheet(const QList<QuestionAnalysis>& questions)
             sheet.setText(row, 9, q.hint);
         ++row;
     }
+    layOutForReading(sheet, kWidestText, 1, 0);
     return sheet;
 }
 
@@ -118,7 +128,6 @@ QList<XlsSheet> answerDetailSheets(const QList<CandidateAnswers>& candidates)
 XlsSheet distributionSheet(const ScoreDistribution& distribution)
 {
     XlsSheet sheet;
-    sheet.setColumnWidth(0, 12);
     const struct
     {
         QString label;
@@ -150,6 +159,8 @@ XlsSheet distributionSheet(const ScoreDistribution& distribution)
         sheet.setNumber(row, 1, band.count);
         ++row;
     }
+    // The figures come first, so no row of headings heads the sheet to keep in view.
+    layOutForReading(sheet, kWidestText, 0, 0);
     return sheet;
 }
 

@@ -42,11 +42,11 @@ QMessageBox::Icon iconOf(SummaryMessage::Kind kind)
 } // namespace
 
 tally::Form1::Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
-                    QHash<QString, QString> questionTexts, int silentSeconds, QWidget* parent)
+                    TallyBank bank, int silentSeconds, const Clock* clock, QWidget* parent)
     : QWidget(parent), m_jgml(jgml), m_programFolder(programFolder), m_key(key),
-      m_questionTexts(std::move(questionTexts)), m_label(new QLabel),
-      m_button(new QPushButton(u"成绩汇总"_s)), m_progress(new QProgressBar),
-      m_silentSeconds(silentSeconds)
+      m_bank(std::move(bank)), m_label(new QLabel), m_button(new QPushButton(u"成绩汇总"_s)),
+      m_progress(new QProgressBar), m_silentSeconds(silentSeconds),
+      m_clock(clock ? *clock : m_systemClock)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Form1"_s);
@@ -128,7 +128,7 @@ void tally::Form1::tally()
     }
     m_progress->setVisible(true);
     const SummaryRunReport report =
-        runSummary({m_jgml, m_programFolder, m_questionTexts}, m_key,
+        runSummary({m_jgml, m_programFolder, m_bank.questionTexts, m_bank.fullMarks}, m_key,
                    [this](qsizetype done, qsizetype total) { showProgress(done, total); });
     // The chart first, so the closing message stands over what it speaks of.
     if (report.written)
@@ -145,6 +145,7 @@ void tally::Form1::showDistribution(const ScoreDistribution& distribution)
     for (const ScoreBand& band : distribution.bands)
         bars.append({bandLabel(band), band.count});
     auto* histogram = new ScoreHistogram;
+    histogram->setTitle(chartTitleText(m_bank.title, m_clock.now().date()));
     histogram->setBars(bars);
     auto* figures = new QLabel;
     figures->setObjectName(u"Figures"_s);

@@ -2,6 +2,7 @@
 
 #include "store/SuiteSettings.h"
 #include "tally/ScoreAnalysis.h"
+#include "tally/TallyBank.h"
 #include "ui/SystemClock.h"
 
 #include <QHash>
@@ -31,12 +32,13 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
-    // `questionTexts`: the bank's, by subjectid, for the question analysis;
-    // `silentSeconds`: the invigilator's view's limit for a desk gone silent.
+    // `bank`: what the bank beside the tool tells besides `jgml`: the question texts for
+    // the analysis, the exam's title and the paper's full marks for the chart;
+    // `silentSeconds`: the invigilator's view's limit for a desk gone silent; `clock`:
+    // the system's when none is given, for the chart's date and the invigilator's view.
     Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
-          QHash<QString, QString> questionTexts = {},
-          int silentSeconds = SuiteSettings::kDefaultMonitorSilentSeconds,
-          QWidget* parent = nullptr);
+          TallyBank bank = {}, int silentSeconds = SuiteSettings::kDefaultMonitorSilentSeconds,
+          const Clock* clock = nullptr, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void finished();
@@ -51,13 +53,14 @@ private:
     QString m_jgml;
     QString m_programFolder;
     const DatabaseKey& m_key;
-    QHash<QString, QString> m_questionTexts;
+    TallyBank m_bank;
     QLabel* m_label;
     QPushButton* m_button;
     QProgressBar* m_progress;
     QWidget* m_chart = nullptr; // the histogram and its figures, once collected
     int m_silentSeconds;
-    SystemClock m_clock;
+    SystemClock m_systemClock;
+    const Clock& m_clock;
     QPointer<QWidget> m_monitor; // the invigilator's view, while it is open
 };
 

@@ -158,7 +158,20 @@ int extremeGroupSize(int candidates)
     return static_cast<int>(std::max<qint64>(size, 1));
 }
 
-ScoreDistribution distributionOf(const QList<int>& totals)
+QList<ScoreBand> scoreBands(std::optional<int> fullMarks, int highest)
+{
+    constexpr int kBands = 10;
+    const int top = fullMarks && *fullMarks > 0 && *fullMarks >= highest
+                        ? *fullMarks
+                        : std::max(kBands, (highest + kBands - 1) / kBands * kBands);
+    const int width = top >= kBands ? (top + kBands - 1) / kBands : 1;
+    QList<ScoreBand> bands;
+    for (int from = 0; from < top; from += width)
+        bands.append({double(from), double(std::min(from + width, top)), 0});
+    return bands;
+}
+
+ScoreDistribution distributionOf(const QList<int>& totals, std::optional<int> fullMarks)
 {
     ScoreDistribution d;
     if (totals.isEmpty())
@@ -181,26 +194,13 @@ ScoreDistribution distributionOf(const QList<int>& totals)
         squares += (t - d.mean) * (t - d.mean);
     d.deviation = std::sqrt(squares / d.count);
 
-    for (int i = 0; i < 10; ++i) {
-        d.bands[i].from = i * double(d.highest) / 10.0;
-        d.bands[i].to = (i + 1) * double(d.highest) / 10.0;
-    }
-    const qint64 highest = d.highest;
-    for (const int t : sorted) {
-        // 10t against i·highest in integers: a total on a boundary belongs to the band
-        // above it, never to both or neither through rounding.
-        const qint64 tenfold = qint64(t) * 10;
-        if (t == d.highest) {
-            ++d.bands[9].count;
-            continue;
-        }
-        for (int i = 0; i < 10; ++i) {
-            if (tenfold >= i * highest && tenfold < (i + 1) * highest) {
-                ++d.bands[i].count;
-                break;
-            }
-        }
-    }
+    d.bands = scoreBands(fullMarks, d.highest);
+    // In whole marks, so a total on a boundary belongs to the band above it and never
+    // to both or neither through rounding.
+    const int width = static_cast<int>(d.bands.constFirst().to);
+    const qsizetype last = d.bands.size() - 1;
+    for (const int t : sorted)
+        ++d.bands[std::min<qsizetype>(t / width, last)].count;
     return d;
 }
 

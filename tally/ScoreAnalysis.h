@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include <array>
+#include <optional>
 
 namespace korv {
 
@@ -66,15 +66,22 @@ struct ScoreDistribution
     double deviation = 0; // population standard deviation
     int highest = 0;
     int lowest = 0;
-    std::array<ScoreBand, 10> bands{}; // equal widths from 0 to `highest`
+    QList<ScoreBand> bands; // as scoreBands() lays them out
 
     bool operator==(const ScoreDistribution&) const = default;
 };
 
-// Band i holds t when i·highest ≤ 10t < (i+1)·highest, decided in integers so a total on
-// a boundary is never lost to rounding; the last band also holds `highest`. Totals are
-// as collected, 0 to 32767: a negative one would fall in no band.
-ScoreDistribution distributionOf(const QList<int>& totals);
+// The bands of the scale from 0 to the paper's full marks, each a whole number of marks
+// wide so a teacher reads "20-30" rather than "20.4-30.6": ten of ⌈top / 10⌉ marks when
+// the scale reaches 10 (fewer when ten would pass the top), one a mark below that; the
+// last band stops at the top. When the full marks are unknown, or some total is above
+// them (the bank's settings changed since), the scale runs to the highest total rounded
+// up to a multiple of ten instead, never below 10.
+QList<ScoreBand> scoreBands(std::optional<int> fullMarks, int highest);
+
+// A band holds t when from ≤ t < to, the last one also its top. Totals are as collected,
+// 0 to 32767: a negative one would fall in no band.
+ScoreDistribution distributionOf(const QList<int>& totals, std::optional<int> fullMarks = {});
 
 // "a-b" for a band, each bound with at most two decimals and no trailing zeros.
 QString bandLabel(const ScoreBand& band);

@@ -69,7 +69,7 @@ struct Layout
 };
 
 Layout layOut(const QList<ScoreHistogram::Bar>& bars, const QList<int>& marks, QFont font,
-              const QSize& size, QPaintDevice* device)
+              const QSize& size, QPaintDevice* device, int titleDepth)
 {
     Layout layout;
     // Labels too long for their bands turn; where even turned ones would touch, the
@@ -106,7 +106,7 @@ Layout layOut(const QList<ScoreHistogram::Bar>& bars, const QList<int>& marks, Q
             layout.turned
                 ? static_cast<int>(std::ceil(kDiagonal * (labelWidth + layout.textHeight)))
                 : layout.textHeight;
-        layout.top = kMargin + layout.textHeight + kGap;
+        layout.top = kMargin + titleDepth + layout.textHeight + kGap;
         layout.baseline = size.height() - 1 - kMargin - labelDepth - kGap;
 
         const bool crowded =
@@ -129,6 +129,12 @@ ScoreHistogram::ScoreHistogram(QWidget* parent) : QWidget(parent)
 void ScoreHistogram::setBars(const QList<Bar>& bars)
 {
     m_bars = bars;
+    update();
+}
+
+void ScoreHistogram::setTitle(const QString& title)
+{
+    m_title = title;
     update();
 }
 
@@ -163,7 +169,21 @@ void ScoreHistogram::paint(QPainter& painter, const QSize& size) const
     for (const auto& [label, count] : m_bars)
         highest = std::max(highest, count);
     const QList<int> marks = countMarks(highest);
-    const Layout layout = layOut(m_bars, marks, font(), size, painter.device());
+
+    QFont titleFont = font();
+    titleFont.setPointSize(font().pointSize() + 3);
+    titleFont.setBold(true);
+    const QFontMetrics titleMetrics(titleFont, painter.device());
+    const int titleDepth = m_title.isEmpty() ? 0 : titleMetrics.height() + kGap;
+    if (!m_title.isEmpty()) {
+        const QRect line(kMargin, kMargin, size.width() - 2 * kMargin, titleMetrics.height());
+        painter.setFont(titleFont);
+        painter.setPen(kText);
+        painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
+                         titleMetrics.elidedText(m_title, Qt::ElideMiddle, line.width()));
+    }
+
+    const Layout layout = layOut(m_bars, marks, font(), size, painter.device(), titleDepth);
     const int plotHeight = layout.baseline - layout.top;
     const auto rowOf = [&](int count) {
         return highest == 0

@@ -11,10 +11,10 @@ class QPainter;
 
 namespace korv {
 
-// The spread of the totals as a bar chart: a bar for each band, its label below it and
-// its count above, heights in proportion with the tallest bar filling the plot, and a
-// scale of counts on the left. It paints itself, so the window and a saved picture show
-// the same chart.
+// The spread of the totals as a bar chart: its title across the top, a bar for each band,
+// its label below it and its count above, heights in proportion with the tallest bar
+// filling the plot, and a scale of counts on the left. It paints itself, so the window and a saved
+// picture show the same chart.
 class ScoreHistogram : public QWidget
 {
     Q_OBJECT
@@ -28,6 +28,10 @@ public:
 
     void setBars(const QList<Bar>& bars);
     const QList<Bar>& bars() const { return m_bars; }
+    // Empty: no title, and the plot takes its room. One too wide loses its middle to "…",
+    // so the day at its end still shows.
+    void setTitle(const QString& title);
+    const QString& title() const { return m_title; }
 
     // The chart drawn at `size` on white, as a picture file keeps it. Below the minimum
     // size the labels may crowd.
@@ -45,6 +49,7 @@ private:
     void paint(QPainter& painter, const QSize& size) const;
 
     QList<Bar> m_bars;
+    QString m_title;
 };
 
 } // namespace korv

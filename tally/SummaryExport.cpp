@@ -16,9 +16,6 @@ namespace korv {
 XlsSheet summarySheet(const QList<ResultRecord>& records)
 {
     XlsSheet sheet;
-    sheet.setColumnWidth(0, 9);
-    sheet.setColumnWidth(7, 9);
-    sheet.setColumnWidth(8, 16);
     const QStringList headers{u"学号"_s,   u"姓名"_s,   u"总分"_s,   u"单选题"_s,  u"多选题"_s,
                               u"是非题"_s, u"填空题"_s, u"试卷号"_s, u"提交时间"_s};
     for (int c = 0; c < headers.size(); ++c)
@@ -37,19 +34,22 @@ XlsSheet summarySheet(const QList<ResultRecord>& records)
         sheet.setText(row, 8, record.提交时间);
         ++row;
     }
+    // A name or paper of any length shows whole; the columns are few.
+    layOutForReading(sheet, 40, 1, 0);
     return sheet;
 }
 
 SummaryWorkbook summaryWorkbook(const QList<ResultRecord>& records,
                                 const QList<CandidateAnswers>& candidates,
-                                const QHash<QString, QString>& questionTexts)
+                                const QHash<QString, QString>& questionTexts,
+                                std::optional<int> fullMarks)
 {
     QList<int> totals;
     totals.reserve(records.size());
     for (const ResultRecord& record : records)
         totals.append(record.总分);
     return {records, candidates, analyseQuestions(candidates, questionTexts),
-            distributionOf(totals)};
+            distributionOf(totals, fullMarks)};
 }
 
 ExportOutcome exportSummary(const QString& path, const SummaryWorkbook& book)

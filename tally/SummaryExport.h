@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace korv {
 
 class XlsSheet;
@@ -33,10 +35,11 @@ struct SummaryWorkbook
 };
 
 // The workbook of `records`, analysing the answers of `candidates` against the bank's
-// question texts by subjectid.
+// question texts by subjectid, the totals banded up to the paper's full marks.
 SummaryWorkbook summaryWorkbook(const QList<ResultRecord>& records,
                                 const QList<CandidateAnswers>& candidates = {},
-                                const QHash<QString, QString>& questionTexts = {});
+                                const QHash<QString, QString>& questionTexts = {},
+                                std::optional<int> fullMarks = {});
 
 // Writes the workbook as an Excel 97-2003 file at `path`: the summary on the first
 // sheet, then 试题分析, 答题明细 and 分数分布. The new file is written beside it and

@@ -66,9 +66,9 @@ SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& ke
         return ending(summaryFailedText(summaryPath, error.cause()), Kind::Critical);
     }
     const AnalysisInput analysis = analysisInput(collection, request.questionTexts);
-    const SummaryWorkbook book =
-        summaryWorkbook(collection.records, analysis.candidates,
-                        request.questionTexts.value_or(QHash<QString, QString>()));
+    const SummaryWorkbook book = summaryWorkbook(
+        collection.records, analysis.candidates,
+        request.questionTexts.value_or(QHash<QString, QString>()), request.fullMarks);
     const ExportOutcome exported = exportSummary(spreadsheetPath, book);
     // Answers left out of an analysis are worth naming only once it is written.
     const QList<SkippedFile> unanalysed =

@@ -45,6 +45,8 @@ struct SummaryRequest
     QString outputFolder; // "成绩汇总.mdb", "成绩汇总.xls" and the list of skipped files
     // The bank's question texts by subjectid; nothing when there is no bank to read.
     std::optional<QHash<QString, QString>> questionTexts;
+    // The paper's, for the bands of the score distribution; nothing when unknown.
+    std::optional<int> fullMarks;
 };
 
 // The whole click of the grading tool, window or not: collects every result file of

@@ -8,6 +8,12 @@
 namespace korv {
 
 class DatabaseKey;
+struct SettingsRecord;
+
+// The paper's full marks: each type's count times its marks, added up. Nothing when a
+// count or a mark has no value or is negative, or when the paper holds no marks or more
+// than a stored total can reach (32767).
+std::optional<int> fullMarksOf(const SettingsRecord& settings);
 
 // What the grading tool takes from the question bank beside it.
 struct TallyBank
@@ -16,6 +22,8 @@ struct TallyBank
     // no settings row.
     std::optional<QString> jgml;
     QHash<QString, QString> questionTexts; // by subjectid
+    QString title;                         // Biaoti; empty without one
+    std::optional<int> fullMarks;          // as fullMarksOf() reads them
 };
 
 // Throws StoreError when the bank cannot be read.

@@ -25,9 +25,10 @@ QString terminalText(const QString& text)
     return QString(text).replace(u'\r', u'\n');
 }
 
-// The bank's question texts, which only name the questions of the analysis: without
-// a bank the summary is still made.
-std::optional<QHash<QString, QString>> questionTexts(const ProgramStart& start, QTextStream& out)
+// The bank's question texts, which only name the questions of the analysis, and the
+// paper's full marks, which only set the score bands: without a bank the summary is
+// still made.
+std::optional<TallyBank> readBank(const ProgramStart& start, QTextStream& out)
 {
     if (!QFileInfo::exists(start.settings.bankPath())) {
         out << u"没有找到题库文件“%1”，试题分析中不列题目。"_s.arg(
@@ -41,7 +42,7 @@ std::optional<QHash<QString, QString>> questionTexts(const ProgramStart& start, 
         return std::nullopt;
     }
     try {
-        return readTallyBank(start.settings.bankPath(), start.key.get()).questionTexts;
+        return readTallyBank(start.settings.bankPath(), start.key.get());
     } catch (const StoreError& error) {
         out << u"无法读取题库文件“%1”：%2。试题分析中不列题目。"_s.arg(
                    QDir::toNativeSeparators(start.settings.bankPath()), error.cause())
@@ -101,8 +102,11 @@ int runTallyCommand(const TallyCommandLine& command, EarlySettings settings, QTe
             << Qt::endl;
         return kCannotStart;
     }
-    const SummaryRunReport report =
-        runSummary({command.folder, outputFolder, questionTexts(start, out)}, start.key.get());
+    const std::optional<TallyBank> bank = readBank(start, out);
+    const SummaryRunReport report = runSummary(
+        {command.folder, outputFolder, bank ? std::optional{bank->questionTexts} : std::nullopt,
+         bank ? bank->fullMarks : std::nullopt},
+        start.key.get());
     for (const SummaryMessage& message : report.messages)
         out << terminalText(message.text) << Qt::endl;
     return report.written ? kWritten : kNotWritten;

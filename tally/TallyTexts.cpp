@@ -122,6 +122,13 @@ QString distributionFiguresText(const ScoreDistribution& d)
         .arg(d.lowest);
 }
 
+QString chartTitleText(const QString& examTitle, QDate day)
+{
+    const QString date = u"%1年%2月%3日"_s.arg(day.year()).arg(day.month()).arg(day.day());
+    const QString title = examTitle.simplified();
+    return title.isEmpty() ? date : title + u' ' + date;
+}
+
 QString chartSavedText(const QString& path)
 {
     return u"成绩分布图已保存为'%1'。"_s.arg(QDir::toNativeSeparators(path));

@@ -3,6 +3,7 @@
 #include "tally/ResultCollection.h"
 #include "tally/ScoreAnalysis.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -15,6 +16,9 @@ QString introductionText(const QString& jgml, const QString& outputFolder);
 // The figures beside the score chart, one a line: 人数, 平均分, 中位数, 标准差 (two
 // decimals), 最高分, 最低分.
 QString distributionFiguresText(const ScoreDistribution& distribution);
+// The chart's title: the exam's title and the day the results were collected, as
+// "期末考试 2026年12月14日"; the day alone when the exam has no title.
+QString chartTitleText(const QString& examTitle, QDate day);
 // The chart was saved at `path`, or could not be.
 QString chartSavedText(const QString& path);
 QString chartNotSavedText(const QString& path);

@@ -54,9 +54,9 @@ int runWindow(int argc, char* argv[], korv::EarlySettings early)
     std::optional<korv::TallyBank> bank = readBank(*start);
     if (!bank)
         return 1;
-    korv::tally::Form1 window(*bank->jgml, start->settings.programFolder(), start->key.get(),
-                              std::move(bank->questionTexts),
-                              start->settings.monitorSilentSeconds());
+    const QString jgml = *bank->jgml;
+    korv::tally::Form1 window(jgml, start->settings.programFolder(), start->key.get(),
+                              std::move(*bank), start->settings.monitorSilentSeconds());
     korv::endProgramOn(&window, &korv::tally::Form1::finished);
     window.show();
     return QApplication::exec();

@@ -1,6 +1,7 @@
 """Prints an .xls file as JSON, as xlrd reads it: every sheet's name, cells with their
-xlrd type, the column widths, each cell's number format string, and whether the sheet
-is selected and the one shown."""
+xlrd type, the column widths, each cell's number format string and whether it wraps,
+whether the sheet is selected and the one shown, the rows and columns frozen, and the rows of a height of
+their own with that height in twentieths of a point."""
 import json
 import sys
 
@@ -19,6 +20,7 @@ for sheet in book.sheets():
                 "type": cell.ctype,
                 "value": cell.value,
                 "format": book.format_map[xf.format_key].format_str,
+                "wrapped": bool(xf.alignment.text_wrapped),
             })
         cells.append(row)
     widths = {str(c): info.width for c, info in sheet.colinfo_map.items()}
@@ -28,6 +30,11 @@ for sheet in book.sheets():
         "widths": widths,
         "selected": bool(sheet.sheet_selected),
         "shown": bool(sheet.sheet_visible),
+        "frozen": bool(sheet.panes_are_frozen),
+        "frozenRows": sheet.horz_split_pos,
+        "frozenColumns": sheet.vert_split_pos,
+        "heights": {str(r): info.height for r, info in sheet.rowinfo_map.items()
+                    if info.height_mismatch},
     })
 # One write of what the C encoder makes: json.dump would encode in Python, piece by
 # piece, and take seconds for a sheet of a thousand rows.

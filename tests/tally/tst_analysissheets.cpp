@@ -73,6 +73,9 @@ class TestAnalysisSheets : public QObject
 
 private Q_SLOTS:
     void questionSheetHeaders();
+    void questionTextColumn_data();
+    void questionTextColumn();
+    void sheetsReadOnScreenAndPaper();
     void questionSheetRow();
     void questionSheetLeavesEmptyTextsOut();
     void typeNames_data();
@@ -92,7 +95,80 @@ void TestAnalysisSheets::questionSheetHeaders()
              (QStringList{u"题型"_s, u"题号"_s, u"题目"_s, u"作答人数"_s, u"答对人数"_s,
                           u"正确率"_s, u"区分度"_s, u"常见错误答案"_s, u"错误次数"_s, u"提示"_s}));
     QCOMPARE(sheet.rowCount(), 1);
-    QVERIFY(sheet.columnWidths().at(2) > sheet.columnWidths().at(1));
+    // Every heading shows whole: 常见错误答案 takes twelve characters.
+    QCOMPARE(sheet.columnWidths().at(7), 13.0);
+    QCOMPARE(sheet.columnWidths().at(2), 6.0);
+}
+
+void TestAnalysisSheets::questionTextColumn_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<double>("width");
+    QTest::newRow("short questions") << QStringList{u"下列哪些是质数？"_s, u"1+1=?"_s} << 17.0;
+    QTest::newRow("Latin text, a character each")
+        << QStringList{u"Which of these is a prime number?"_s} << 34.0;
+    // Beyond forty characters the text wraps instead of widening the column.
+    QTest::newRow("a long question")
+        << QStringList{u"在计算机中，下列哪一种存储器在断电以后其中保存的信息会全部丢失，而且无法恢复？"_s}
+        << 40.0;
+    QTest::newRow("no text from the bank") << QStringList{QString()} << 6.0;
+}
+
+void TestAnalysisSheets::questionTextColumn()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(double, width);
+    QList<QuestionAnalysis> questions;
+    for (const QString& text : texts) {
+        questions.append(analysis(QuestionType::SingleChoice,
+                                  u"1%1"_s.arg(questions.size() + 1, 4, 10, QChar(u'0'))));
+        questions.last().text = text;
+    }
+    const XlsSheet sheet = questionAnalysisSheet(questions);
+    QCOMPARE(sheet.columnWidths().at(2), width);
+    QVERIFY(!sheet.cells().at({0, 2}).wrapped);
+    for (int row = 1; row <= texts.size(); ++row) {
+        QVERIFY(sheet.cells().at({row, 2}).wrapped);
+        // Only 题目 wraps; the figures beside it stay on one line.
+        QVERIFY(!sheet.cells().at({row, 1}).wrapped);
+    }
+}
+
+void TestAnalysisSheets::sheetsReadOnScreenAndPaper()
+{
+    CandidateAnswers candidate{u"20260001"_s, u"欧阳明"_s, 34, {}};
+    candidate.answers.append(test::answer(u"10001"_s, u"A"_s, true));
+    candidate.answers.append(test::answer(u"40001"_s, QString(30, u'x'), false));
+    ScoreDistribution d;
+    d.count = 1;
+    d.bands = scoreBands(34, 34);
+    const QList<std::pair<QString, XlsSheet>> sheets{
+        {u"试题分析"_s, questionAnalysisSheet({analysis(QuestionType::SingleChoice, u"10001"_s)})},
+        {u"答题明细"_s, answerDetailSheets({candidate}).first()},
+        {u"分数分布"_s, distributionSheet(d)}};
+    for (const auto& [name, sheet] : sheets) {
+        QVERIFY2(sheet.printsOnePageWide(), qPrintable(name));
+        // No column is left at the default width, and none runs wider than forty.
+        for (int column = 0; column < sheet.columnCount(); ++column) {
+            QVERIFY2(sheet.columnWidths().contains(column), qPrintable(name));
+            QVERIFY2(sheet.columnWidths().at(column) <= 40, qPrintable(name));
+        }
+    }
+    const XlsSheet& analysisSheet = sheets[0].second;
+    QCOMPARE(analysisSheet.frozenRows(), 1);
+    QCOMPARE(analysisSheet.frozenColumns(), 0);
+    // Scrolling along the answers keeps the candidate's number and name in view.
+    const XlsSheet& detail = sheets[1].second;
+    QCOMPARE(detail.frozenRows(), 1);
+    QCOMPARE(detail.frozenColumns(), 2);
+    QCOMPARE(detail.columnWidths().at(0), 9.0);
+    QCOMPARE(detail.columnWidths().at(1), 7.0);
+    QCOMPARE(detail.columnWidths().at(3), 6.0);
+    QCOMPARE(detail.columnWidths().at(4), 20.0); // a long fill-in answer is cut off
+    // Its headings come below the figures: nothing is frozen.
+    const XlsSheet& spread = sheets[2].second;
+    QCOMPARE(spread.frozenRows(), 0);
+    QCOMPARE(spread.frozenColumns(), 0);
 }
 
 void TestAnalysisSheets::questionSheetRow()
@@ -243,8 +319,10 @@ void TestAnalysisSheets::distributionLayout()
     d.deviation = 12.345678;
     d.highest = 87;
     d.lowest = 20;
-    for (int i = 0; i < 10; ++i)
-        d.bands[i] = {i * 8.7, (i + 1) * 8.7, i == 9 ? 2 : i % 2};
+    // Nine bands of four, the last one narrower: the sheet lists whatever bands it gets.
+    d.bands = scoreBands(34, 34);
+    for (int i = 0; i < d.bands.size(); ++i)
+        d.bands[i].count = i == 8 ? 2 : i % 2;
     const XlsSheet sheet = distributionSheet(d);
 
     const QStringList labels{u"人数"_s,   u"平均分"_s, u"中位数"_s,
@@ -259,12 +337,13 @@ void TestAnalysisSheets::distributionLayout()
     expectNoCell(sheet, 6, 1);
     expectText(sheet, 7, 0, u"分数段"_s);
     expectText(sheet, 7, 1, u"人数"_s);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < d.bands.size(); ++i) {
         expectText(sheet, 8 + i, 0, bandLabel(d.bands[i]));
         expectNumber(sheet, 8 + i, 1, d.bands[i].count);
     }
-    expectText(sheet, 8, 0, u"0-8.7"_s);
-    QCOMPARE(sheet.rowCount(), 18);
+    expectText(sheet, 8, 0, u"0-4"_s);
+    expectText(sheet, 16, 0, u"32-34"_s);
+    QCOMPARE(sheet.rowCount(), 17);
     QCOMPARE(sheet.columnCount(), 2);
 }
 

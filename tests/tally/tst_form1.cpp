@@ -1,12 +1,14 @@
 #include "store/AnswerTable.h"
 #include "store/Database.h"
 #include "store/ResultTable.h"
+#include "store/SettingsRecord.h"
 #include "tally/Form1.h"
 #include "tally/ScoreHistogram.h"
 #include "tally/TallyBank.h"
 #include "tally/TallyTexts.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/Windows.h"
 #include "tests/support/Xlrd.h"
 #include "tests/tally/HistogramBars.h"
@@ -147,6 +149,10 @@ private Q_SLOTS:
     void init();
     void readsWhatItNeedsFromTheBank_data();
     void readsWhatItNeedsFromTheBank();
+    void fullMarksOfThePaper_data();
+    void fullMarksOfThePaper();
+    void chartTitle_data();
+    void chartTitle();
     void showsWhatItWillDo();
     void endsWithTheRightMessage_data();
     void endsWithTheRightMessage();
@@ -183,13 +189,86 @@ void TestForm1::readsWhatItNeedsFromTheBank()
     QTemporaryDir program;
     BankContent content = test::bankWith({1, 0, 0, 0});
     content.settings.jgml = jgml;
+    content.settings.Biaoti = u"初二信息技术期末考试"_s;
+    content.settings.SCNo = 20;
+    content.settings.SCfs = 3;
+    content.settings.SMNo = 0;
+    content.settings.SJNo = 0;
+    content.settings.STNo = 5;
+    content.settings.STfs = 4;
     const QString bank = test::writeBank(program.path(), content);
 
     const TallyBank tallyBank = readTallyBank(bank, test::suiteKey());
     QCOMPARE(tallyBank.jgml, std::optional{read});
+    QCOMPARE(tallyBank.title, u"初二信息技术期末考试"_s);
+    QCOMPARE(tallyBank.fullMarks, std::optional{20 * 3 + 5 * 4});
     QCOMPARE(tallyBank.questionTexts.keys(), QList{content.questions[0].subjectid});
     QCOMPARE(tallyBank.questionTexts.value(content.questions[0].subjectid),
              content.questions[0].Content);
+}
+
+void TestForm1::fullMarksOfThePaper_data()
+{
+    using Value = std::optional<std::int64_t>;
+    QTest::addColumn<QList<Value>>("countsAndMarks"); // SCNo, SCfs, SMNo, SMfs, ...
+    QTest::addColumn<std::optional<int>>("fullMarks");
+    QTest::newRow("every type") << QList<Value>{10, 2, 5, 4, 10, 1, 4, 5}
+                                << std::optional{20 + 20 + 10 + 20};
+    QTest::newRow("a type without questions")
+        << QList<Value>{34, 1, 0, 4, 0, 1, 0, 5} << std::optional{34};
+    QTest::newRow("a count without a value")
+        << QList<Value>{10, 2, {}, 4, 10, 1, 4, 5} << std::optional<int>{};
+    QTest::newRow("marks without a value")
+        << QList<Value>{10, 2, 5, 4, 10, 1, 4, Value{}} << std::optional<int>{};
+    QTest::newRow("a negative count")
+        << QList<Value>{10, 2, -5, 4, 10, 1, 4, 5} << std::optional<int>{};
+    QTest::newRow("no marks at all")
+        << QList<Value>{0, 2, 0, 4, 0, 1, 0, 5} << std::optional<int>{};
+    QTest::newRow("beyond what a total can reach")
+        << QList<Value>{200, 200, 0, 0, 0, 0, 0, 0} << std::optional<int>{};
+    QTest::newRow("the most a total can reach")
+        << QList<Value>{32767, 1, 0, 0, 0, 0, 0, 0} << std::optional{32767};
+    QTest::newRow("products past 32 bits")
+        << QList<Value>{4'000'000'000, 4'000'000'000, 0, 0, 0, 0, 0, 0} << std::optional<int>{};
+}
+
+void TestForm1::fullMarksOfThePaper()
+{
+    QFETCH(QList<std::optional<std::int64_t>>, countsAndMarks);
+    QFETCH(std::optional<int>, fullMarks);
+    SettingsRecord settings;
+    settings.SCNo = countsAndMarks[0];
+    settings.SCfs = countsAndMarks[1];
+    settings.SMNo = countsAndMarks[2];
+    settings.SMfs = countsAndMarks[3];
+    settings.SJNo = countsAndMarks[4];
+    settings.SJfs = countsAndMarks[5];
+    settings.STNo = countsAndMarks[6];
+    settings.STfs = countsAndMarks[7];
+    QCOMPARE(fullMarksOf(settings), fullMarks);
+}
+
+void TestForm1::chartTitle_data()
+{
+    QTest::addColumn<QString>("examTitle");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("title and day")
+        << u"期末考试"_s << QDate(2026, 12, 14) << u"期末考试 2026年12月14日"_s;
+    QTest::newRow("single-digit month and day")
+        << u"第一次月考"_s << QDate(2027, 3, 5) << u"第一次月考 2027年3月5日"_s;
+    QTest::newRow("no title") << QString() << QDate(2026, 1, 31) << u"2026年1月31日"_s;
+    QTest::newRow("blanks only") << u"  "_s << QDate(2026, 1, 31) << u"2026年1月31日"_s;
+    QTest::newRow("a title over two lines")
+        << u" 期末\r\n考试 "_s << QDate(2026, 6, 30) << u"期末 考试 2026年6月30日"_s;
+}
+
+void TestForm1::chartTitle()
+{
+    QFETCH(QString, examTitle);
+    QFETCH(QDate, day);
+    QFETCH(QString, title);
+    QCOMPARE(chartTitleText(examTitle, day), title);
 }
 
 void TestForm1::showsWhatItWillDo()
@@ -505,21 +584,29 @@ void TestForm1::showsAndSavesTheSpreadOfTheScores()
 {
     QTemporaryDir results;
     QTemporaryDir program;
-    // Highest 100: bands of ten; 95 and 100 share the last, 30 and 35 the fourth.
+    // Full marks 120: bands of twelve; 30 and 35 share the third, 95 and 100 lie apart.
     const QList<int> totals{30, 35, 100, 95, 0, 62};
     for (int i = 0; i < totals.size(); ++i)
         writeResult(QDir(results.path()).filePath(u"%1.mdb"_s.arg(i)), QString::number(i),
                     totals[i]);
-    Form1 window(results.path(), program.path(), test::suiteKey());
+    TallyBank bank;
+    bank.title = u"初二期末考试"_s;
+    bank.fullMarks = 120;
+    // Collected just before midnight: the day of the run, not of any result file.
+    const ManualClock clock(QDateTime(QDate(2027, 1, 8), QTime(23, 59, 58)));
+    Form1 window(results.path(), program.path(), test::suiteKey(), bank,
+                 SuiteSettings::kDefaultMonitorSilentSeconds, &clock);
     window.show();
     MessageBox::queueAnswer(QMessageBox::Ok);
     test::click(&window, u"Command1"_s);
 
     auto* histogram = window.findChild<ScoreHistogram*>();
     QVERIFY(histogram);
-    const QList<int> counts{1, 0, 0, 2, 0, 0, 1, 0, 0, 2};
+    QCOMPARE(histogram->title(), u"初二期末考试 2027年1月8日"_s);
+    const QList<int> counts{1, 0, 2, 0, 0, 1, 0, 1, 1, 0};
+    QCOMPARE(histogram->bars().size(), 10);
     for (int band = 0; band < 10; ++band) {
-        QCOMPARE(histogram->bars()[band].first, u"%1-%2"_s.arg(band * 10).arg(band * 10 + 10));
+        QCOMPARE(histogram->bars()[band].first, u"%1-%2"_s.arg(band * 12).arg(band * 12 + 12));
         QCOMPARE(histogram->bars()[band].second, counts[band]);
     }
     QCOMPARE(test::child<QLabel>(&window, u"Figures"_s)->text(),
@@ -528,11 +615,11 @@ void TestForm1::showsAndSavesTheSpreadOfTheScores()
     // twice as tall as the others.
     const QImage shown = histogram->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QList<QRect> bars = test::findBars(shown);
-    QCOMPARE(bars.size(), 4);
+    QCOMPARE(bars.size(), 5);
     QVERIFY(bars[0].left() < bars[1].left());
     QVERIFY(std::abs(bars[1].height() - 2 * bars[0].height()) <= 2);
-    QCOMPARE(bars[3].height(), bars[1].height());
-    QCOMPARE(bars[2].height(), bars[0].height());
+    for (int b : {2, 3, 4})
+        QCOMPARE(bars[b].height(), bars[0].height());
 
     MessageBox::queueAnswer(QMessageBox::Ok);
     test::click(&window, u"SaveChart"_s);
@@ -540,7 +627,10 @@ void TestForm1::showsAndSavesTheSpreadOfTheScores()
     QCOMPARE(MessageBox::shown().last().text, chartSavedText(picture));
     const QImage saved(picture);
     QCOMPARE(saved.size(), test::child<QWidget>(&window, u"Chart"_s)->size());
-    QCOMPARE(test::findBars(saved.convertToFormat(QImage::Format_RGB32)).size(), 4);
+    QCOMPARE(test::findBars(saved.convertToFormat(QImage::Format_RGB32)).size(), 5);
+    // The picture holds the chart as drawn, title and all.
+    QCOMPARE(saved.copy(histogram->geometry()).convertToFormat(QImage::Format_RGB32),
+             histogram->toImage(histogram->size()).convertToFormat(QImage::Format_RGB32));
 }
 
 void TestForm1::manySkippedFilesAreListedInAFile_data()

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
@@ -115,11 +116,12 @@ private Q_SLOTS:
     void figures_data();
     void figures();
     void noTotals();
+    void bandsOfTheScale_data();
+    void bandsOfTheScale();
     void bands_data();
     void bands();
     void bandLabel_data();
     void bandLabel();
-    void labelsOfDistribution();
 };
 
 void TestScoreAnalysis::initTestCase()
@@ -430,39 +432,97 @@ void TestScoreAnalysis::noTotals()
     QCOMPARE(distributionOf({}), ScoreDistribution{});
 }
 
+void TestScoreAnalysis::bandsOfTheScale_data()
+{
+    QTest::addColumn<std::optional<int>>("fullMarks");
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<QString>("labels");
+
+    QTest::newRow("full marks 100") << std::optional{100} << 34
+                                    << u"0-10 10-20 20-30 30-40 40-50 50-60 60-70 70-80 80-90 "
+                                       "90-100"_s;
+    QTest::newRow("full marks 95: the last band narrower")
+        << std::optional{95} << 95
+        << u"0-10 10-20 20-30 30-40 40-50 50-60 60-70 70-80 80-90 90-95"_s;
+    QTest::newRow("full marks 150") << std::optional{150} << 0
+                                    << u"0-15 15-30 30-45 45-60 60-75 75-90 90-105 105-120 "
+                                       "120-135 135-150"_s;
+    // Ten bands of four would pass 34, ten of three leave a wide last one.
+    QTest::newRow("full marks 34")
+        << std::optional{34} << 34 << u"0-4 4-8 8-12 12-16 16-20 20-24 24-28 28-32 32-34"_s;
+    QTest::newRow("full marks 10")
+        << std::optional{10} << 10 << u"0-1 1-2 2-3 3-4 4-5 5-6 6-7 7-8 8-9 9-10"_s;
+    QTest::newRow("full marks 5: a band a mark")
+        << std::optional{5} << 2 << u"0-1 1-2 2-3 3-4 4-5"_s;
+    QTest::newRow("no full marks: highest rounded up")
+        << std::optional<int>{} << 34
+        << u"0-4 4-8 8-12 12-16 16-20 20-24 24-28 28-32 32-36 36-40"_s;
+    QTest::newRow("a total above the full marks")
+        << std::optional{40} << 45 << u"0-5 5-10 10-15 15-20 20-25 25-30 30-35 35-40 40-45 45-50"_s;
+    QTest::newRow("full marks 0, every total 0")
+        << std::optional{0} << 0 << u"0-1 1-2 2-3 3-4 4-5 5-6 6-7 7-8 8-9 9-10"_s;
+    QTest::newRow("largest totals") << std::optional<int>{} << 32767
+                                    << u"0-3277 3277-6554 6554-9831 9831-13108 13108-16385 "
+                                       "16385-19662 19662-22939 22939-26216 26216-29493 "
+                                       "29493-32770"_s;
+}
+
+void TestScoreAnalysis::bandsOfTheScale()
+{
+    QFETCH(std::optional<int>, fullMarks);
+    QFETCH(int, highest);
+    QFETCH(QString, labels);
+    QStringList actual;
+    for (const ScoreBand& band : scoreBands(fullMarks, highest)) {
+        QCOMPARE(band.count, 0);
+        actual << korv::bandLabel(band);
+    }
+    QCOMPARE(actual.join(u' '), labels);
+}
+
 void TestScoreAnalysis::bands_data()
 {
     QTest::addColumn<QList<int>>("totals");
+    QTest::addColumn<std::optional<int>>("fullMarks");
     QTest::addColumn<QList<int>>("counts");
 
-    QTest::newRow("highest 100") << QList<int>{0, 9, 10, 55, 89, 90, 99, 100}
-                                 << QList<int>{2, 1, 0, 0, 0, 1, 0, 0, 1, 3};
-    // Width 8.7: 8 | 9 17 | 18 26 | 27 ... 78 | 79 87.
-    QTest::newRow("highest 87, around the boundaries")
-        << QList<int>{8, 9, 17, 18, 26, 27, 78, 79, 87} << QList<int>{1, 2, 2, 1, 0, 0, 0, 0, 1, 2};
-    QTest::newRow("on inner boundaries")
-        << QList<int>{0, 5, 10, 45, 50} << QList<int>{1, 1, 1, 0, 0, 0, 0, 0, 0, 2};
-    // Width 0.9: each total its own band.
-    QTest::newRow("highest 9") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}
-                               << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    QTest::newRow("highest 1") << QList<int>{1, 0, 1} << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 2};
-    QTest::newRow("highest 0") << QList<int>{0, 0} << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
-    QTest::newRow("all at highest")
-        << QList<int>{70, 70} << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
+    QTest::newRow("full marks 100")
+        << QList<int>{0, 9, 10, 55, 89, 90, 99, 100} << std::optional{100}
+        << QList<int>{2, 1, 0, 0, 0, 1, 0, 0, 1, 3};
+    QTest::newRow("full marks 100, highest 34")
+        << QList<int>{3, 30, 34} << std::optional{100} << QList<int>{1, 0, 0, 2, 0, 0, 0, 0, 0, 0};
+    // Bands of four up to 32, then 32-34 holding the full marks.
+    QTest::newRow("full marks 34, around the boundaries")
+        << QList<int>{3, 4, 31, 32, 33, 34} << std::optional{34}
+        << QList<int>{1, 1, 0, 0, 0, 0, 0, 1, 3};
+    // Up to 90 in bands of nine.
+    QTest::newRow("no full marks, highest 87")
+        << QList<int>{8, 9, 17, 18, 87} << std::optional<int>{}
+        << QList<int>{1, 2, 1, 0, 0, 0, 0, 0, 0, 1};
+    QTest::newRow("full marks 5") << QList<int>{0, 5, 4, 1} << std::optional{5}
+                                  << QList<int>{1, 1, 0, 0, 2};
+    QTest::newRow("all zero") << QList<int>{0, 0} << std::optional<int>{}
+                              << QList<int>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("all at full marks")
+        << QList<int>{70, 70} << std::optional{70} << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
 }
 
 void TestScoreAnalysis::bands()
 {
     QFETCH(QList<int>, totals);
+    QFETCH(std::optional<int>, fullMarks);
     QFETCH(QList<int>, counts);
 
-    const ScoreDistribution d = distributionOf(totals);
+    const ScoreDistribution d = distributionOf(totals, fullMarks);
     QList<int> actual;
     for (const ScoreBand& band : d.bands)
         actual << band.count;
     QCOMPARE(actual, counts);
-    QCOMPARE(d.bands.front().from, 0.0);
-    QCOMPARE(d.bands.back().to, double(d.highest));
+    // The chart and the spreadsheet draw these very bands.
+    QList<ScoreBand> scale = d.bands;
+    for (ScoreBand& band : scale)
+        band.count = 0;
+    QCOMPARE(scale, scoreBands(fullMarks, d.highest));
 }
 
 void TestScoreAnalysis::bandLabel_data()
@@ -489,16 +549,6 @@ void TestScoreAnalysis::bandLabel()
     QFETCH(double, to);
     QFETCH(QString, label);
     QCOMPARE(korv::bandLabel(ScoreBand{from, to, 0}), label);
-}
-
-void TestScoreAnalysis::labelsOfDistribution()
-{
-    QStringList labels;
-    for (const ScoreBand& band : distributionOf({87, 3}).bands)
-        labels << korv::bandLabel(band);
-    QCOMPARE(labels, (QStringList{u"0-8.7"_s, u"8.7-17.4"_s, u"17.4-26.1"_s, u"26.1-34.8"_s,
-                                  u"34.8-43.5"_s, u"43.5-52.2"_s, u"52.2-60.9"_s, u"60.9-69.6"_s,
-                                  u"69.6-78.3"_s, u"78.3-87"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestScoreAnalysis)

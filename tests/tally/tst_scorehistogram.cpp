@@ -103,6 +103,19 @@ bool edgeIsBlank(const QImage& image, int frame)
     return true;
 }
 
+// Longer than the smallest chart is wide: it must end short of the edge.
+const QString kLongTitle = u"二〇二六学年第一学期初二年级信息技术学科期末统一考试（第二考场补考） "
+                           "2026年12月14日"_s;
+
+bool hasInk(const QImage& image, const QRect& rect)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+    return false;
+}
+
 } // namespace
 
 class TestScoreHistogram : public QObject
@@ -113,37 +126,46 @@ private Q_SLOTS:
     void barsMatchTheCounts_data();
     void barsMatchTheCounts();
     void widgetShowsWhatThePictureKeeps();
+    void titleStandsAboveThePlot_data();
+    void titleStandsAboveThePlot();
 };
 
 void TestScoreHistogram::barsMatchTheCounts_data()
 {
     QTest::addColumn<QList<ScoreHistogram::Bar>>("bars");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("title");
     const QList<int> classOfForty{0, 1, 2, 4, 6, 9, 8, 5, 3, 2};
-    QTest::newRow("a class at the smallest size") << bands(87, classOfForty) << QSize(480, 300);
-    QTest::newRow("a class, large") << bands(87, classOfForty) << QSize(1200, 700);
+    QTest::newRow("a class at the smallest size")
+        << bands(87, classOfForty) << QSize(480, 300) << u"初二期末考试 2026年12月14日"_s;
+    QTest::newRow("a class, large")
+        << bands(87, classOfForty) << QSize(1200, 700) << u"初二期末考试 2026年12月14日"_s;
     QTest::newRow("everyone in the top band")
-        << bands(100, {0, 0, 0, 0, 0, 0, 0, 0, 0, 35}) << QSize(640, 400);
-    QTest::newRow("one candidate") << bands(43, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0}) << QSize(480, 300);
+        << bands(100, {0, 0, 0, 0, 0, 0, 0, 0, 0, 35}) << QSize(640, 400) << QString();
+    QTest::newRow("one candidate")
+        << bands(43, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0}) << QSize(480, 300) << QString();
     // A sliver beside a full bar, and counts wide enough to widen the scale.
     QTest::newRow("counts far apart")
-        << bands(150, {1, 5000, 2, 0, 2500, 0, 0, 0, 13, 4999}) << QSize(480, 300);
+        << bands(150, {1, 5000, 2, 0, 2500, 0, 0, 0, 13, 4999}) << QSize(480, 300) << QString();
     // Bands of two decimals, as many as the widest labels run.
     QTest::newRow("long labels at the smallest size")
-        << bands(116.37, {3, 7, 12, 20, 25, 31, 22, 14, 6, 2}) << QSize(480, 300);
+        << bands(116.37, {3, 7, 12, 20, 25, 31, 22, 14, 6, 2}) << QSize(480, 300) << kLongTitle;
     // Turned labels hang down to the left, the first one towards the edge.
     QList<ScoreHistogram::Bar> named = bands(100, {4, 3, 6, 9, 12, 10, 7, 5, 2, 1});
     named.first().first = u"不及格 0-59.99"_s;
-    QTest::newRow("a long first label") << named << QSize(480, 300);
-    QTest::newRow("three bands") << bands(60, {3, 0, 7}) << QSize(480, 300);
-    QTest::newRow("no one in any band") << bands(0, QList<int>(10, 0)) << QSize(480, 300);
+    QTest::newRow("a long first label") << named << QSize(480, 300) << QString();
+    QTest::newRow("three bands") << bands(60, {3, 0, 7}) << QSize(480, 300) << QString();
+    QTest::newRow("no one in any band")
+        << bands(0, QList<int>(10, 0)) << QSize(480, 300) << QString();
 }
 
 void TestScoreHistogram::barsMatchTheCounts()
 {
     QFETCH(QList<ScoreHistogram::Bar>, bars);
     QFETCH(QSize, size);
+    QFETCH(QString, title);
     ScoreHistogram histogram;
+    histogram.setTitle(title);
     histogram.setBars(bars);
     const QImage image = histogram.toImage(size).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(image.size(), size);
@@ -203,6 +225,41 @@ void TestScoreHistogram::widgetShowsWhatThePictureKeeps()
     histogram.setBars(bands(87, {0, 0, 0, 0, 0, 0, 0, 0, 0, 5}));
     QTRY_COMPARE(
         test::findBars(histogram.grab().toImage().convertToFormat(QImage::Format_RGB32)).size(), 1);
+}
+
+void TestScoreHistogram::titleStandsAboveThePlot_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("title and day") << u"初二期末考试 2026年12月14日"_s << QSize(480, 300);
+    QTest::newRow("large") << u"期末考试 2027年1月8日"_s << QSize(1200, 700);
+    QTest::newRow("too long for the width") << kLongTitle << QSize(480, 300);
+}
+
+void TestScoreHistogram::titleStandsAboveThePlot()
+{
+    QFETCH(QString, title);
+    QFETCH(QSize, size);
+    // The tallest bar far left, so nothing but the title sits above the plot's middle.
+    const QList<ScoreHistogram::Bar> bars = bands(100, {9, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    ScoreHistogram plain;
+    plain.setBars(bars);
+    ScoreHistogram titled;
+    titled.setBars(bars);
+    titled.setTitle(title);
+    QCOMPARE(titled.title(), title);
+    const QImage without = plain.toImage(size).convertToFormat(QImage::Format_RGB32);
+    const QImage with = titled.toImage(size).convertToFormat(QImage::Format_RGB32);
+
+    const Axes axesWithout = findAxes(without);
+    const Axes axesWith = findAxes(with);
+    // The plot makes room for the title rather than running under it.
+    QVERIFY(axesWith.top > axesWithout.top);
+    QCOMPARE(axesWith.row, axesWithout.row);
+    const QRect middleAbove(size.width() / 2 - 10, 0, 20, axesWith.top);
+    QVERIFY(hasInk(with, middleAbove));
+    QVERIFY(!hasInk(without, middleAbove));
+    QVERIFY(edgeIsBlank(with, 2));
 }
 
 QTEST_MAIN(TestScoreHistogram)

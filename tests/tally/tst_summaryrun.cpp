@@ -120,7 +120,7 @@ void TestSummaryRun::analysesTheClass()
                                         {u"40001"_s, u"填空"_s}};
 
     const SummaryRunReport report =
-        runSummary({results.path(), out.path(), texts}, test::suiteKey());
+        runSummary({results.path(), out.path(), texts, 60}, test::suiteKey());
     QVERIFY(report.written);
     QCOMPARE(report.messages.size(), 1);
     QVERIFY2(report.messages[0].text.contains(
@@ -185,7 +185,8 @@ void TestSummaryRun::analysesTheClass()
     QCOMPARE(rowOf(detail, 11)[5].toObject()[u"type"_s].toInt(), 0); // not on the paper
     QCOMPARE(textAt(detail, 11, 6), u"-"_s);
 
-    // Every collected total, strangers included: highest 50, bands of five.
+    // Every collected total, strangers included: highest 50, of 60 full marks, in bands
+    // of six.
     const QJsonObject spread = sheets[3].toObject();
     const QList<std::pair<QString, double>> figures{
         {u"人数"_s, 14},    {u"平均分"_s, 68.0 / 14},
@@ -196,11 +197,16 @@ void TestSummaryRun::analysesTheClass()
         QCOMPARE(qRound64(numberAt(spread, i, 1) * 1e9), qRound64(figures[i].second * 1e9));
     }
     QCOMPARE(textAt(spread, 7, 0), u"分数段"_s);
-    QCOMPARE(textAt(spread, 8, 0), u"0-5"_s);
+    QCOMPARE(textAt(spread, 8, 0), u"0-6"_s);
     QCOMPARE(numberAt(spread, 8, 1), 13);
-    QCOMPARE(textAt(spread, 17, 0), u"45-50"_s);
-    QCOMPARE(numberAt(spread, 17, 1), 1);
+    QCOMPARE(textAt(spread, 16, 0), u"48-54"_s);
+    QCOMPARE(numberAt(spread, 16, 1), 1);
+    QCOMPARE(textAt(spread, 17, 0), u"54-60"_s);
+    QCOMPARE(numberAt(spread, 17, 1), 0);
+    // The window's chart draws the bands the sheet lists.
+    QCOMPARE(report.distribution.bands.size(), 10);
     QCOMPARE(report.distribution.bands[0].count, 13);
+    QCOMPARE(bandLabel(report.distribution.bands[8]), u"48-54"_s);
 }
 
 void TestSummaryRun::argumentsChooseTheWay_data()

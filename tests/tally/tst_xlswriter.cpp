@@ -277,6 +277,11 @@ private Q_SLOTS:
     void readsBackCellForCell();
     void columnWidthShowsAsAsked_data();
     void columnWidthShowsAsAsked();
+    void shownLengthCountsWideCharactersTwice_data();
+    void shownLengthCountsWideCharactersTwice();
+    void fittedColumns_data();
+    void fittedColumns();
+    void sheetsKeepTheirLayout();
     void refusesWhatASheetCannotHold_data();
     void refusesWhatASheetCannotHold();
     void containerKeepsTheStream_data();
@@ -325,11 +330,21 @@ void TestXlsWriter::readsBackCellForCell()
     QVERIFY(!sheets.isEmpty());
     const QJsonObject sheet = sheets.first().toObject();
     QCOMPARE(sheet[u"name"_s].toString(), u"Sheet1"_s);
+    // Every column as wide as its longest entry and a character, 6 to 40: the time
+    // "2026/12/13 09:05:03" shows whole.
     const QJsonObject widths = sheet[u"widths"_s].toObject();
-    QCOMPARE(widths.size(), 3);
-    QCOMPARE(shownWidth(widths[u"0"_s].toInt(), kDigitPixels), 9.0);
-    QCOMPARE(shownWidth(widths[u"7"_s].toInt(), kDigitPixels), 9.0);
-    QCOMPARE(shownWidth(widths[u"8"_s].toInt(), kDigitPixels), 16.0);
+    QCOMPARE(widths.size(), kHeaders.size());
+    QCOMPARE(shownWidth(widths[u"8"_s].toInt(), kDigitPixels), 20.0);
+    QCOMPARE(shownWidth(widths[u"3"_s].toInt(), kDigitPixels), 7.0); // 单选题
+    double longestName = shownLength(u"姓名"_s);
+    for (const ResultRecord& record : records)
+        longestName = std::max(longestName, shownLength(record.姓名));
+    QCOMPARE(shownWidth(widths[u"1"_s].toInt(), kDigitPixels),
+             std::clamp(longestName + 1, 6.0, 40.0));
+    // The headings stay in view.
+    QVERIFY(sheet[u"frozen"_s].toBool());
+    QCOMPARE(sheet[u"frozenRows"_s].toInt(), 1);
+    QCOMPARE(sheet[u"frozenColumns"_s].toInt(), 0);
 
     const QJsonArray cells = sheet[u"cells"_s].toArray();
     QCOMPARE(cells.size(), records.size() + 1);
@@ -387,6 +402,163 @@ void TestXlsWriter::columnWidthShowsAsAsked()
     if (stored != 0)
         QCOMPARE(width, stored);
     QCOMPARE(shownWidth(width, digitPixels), characters);
+}
+
+void TestXlsWriter::shownLengthCountsWideCharactersTwice_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("length");
+    QTest::newRow("empty") << QString() << 0.0;
+    QTest::newRow("digits") << u"20260001"_s << 8.0;
+    QTest::newRow("Chinese") << u"常见错误答案"_s << 12.0;
+    QTest::newRow("mixed") << u"Li Ming 李明"_s << 12.0;
+    QTest::newRow("full-width punctuation") << u"（偏难，区分度低）"_s << 18.0;
+    QTest::newRow("a character beyond the BMP") << kPair + u"a"_s << 3.0;
+    QTest::newRow("the right-answer mark") << u"√"_s << 2.0;
+    QTest::newRow("a lone high surrogate") << QString(QChar(0xD842)) << 1.0;
+}
+
+void TestXlsWriter::shownLengthCountsWideCharactersTwice()
+{
+    QFETCH(QString, text);
+    QFETCH(double, length);
+    QCOMPARE(shownLength(text), length);
+}
+
+void TestXlsWriter::fittedColumns_data()
+{
+    QTest::addColumn<QList<XlsSheet::Value>>("column");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("width");
+    QTest::newRow("short texts: the narrowest")
+        << QList<XlsSheet::Value>{u"A"_s, u"√"_s} << QString() << 6.0;
+    QTest::newRow("the longest one and a character")
+        << QList<XlsSheet::Value>{u"姓名"_s, u"欧阳明明"_s, u"Li"_s} << QString() << 9.0;
+    QTest::newRow("no wider than the most")
+        << QList<XlsSheet::Value>{QString(50, u'题')} << QString() << 30.0;
+    QTest::newRow("whole numbers") << QList<XlsSheet::Value>{12345678.0, 7.0} << QString() << 9.0;
+    // Shown with two decimals, not as the 17 digits stored.
+    QTest::newRow("two decimals") << QList<XlsSheet::Value>{1.0 / 3, -123456.0 / 7} << u"0.00"_s
+                                  << 10.0;
+}
+
+void TestXlsWriter::fittedColumns()
+{
+    QFETCH(QList<XlsSheet::Value>, column);
+    QFETCH(QString, format);
+    QFETCH(double, width);
+    XlsSheet sheet;
+    for (int row = 0; row < column.size(); ++row) {
+        if (const auto* text = std::get_if<QString>(&column[row]))
+            sheet.setText(row, 1, *text);
+        else
+            sheet.setNumber(row, 1, std::get<double>(column[row]));
+        if (!format.isEmpty())
+            sheet.setNumberFormat(row, 1, format);
+    }
+    sheet.fitColumnWidths(6, 30);
+    // A column without cells keeps the default.
+    QCOMPARE(sheet.columnWidths(), (std::map<int, double>{{1, width}}));
+}
+
+void TestXlsWriter::sheetsKeepTheirLayout()
+{
+    XlsSheet questions;
+    questions.setText(0, 0, u"题号"_s);
+    questions.setText(0, 1, u"题目"_s);
+    for (int r = 1; r <= 3; ++r) {
+        questions.setText(r, 0, u"1000%1"_s.arg(r));
+        questions.setText(r, 1, QString(60 * r, u'字'));
+        questions.setWrapped(r, 1);
+        questions.setNumber(r, 2, r / 3.0);
+        questions.setNumberFormat(r, 2, u"0.00"_s);
+    }
+    // A wrapped cell of a number format: its own XF, apart from the plain wrapped ones.
+    questions.setWrapped(3, 2);
+    questions.setColumnWidth(1, 40);
+    // One line: the row keeps the default height.
+    questions.setText(4, 1, u"短题"_s);
+    questions.setWrapped(4, 1);
+    questions.freeze(1, 0);
+    questions.printOnePageWide();
+    XlsSheet detail;
+    detail.setText(0, 0, u"学号"_s);
+    detail.setText(1, 3, u"√"_s);
+    detail.freeze(1, 2);
+    detail.printOnePageWide();
+    XlsSheet plain;
+    plain.setText(0, 0, u"人数"_s);
+    const QList<NamedSheet> sheets{
+        {u"试题分析"_s, questions}, {u"答题明细"_s, detail}, {u"分数分布"_s, plain}};
+    const QByteArray stream = biff8Workbook(sheets);
+    const QString path = QDir(m_folder.path()).filePath(u"版式.xls"_s);
+    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, stream)));
+
+    QJsonObject book;
+    test::readWithXlrd(path, book);
+    if (QTest::currentTestFailed())
+        return;
+    const QJsonArray read = book[u"sheets"_s].toArray();
+    QCOMPARE(read.size(), 3);
+    const QList<std::pair<int, int>> frozen{{1, 0}, {1, 2}, {0, 0}};
+    for (qsizetype s = 0; s < read.size(); ++s) {
+        const QJsonObject sheet = read[s].toObject();
+        compareCells(sheet, sheets[s].sheet);
+        QCOMPARE(sheet[u"frozen"_s].toBool(), frozen[s].first > 0);
+        if (frozen[s].first > 0) {
+            QCOMPARE(sheet[u"frozenRows"_s].toInt(), frozen[s].first);
+            QCOMPARE(sheet[u"frozenColumns"_s].toInt(), frozen[s].second);
+        }
+    }
+    // Rows as tall as the lines of their wrapped texts, 39 characters a line in a column
+    // of 40, at 14.25 points a line: 120 characters take 4 lines, 240 take 7, 360 take 10.
+    QCOMPARE(read[0].toObject()[u"heights"_s].toObject(),
+             (QJsonObject{{u"1"_s, 4 * 285}, {u"2"_s, 7 * 285}, {u"3"_s, 10 * 285}}));
+    QCOMPARE(read[1].toObject()[u"heights"_s].toObject(), QJsonObject{});
+    const QJsonArray cells = read[0].toObject()[u"cells"_s].toArray();
+    for (int r = 0; r <= 3; ++r) {
+        for (int c = 0; c <= 2; ++c) {
+            const QJsonObject cell = cells[r].toArray()[c].toObject();
+            const bool wrapped = (c == 1 && r > 0) || (r == 3 && c == 2);
+            QCOMPARE(cell[u"wrapped"_s].toBool(), wrapped);
+            if (r > 0 && c == 2)
+                QCOMPARE(cell[u"format"_s].toString(), u"0.00"_s);
+        }
+    }
+
+    // The print settings, which xlrd does not read: each sheet's WSBOOL, and a SETUP
+    // where the sheet asks for one page wide.
+    const QList<Biff> records = recordsOf(stream);
+    QList<quint16> wsBools;
+    QList<QByteArray> setups;
+    int sheet = -1;
+    for (const Biff& r : records) {
+        if (r.type == 0x0809 && readAt<quint16>(r.body, 2) == 0x0010) {
+            ++sheet;
+            setups.append(QByteArray());
+        }
+        if (r.type == 0x0081)
+            wsBools.append(readAt<quint16>(r.body, 0));
+        if (r.type == 0x00A1 && sheet >= 0)
+            setups[sheet] = r.body;
+    }
+    QCOMPARE(wsBools.size(), 3);
+    QCOMPARE(setups.size(), 3);
+    for (int s = 0; s < 3; ++s) {
+        const bool onePageWide = s < 2;
+        QCOMPARE(bool(wsBools[s] & 0x0100), onePageWide); // fit to pages
+        if (!onePageWide) {
+            QVERIFY(setups[s].isEmpty());
+            continue;
+        }
+        QCOMPARE(setups[s].size(), 34);
+        QCOMPARE(readAt<quint16>(setups[s], 0), 9); // A4
+        QCOMPARE(readAt<quint16>(setups[s], 6), 1); // one page wide
+        QCOMPARE(readAt<quint16>(setups[s], 8), 0); // any number tall
+        const auto flags = readAt<quint16>(setups[s], 10);
+        QCOMPARE(flags & 0x0002, 0); // landscape
+        QCOMPARE(flags & 0x0044, 0); // paper and orientation are set
+    }
 }
 
 void TestXlsWriter::refusesWhatASheetCannotHold_data()
