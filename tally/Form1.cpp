@@ -42,11 +42,11 @@ QMessageBox::Icon iconOf(SummaryMessage::Kind kind)
 } // namespace
 
 tally::Form1::Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
-                    QHash<QString, QString> questionTexts, int silentSeconds, QWidget* parent)
+                    QHash<QString, QString> questionTexts, LabLimits monitorLimits, QWidget* parent)
     : QWidget(parent), m_jgml(jgml), m_programFolder(programFolder), m_key(key),
       m_questionTexts(std::move(questionTexts)), m_label(new QLabel),
       m_button(new QPushButton(u"成绩汇总"_s)), m_progress(new QProgressBar),
-      m_silentSeconds(silentSeconds)
+      m_monitorLimits(std::move(monitorLimits))
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Form1"_s);
@@ -98,7 +98,7 @@ void tally::Form1::openMonitor()
                          QMessageBox::Ok);
         return;
     }
-    auto* monitor = new LabMonitor(resultFolderPath(m_jgml), m_key, m_clock, m_silentSeconds);
+    auto* monitor = new LabMonitor(resultFolderPath(m_jgml), m_key, m_clock, m_monitorLimits);
     // A window of its own that goes with this one.
     m_monitor = new MonitorWindow(monitor, m_clock, m_programFolder, this);
     m_monitor->setWindowFlag(Qt::Window);

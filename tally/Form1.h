@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SuiteSettings.h"
+#include "tally/LabRows.h"
 #include "tally/ScoreAnalysis.h"
 #include "ui/SystemClock.h"
 
@@ -32,10 +32,9 @@ class Form1 : public QWidget
 
 public:
     // `questionTexts`: the bank's, by subjectid, for the question analysis;
-    // `silentSeconds`: the invigilator's view's limit for a desk gone silent.
+    // `monitorLimits`: what the invigilator's view judges running attempts by.
     Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
-          QHash<QString, QString> questionTexts = {},
-          int silentSeconds = SuiteSettings::kDefaultMonitorSilentSeconds,
+          QHash<QString, QString> questionTexts = {}, LabLimits monitorLimits = {},
           QWidget* parent = nullptr);
 
 Q_SIGNALS:
@@ -56,7 +55,7 @@ private:
     QPushButton* m_button;
     QProgressBar* m_progress;
     QWidget* m_chart = nullptr; // the histogram and its figures, once collected
-    int m_silentSeconds;
+    LabLimits m_monitorLimits;
     SystemClock m_clock;
     QPointer<QWidget> m_monitor; // the invigilator's view, while it is open
 };

@@ -23,6 +23,7 @@ using namespace korv;
 namespace {
 
 constexpr int kSilentSeconds = 180;
+const LabLimits kLimits{.silentSeconds = kSilentSeconds};
 
 AttemptRecord attemptOf(const QString& number, const QString& name)
 {
@@ -91,7 +92,7 @@ void TestLabMonitor::followsThreeDesks()
     first.recordAnswer(0, 1, QString(), u"   "_s, 30'000);
     first.recordAnswer(4, 0, u"光合作用"_s, u"  *"_s, 42'000);
 
-    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kSilentSeconds);
+    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kLimits);
     QSignalSpy refreshed(&monitor, &LabMonitor::refreshed);
     monitor.refresh();
     QCOMPARE(refreshed.size(), 1);
@@ -174,7 +175,7 @@ void TestLabMonitor::unreadableFilesStayInTheirRows()
             QFile::copy(storeResult(elsewhere.path(), record, {}, test::suiteKey()).path, path));
     }
 
-    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kSilentSeconds);
+    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kLimits);
     monitor.refresh();
     const QList<LabRow> rows = monitor.rows();
     QCOMPARE(test::rowNames(rows), (QStringList{u"2026001"_s, fileName}));
@@ -189,7 +190,7 @@ void TestLabMonitor::unreadableFilesStayInTheirRows()
 void TestLabMonitor::readsOnlyWhatChanged()
 {
     AttemptJournal desk = startDesk(u"2026001"_s, u"甲"_s);
-    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kSilentSeconds);
+    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kLimits);
     monitor.refresh();
     QCOMPARE(monitor.rows()[0].answered, 0);
 
@@ -214,7 +215,7 @@ void TestLabMonitor::readsAnUnreadableFileAgainLater()
     const AttemptJournal desk = startDesk(u"2026001"_s, u"甲"_s);
     const QByteArray whole = test::fileBytes(desk.path());
     QVERIFY(overwriteKeepingTime(desk.path(), test::randomBytes(int(whole.size()))));
-    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kSilentSeconds);
+    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kLimits);
     monitor.refresh();
     QCOMPARE(int(monitor.rows()[0].state), int(LabState::Unreadable));
 
@@ -231,7 +232,7 @@ void TestLabMonitor::readsAnUnreadableFileAgainLater()
 void TestLabMonitor::missingFolderIsToldAndThenFollowed()
 {
     const QString later = QDir(m_results->path()).filePath(u"考试结果"_s);
-    LabMonitor monitor(later, test::suiteKey(), *m_clock, kSilentSeconds);
+    LabMonitor monitor(later, test::suiteKey(), *m_clock, kLimits);
     monitor.refresh();
     QVERIFY(!monitor.folderFound());
     QVERIFY(monitor.rows().isEmpty());
