@@ -138,6 +138,13 @@ void TestLabMonitor::followsThreeDesks()
     monitor.refresh();
     QCOMPARE(monitor.rows()[2].laterAttempt, 2);
     QCOMPARE(monitor.rows()[2].score, 17);
+
+    // The candidate starts once more: the attempt under way is their third.
+    const AttemptJournal again = startDesk(u"2026003"_s, u"丙"_s);
+    monitor.refresh();
+    // (Silent to this test's clock, which runs ahead of the file's own time.)
+    QCOMPARE(int(monitor.rows()[2].state), int(LabState::Silent));
+    QCOMPARE(monitor.rows()[2].attempt, 3);
 }
 
 void TestLabMonitor::unreadableFilesStayInTheirRows_data()
