@@ -7,10 +7,6 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
 
-Q_DECLARE_METATYPE(std::optional<int>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(korv::LabCounts)
-
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 30, 0));
