@@ -89,6 +89,25 @@ int latestLaterAttempt(const QStringList& laterAttempts, const QString& number, 
     return latest;
 }
 
+struct KeptResult
+{
+    QString name;
+    QDateTime written; // the time the file carries
+};
+
+// How many results of the 学号 were handed in before a file written at `written`: each
+// one written earlier, with the later ones kept beside it.
+int resultsBefore(const QList<KeptResult>& results, const QDateTime& written,
+                  const QStringList& laterAttempts, const QString& number)
+{
+    int before = 0;
+    for (const KeptResult& result : results) {
+        if (result.written < written)
+            before += std::max(latestLaterAttempt(laterAttempts, number, result.name), 1);
+    }
+    return before;
+}
+
 bool sortsBefore(const LabRow& a, const LabRow& b)
 {
     const bool aUnreadable = a.state == LabState::Unreadable;
@@ -118,15 +137,17 @@ QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now,
     {
         qsizetype row;
         QDateTime written;
-        bool afterResult = false; // a journal written after the candidate's result file
     };
     QHash<CandidateKey, Placed> byCandidate;
+    // Every result handed in under a 学号, whatever the name signed in with.
+    QMultiHash<QString, KeptResult> resultsByNumber;
     for (const LabResult& file : content.results) {
         if (std::holds_alternative<QString>(file.outcome)) {
             rows.append(unreadableRow(file));
             continue;
         }
         LabRow row = finishedRow(file);
+        resultsByNumber.insert(row.number, {row.name, file.modified});
         const CandidateKey key{row.number, row.name};
         if (!byCandidate.contains(key))
             byCandidate.insert(key, {rows.size(), file.modified});
@@ -146,15 +167,13 @@ QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now,
         } else if (placed->written < file.modified) {
             rows[placed->row] = std::move(row);
             placed->written = file.modified;
-            placed->afterResult = true;
         }
     }
     for (const Placed& placed : std::as_const(byCandidate)) {
         LabRow& row = rows[placed.row];
         row.laterAttempt = latestLaterAttempt(content.laterAttempts, row.number, row.name);
-        // After the first result and every later one kept beside it.
-        if (placed.afterResult)
-            row.attempt = std::max(row.laterAttempt, 1) + 1;
+        row.attempt = 1 + resultsBefore(resultsByNumber.values(row.number), placed.written,
+                                        content.laterAttempts, row.number);
     }
     std::sort(rows.begin(), rows.end(), sortsBefore);
     return rows;

@@ -77,7 +77,7 @@ struct LabRow
     QDateTime lastChange;
     bool idle = false; // running, without an answer or mark for the idle limit or longer
     std::optional<int> score;
-    int attempt = 1;      // the candidate's how-manieth attempt the row shows
+    int attempt = 1;      // the how-manieth attempt under its 学号 the row shows
     int laterAttempt = 0; // the latest kept later attempt (2 for "….mdb.2"); 0: none
     QString problem;      // why the file cannot be read
     QString fileName;
@@ -87,9 +87,10 @@ struct LabRow
 
 // One row per candidate, sorted by 学号 (then 姓名), the files that cannot be read
 // last. A candidate's result file stands for them unless their journal was written
-// after it (a later attempt under way, counted after every result kept); both times
-// are the files' own, as one desk writes both. A running attempt whose journal has not
-// changed for more than `silentSeconds` before `now` has gone silent.
+// after it (a later attempt under way); both times are the files' own, as one desk
+// writes both. A row's attempt counts every result of its 学号 written before its file,
+// also under another name, with the later results kept beside each. A running attempt whose journal
+// has not changed for more than `silentSeconds` before `now` has gone silent.
 QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now,
                       const LabLimits& limits);
 

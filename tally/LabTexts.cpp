@@ -38,10 +38,10 @@ QString noteText(const LabRow& row)
     if (row.state == LabState::Unreadable)
         return u"文件“%1”无法读取：%2"_s.arg(row.fileName, row.problem);
     QStringList notes;
-    // A later attempt under way counts the results kept before it already.
     if (row.attempt > 1)
         notes.append(u"第 %1 次"_s.arg(row.attempt));
-    else if (row.laterAttempt > 0)
+    // An attempt under way counts those kept before it already.
+    if (row.state == LabState::Finished && row.laterAttempt > 0)
         notes.append(u"另有第 %1 次交卷的结果文件"_s.arg(row.laterAttempt));
     if (row.idle)
         notes.append(u"空闲"_s);

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void lastActionIsTheLastAnswer();
     void laterAttemptUnderWay_data();
     void laterAttemptUnderWay();
+    void laterAttemptUnderAnotherName();
     void countsLine_data();
     void countsLine();
     void csvKeepsTheTableAsText_data();
@@ -266,6 +267,24 @@ void TestLabRows::laterAttemptUnderWay()
     QCOMPARE(labCells(rows[0])[8], note);
     // Another candidate is not counted with them.
     QCOMPARE(labCells(rows[1])[8], QString());
+}
+
+void TestLabRows::laterAttemptUnderAnotherName()
+{
+    // One 学号 signed in under three names, one after the other, and another 学号 whose
+    // digits begin the same.
+    LabFolderContent content;
+    content.results = {result(u"1"_s, u"甲"_s, 900, 70), result(u"11"_s, u"甲"_s, 1200, 50),
+                       result(u"1"_s, u"丁"_s, 300, 80)};
+    content.journals = {journal(u"1"_s, u"戊"_s, 0, 1, 65'000, 65'000)};
+    content.laterAttempts = {u"1甲.mdb.2"_s, u"11甲.mdb.2"_s};
+    const QList<LabRow> rows = labRows(content, kNow, kLimits);
+    QStringList notes;
+    for (const LabRow& row : rows)
+        notes.append(row.number + row.name + u": "_s + labCells(row)[8]);
+    QCOMPARE(notes,
+             (QStringList{u"1丁: 第 3 次"_s, u"1戊: 第 4 次"_s, u"1甲: 另有第 2 次交卷的结果文件"_s,
+                          u"11甲: 另有第 2 次交卷的结果文件"_s}));
 }
 
 void TestLabRows::countsLine_data()
