@@ -274,15 +274,13 @@ void BM_monitorRefresh(benchmark::State& state, LabLook look)
     Lab& folder = lab();
     const korv::SystemClock clock;
     std::optional<korv::LabMonitor> monitor;
-    monitor.emplace(folder.folder.path(), suiteKey(), clock,
-                    korv::SuiteSettings::kDefaultMonitorSilentSeconds);
+    monitor.emplace(folder.folder.path(), suiteKey(), clock, korv::LabLimits{});
     monitor->refresh();
     for (auto _ : state) {
         if (look == LabLook::EveryJournalChanged)
             answerOnEveryDesk(folder);
         if (look == LabLook::FirstLook)
-            monitor.emplace(folder.folder.path(), suiteKey(), clock,
-                            korv::SuiteSettings::kDefaultMonitorSilentSeconds);
+            monitor.emplace(folder.folder.path(), suiteKey(), clock, korv::LabLimits{});
         const auto start = std::chrono::steady_clock::now();
         monitor->refresh();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

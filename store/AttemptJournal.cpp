@@ -36,7 +36,7 @@ void createTables(Database& database)
     database.execute("CREATE TABLE attempt(number TEXT, name TEXT, chosenPaper INTEGER, "
                      "paper TEXT, singleCount INTEGER, multipleCount INTEGER, "
                      "trueFalseCount INTEGER, fillInCount INTEGER, currentQuestion INTEGER, "
-                     "usedMs INTEGER)");
+                     "usedMs INTEGER, answeredMs INTEGER)");
     database.execute("CREATE TABLE slots(slot INTEGER PRIMARY KEY, subjectid TEXT, "
                      "answer INTEGER, text TEXT, mark TEXT, optionOrder TEXT)");
 }
@@ -46,12 +46,13 @@ void writeRecord(Database& database, const AttemptRecord& record)
     Transaction change(database);
     createTables(database);
     Statement attempt =
-        database.prepare("INSERT INTO attempt VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        database.prepare("INSERT INTO attempt VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     attempt.bind(1, record.number).bind(2, record.name).bind(3, record.chosenPaper);
     attempt.bind(4, record.paper);
     for (int t = 0; t < 4; ++t)
         attempt.bind(5 + t, record.perType[t]);
     attempt.bind(9, record.currentQuestion).bind(10, record.usedMs);
+    attempt.bind(11, record.answeredMs.value_or(record.usedMs));
     attempt.run();
     Statement slot = database.prepare("INSERT INTO slots VALUES (?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < record.slots.size(); ++i) {
@@ -115,6 +116,7 @@ AttemptJournal AttemptJournal::open(const QString& path, const DatabaseKey& key)
 {
     AttemptJournal journal(Database::openEncrypted(path, key));
     journal.requireJournal();
+    journal.keepTimeOfLastAnswer();
     return journal;
 }
 
@@ -133,6 +135,17 @@ void AttemptJournal::requireJournal()
     if (!id.step() || id.integer(0) != kApplicationId || !m_database.hasTable("attempt") ||
         !m_database.hasTable("slots"))
         throwNotAJournal(path(), u"no journal tables"_s);
+}
+
+void AttemptJournal::keepTimeOfLastAnswer()
+{
+    if (m_database.columnNames("attempt").contains(u"answeredMs"_s))
+        return;
+    // Whatever the candidate did before this desk took the attempt up is not known.
+    Transaction change(m_database);
+    m_database.execute("ALTER TABLE attempt ADD COLUMN answeredMs INTEGER");
+    m_database.execute("UPDATE attempt SET answeredMs = usedMs");
+    change.commit();
 }
 
 AttemptRecord AttemptJournal::read()
@@ -157,9 +170,16 @@ AttemptRecord AttemptJournal::read()
         throwNotAJournal(file, u"paper size out of range"_s);
     record.currentQuestion = static_cast<int>(boundedInteger(attempt, 8, 1, total, file));
     // A day is far beyond any exam; more is a forged or broken file.
-    record.usedMs = boundedInteger(attempt, 9, 0, 24LL * 3600 * 1000, file);
+    constexpr std::int64_t kDayMs = 24LL * 3600 * 1000;
+    record.usedMs = boundedInteger(attempt, 9, 0, kDayMs, file);
     if (attempt.step())
         throwNotAJournal(file, u"more than one attempt row"_s);
+    // Journals of desks from before it was kept have no time of the last answer.
+    if (m_database.columnNames("attempt").contains(u"answeredMs"_s)) {
+        Statement answered = m_database.prepare("SELECT answeredMs FROM attempt LIMIT 1");
+        if (answered.step() && !answered.isNull(0))
+            record.answeredMs = boundedInteger(answered, 0, 0, kDayMs, file);
+    }
 
     // Journals of desks from before option shuffling have no orders: the bank's, then.
     const bool withOrders = m_database.columnNames("slots").contains(u"optionOrder"_s);
@@ -195,8 +215,8 @@ void AttemptJournal::recordAnswer(int slot, std::uint8_t answer, const QString& 
     update.run();
     if (m_database.changes() != 1)
         throwNotAJournal(path(), u"no such slot"_s);
-    Statement used = m_database.prepare("UPDATE attempt SET usedMs = ?");
-    used.bind(1, usedMs).run();
+    Statement used = m_database.prepare("UPDATE attempt SET usedMs = ?, answeredMs = ?");
+    used.bind(1, usedMs).bind(2, usedMs).run();
     change.commit();
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace korv {
 
@@ -38,6 +39,10 @@ struct AttemptRecord
     int currentQuestion = 1;      // 1-based
     std::int64_t usedMs = 0;      // time the candidate has used so far
     QList<JournalSlot> slots;     // slot order: single, multiple, true/false, fill-in
+    // Time used when the candidate last gave an answer or mark; before the first, the
+    // attempt's start (a new journal takes usedMs when the record has none). A journal of
+    // a desk from before this was kept has none until a desk opens it again.
+    std::optional<std::int64_t> answeredMs{};
 
     bool operator==(const AttemptRecord&) const = default;
 };
@@ -53,6 +58,8 @@ public:
     static AttemptJournal create(const QString& path, const DatabaseKey& key,
                                  const AttemptRecord& record);
     // Opens an existing journal. Throws StoreError when the file is no journal of ours.
+    // A journal of an earlier desk gains the time of the last answer, set to the time
+    // used so far: taking the attempt up again counts as the candidate's last action.
     static AttemptJournal open(const QString& path, const DatabaseKey& key);
 
     // Reads a journal that a desk may be writing at this very moment, or that anyone
@@ -78,6 +85,7 @@ public:
 private:
     explicit AttemptJournal(Database database) : m_database(std::move(database)) {}
     void requireJournal();
+    void keepTimeOfLastAnswer();
 
     Database m_database;
 };

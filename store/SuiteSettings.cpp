@@ -45,10 +45,14 @@ SuiteSettings::SuiteSettings(const QString& programFolder)
     read(u"tasks/word"_s, m_wordTaskCommand);
     read(u"tasks/excel"_s, m_excelTaskCommand);
     // Anything but a positive whole number of seconds leaves the default.
-    bool isNumber = false;
-    const int silent = ini.value(u"monitor/silentSeconds"_s).toString().trimmed().toInt(&isNumber);
-    if (isNumber && silent > 0)
-        m_monitorSilentSeconds = silent;
+    const auto readSeconds = [&ini](const QString& key, int& value) {
+        bool isNumber = false;
+        const int seconds = ini.value(key).toString().trimmed().toInt(&isNumber);
+        if (isNumber && seconds > 0)
+            value = seconds;
+    };
+    readSeconds(u"monitor/silentSeconds"_s, m_monitorSilentSeconds);
+    readSeconds(u"monitor/idleSeconds"_s, m_monitorIdleSeconds);
 }
 
 QString SuiteSettings::fileName()

@@ -51,6 +51,9 @@ public:
     // invigilator's view shows the desk as gone silent; 180 seconds by default. A
     // running desk writes to its journal at least every few seconds.
     int monitorSilentSeconds() const { return m_monitorSilentSeconds; }
+    // How long a running attempt may go without an answer or mark before the
+    // invigilator's view notes the candidate as idle; 300 seconds by default.
+    int monitorIdleSeconds() const { return m_monitorIdleSeconds; }
 
     static QString fileName();
     static QString defaultDatabasePassword();
@@ -58,6 +61,7 @@ public:
     static QString defaultWordTaskCommand();
     static QString defaultExcelTaskCommand();
     static constexpr int kDefaultMonitorSilentSeconds = 180;
+    static constexpr int kDefaultMonitorIdleSeconds = 300;
 
 private:
     QString m_programFolder;
@@ -67,6 +71,7 @@ private:
     QString m_wordTaskCommand;
     QString m_excelTaskCommand;
     int m_monitorSilentSeconds = kDefaultMonitorSilentSeconds;
+    int m_monitorIdleSeconds = kDefaultMonitorIdleSeconds;
 };
 
 } // namespace korv

@@ -42,10 +42,10 @@ QMessageBox::Icon iconOf(SummaryMessage::Kind kind)
 } // namespace
 
 tally::Form1::Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
-                    TallyBank bank, int silentSeconds, const Clock* clock, QWidget* parent)
+                    TallyBank bank, LabLimits monitorLimits, const Clock* clock, QWidget* parent)
     : QWidget(parent), m_jgml(jgml), m_programFolder(programFolder), m_key(key),
       m_bank(std::move(bank)), m_label(new QLabel), m_button(new QPushButton(u"成绩汇总"_s)),
-      m_progress(new QProgressBar), m_silentSeconds(silentSeconds),
+      m_progress(new QProgressBar), m_monitorLimits(std::move(monitorLimits)),
       m_clock(clock ? *clock : m_systemClock)
 {
     setObjectName(u"Form1"_s);
@@ -98,7 +98,7 @@ void tally::Form1::openMonitor()
                          QMessageBox::Ok);
         return;
     }
-    auto* monitor = new LabMonitor(resultFolderPath(m_jgml), m_key, m_clock, m_silentSeconds);
+    auto* monitor = new LabMonitor(resultFolderPath(m_jgml), m_key, m_clock, m_monitorLimits);
     // A window of its own that goes with this one.
     m_monitor = new MonitorWindow(monitor, m_clock, m_programFolder, this);
     m_monitor->setWindowFlag(Qt::Window);

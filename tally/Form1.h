@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SuiteSettings.h"
+#include "tally/LabRows.h"
 #include "tally/ScoreAnalysis.h"
 #include "tally/TallyBank.h"
 #include "ui/SystemClock.h"
@@ -34,11 +34,11 @@ class Form1 : public QWidget
 public:
     // `bank`: what the bank beside the tool tells besides `jgml`: the question texts for
     // the analysis, the exam's title and the paper's full marks for the chart;
-    // `silentSeconds`: the invigilator's view's limit for a desk gone silent; `clock`:
+    // `monitorLimits`: what the invigilator's view judges running attempts by; `clock`:
     // the system's when none is given, for the chart's date and the invigilator's view.
     Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
-          TallyBank bank = {}, int silentSeconds = SuiteSettings::kDefaultMonitorSilentSeconds,
-          const Clock* clock = nullptr, QWidget* parent = nullptr);
+          TallyBank bank = {}, LabLimits monitorLimits = {}, const Clock* clock = nullptr,
+          QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void finished();
@@ -58,7 +58,7 @@ private:
     QPushButton* m_button;
     QProgressBar* m_progress;
     QWidget* m_chart = nullptr; // the histogram and its figures, once collected
-    int m_silentSeconds;
+    LabLimits m_monitorLimits;
     SystemClock m_systemClock;
     const Clock& m_clock;
     QPointer<QWidget> m_monitor; // the invigilator's view, while it is open

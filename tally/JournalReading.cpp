@@ -16,6 +16,8 @@ namespace {
 
 constexpr char kProgress = 'J';
 constexpr char kUnreadable = 'S';
+// Stands for a time the journal does not hold.
+constexpr char kNoTime[] = "-";
 // A desk's change takes a few milliseconds; this is well past one.
 constexpr int kRetryPauseMs = 50;
 
@@ -28,7 +30,8 @@ JournalOutcome readOnce(const QString& path, const DatabaseKey& key, int timeLim
                                record.paper,
                                answeredCount(record),
                                int(record.slots.size()),
-                               record.usedMs};
+                               record.usedMs,
+                               record.answeredMs};
     } catch (const StoreError& error) {
         return error.cause();
     }
@@ -52,10 +55,11 @@ QByteArray encodeJournalOutcome(const JournalOutcome& outcome)
     if (const auto* problem = std::get_if<QString>(&outcome))
         return QByteArray(1, kUnreadable) + ' ' + encodedField(*problem);
     const JournalProgress& p = std::get<JournalProgress>(outcome);
-    return QList<QByteArray>{QByteArray(1, kProgress),       encodedField(p.number),
-                             encodedField(p.name),           encodedField(p.paper),
-                             QByteArray::number(p.answered), QByteArray::number(p.total),
-                             QByteArray::number(p.usedMs)}
+    return QList<QByteArray>{
+        QByteArray(1, kProgress),       encodedField(p.number),
+        encodedField(p.name),           encodedField(p.paper),
+        QByteArray::number(p.answered), QByteArray::number(p.total),
+        QByteArray::number(p.usedMs),   p.answeredMs ? QByteArray::number(*p.answeredMs) : kNoTime}
         .join(' ');
 }
 
@@ -67,7 +71,7 @@ std::optional<JournalOutcome> decodeJournalOutcome(const QByteArray& line)
             return JournalOutcome(*problem);
         return std::nullopt;
     }
-    if (fields.size() != 7 || fields[0] != QByteArray(1, kProgress))
+    if (fields.size() != 8 || fields[0] != QByteArray(1, kProgress))
         return std::nullopt;
     const auto number = decodedField(fields[1]);
     const auto name = decodedField(fields[2]);
@@ -78,9 +82,17 @@ std::optional<JournalOutcome> decodeJournalOutcome(const QByteArray& line)
     const int answered = fields[4].toInt(&answeredOk);
     const int total = fields[5].toInt(&totalOk);
     const std::int64_t used = fields[6].toLongLong(&usedOk);
+    std::optional<std::int64_t> answeredAt;
+    if (fields[7] != kNoTime) {
+        bool answeredAtOk = false;
+        answeredAt = fields[7].toLongLong(&answeredAtOk);
+        if (!answeredAtOk)
+            return std::nullopt;
+    }
     if (!number || !name || !paper || !answeredOk || !totalOk || !usedOk)
         return std::nullopt;
-    return JournalOutcome(JournalProgress{*number, *name, *paper, answered, total, used});
+    return JournalOutcome(
+        JournalProgress{*number, *name, *paper, answered, total, used, answeredAt});
 }
 
 } // namespace korv

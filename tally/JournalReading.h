@@ -20,6 +20,8 @@ struct JournalProgress
     int answered = 0;
     int total = 0;
     std::int64_t usedMs = 0;
+    // Time used at the last answer or mark; nothing in a journal of an earlier desk.
+    std::optional<std::int64_t> answeredMs{};
 
     bool operator==(const JournalProgress&) const = default;
 };

@@ -29,9 +29,9 @@ bool worthReadingAgain(const Outcome& outcome, const QDateTime& readAt, const QD
 
 } // namespace
 
-LabMonitor::LabMonitor(QString folder, const DatabaseKey& key, const Clock& clock,
-                       int silentSeconds, QString readerProgram, QObject* parent)
-    : QObject(parent), m_folder(std::move(folder)), m_clock(clock), m_silentSeconds(silentSeconds),
+LabMonitor::LabMonitor(QString folder, const DatabaseKey& key, const Clock& clock, LabLimits limits,
+                       QString readerProgram, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_clock(clock), m_limits(std::move(limits)),
       m_reader(key, std::move(readerProgram))
 {
     m_poll.setInterval(kPollMs);
@@ -122,7 +122,7 @@ void LabMonitor::refresh()
     });
     content.results = update(m_results, results, now,
                              [this](const QStringList& paths) { return m_reader.readAll(paths); });
-    m_rows = labRows(content, now, m_silentSeconds);
+    m_rows = labRows(content, now, m_limits);
     Q_EMIT refreshed();
 }
 

@@ -26,7 +26,7 @@ class LabMonitor : public QObject
     Q_OBJECT
 
 public:
-    LabMonitor(QString folder, const DatabaseKey& key, const Clock& clock, int silentSeconds,
+    LabMonitor(QString folder, const DatabaseKey& key, const Clock& clock, LabLimits limits,
                QString readerProgram = readerProgramPath(), QObject* parent = nullptr);
 
     // From now on: a look whenever the folder says it changed, and every few seconds
@@ -57,7 +57,7 @@ private:
 
     QString m_folder;
     const Clock& m_clock;
-    int m_silentSeconds;
+    LabLimits m_limits;
     IsolatedResultReader m_reader;
     SeenFiles<JournalOutcome> m_journals;
     SeenFiles<ResultFileOutcome> m_results;

@@ -45,20 +45,35 @@ LabRow finishedRow(const LabResult& file)
     return row;
 }
 
-LabRow runningRow(const LabJournal& file, const QDateTime& now, int silentSeconds)
+LabState runningState(const LabJournal& file, const JournalProgress& progress, const QDateTime& now,
+                      const LabLimits& limits)
+{
+    // A change stamped later than now (another PC's clock) is no sign of silence.
+    if (file.lastChange.msecsTo(now) > limits.silentSeconds * 1000LL)
+        return LabState::Silent;
+    return pastItsTime(progress.usedMs, limits) ? LabState::Overtime : LabState::Answering;
+}
+
+LabRow runningRow(const LabJournal& file, const QDateTime& now, const LabLimits& limits)
 {
     const JournalProgress& progress = std::get<JournalProgress>(file.outcome);
     LabRow row;
     row.number = progress.number;
     row.name = progress.name;
     row.paper = progress.paper;
-    // A change stamped later than now (another PC's clock) is no sign of silence.
-    row.state = file.lastChange.msecsTo(now) > silentSeconds * 1000LL ? LabState::Silent
-                                                                      : LabState::Answering;
+    row.state = runningState(file, progress, now, limits);
     row.answered = progress.answered;
     row.total = progress.total;
     row.usedMs = progress.usedMs;
     row.lastChange = file.lastChange;
+    // The desk saves the time used every few seconds, so the journal's last change is
+    // when it had used usedMs; the last answer was the difference before that. Both
+    // times come from the desk's own clock, however far another PC's differs.
+    if (progress.answeredMs && *progress.answeredMs <= progress.usedMs) {
+        const std::int64_t sinceAnswer = progress.usedMs - *progress.answeredMs;
+        row.lastChange = file.lastChange.addMSecs(-sinceAnswer);
+        row.idle = row.state != LabState::Silent && sinceAnswer >= limits.idleSeconds * 1000LL;
+    }
     row.fileName = file.fileName;
     return row;
 }
@@ -74,6 +89,25 @@ int latestLaterAttempt(const QStringList& laterAttempts, const QString& number, 
     return latest;
 }
 
+struct KeptResult
+{
+    QString name;
+    QDateTime written; // the time the file carries
+};
+
+// How many results of the 学号 were handed in before a file written at `written`: each
+// one written earlier, with the later ones kept beside it.
+int resultsBefore(const QList<KeptResult>& results, const QDateTime& written,
+                  const QStringList& laterAttempts, const QString& number)
+{
+    int before = 0;
+    for (const KeptResult& result : results) {
+        if (result.written < written)
+            before += std::max(latestLaterAttempt(laterAttempts, number, result.name), 1);
+    }
+    return before;
+}
+
 bool sortsBefore(const LabRow& a, const LabRow& b)
 {
     const bool aUnreadable = a.state == LabState::Unreadable;
@@ -84,7 +118,18 @@ bool sortsBefore(const LabRow& a, const LabRow& b)
 
 } // namespace
 
-QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now, int silentSeconds)
+bool pastItsTime(std::int64_t usedMs, const LabLimits& limits)
+{
+    if (!limits.minutes)
+        return false;
+    // The desk's clock shows whole seconds.
+    const std::int64_t usedSeconds = usedMs / 1000;
+    const std::int64_t limitSeconds = std::int64_t{*limits.minutes} * 60;
+    return limits.countUp ? usedSeconds > limitSeconds : usedSeconds >= limitSeconds;
+}
+
+QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now,
+                      const LabLimits& limits)
 {
     QList<LabRow> rows;
     // Each candidate's row so far, and the time its file carries.
@@ -94,12 +139,15 @@ QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now, int
         QDateTime written;
     };
     QHash<CandidateKey, Placed> byCandidate;
+    // Every result handed in under a 学号, whatever the name signed in with.
+    QMultiHash<QString, KeptResult> resultsByNumber;
     for (const LabResult& file : content.results) {
         if (std::holds_alternative<QString>(file.outcome)) {
             rows.append(unreadableRow(file));
             continue;
         }
         LabRow row = finishedRow(file);
+        resultsByNumber.insert(row.number, {row.name, file.modified});
         const CandidateKey key{row.number, row.name};
         if (!byCandidate.contains(key))
             byCandidate.insert(key, {rows.size(), file.modified});
@@ -110,7 +158,7 @@ QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now, int
             rows.append(unreadableRow(file));
             continue;
         }
-        LabRow row = runningRow(file, now, silentSeconds);
+        LabRow row = runningRow(file, now, limits);
         const CandidateKey key{row.number, row.name};
         const auto placed = byCandidate.find(key);
         if (placed == byCandidate.end()) {
@@ -121,9 +169,11 @@ QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now, int
             placed->written = file.modified;
         }
     }
-    for (LabRow& row : rows) {
-        if (row.state != LabState::Unreadable)
-            row.laterAttempt = latestLaterAttempt(content.laterAttempts, row.number, row.name);
+    for (const Placed& placed : std::as_const(byCandidate)) {
+        LabRow& row = rows[placed.row];
+        row.laterAttempt = latestLaterAttempt(content.laterAttempts, row.number, row.name);
+        row.attempt = 1 + resultsBefore(resultsByNumber.values(row.number), placed.written,
+                                        content.laterAttempts, row.number);
     }
     std::sort(rows.begin(), rows.end(), sortsBefore);
     return rows;
@@ -136,6 +186,9 @@ LabCounts countStates(const QList<LabRow>& rows)
         switch (row.state) {
         case LabState::Answering:
             ++counts.answering;
+            break;
+        case LabState::Overtime:
+            ++counts.overtime;
             break;
         case LabState::Finished:
             ++counts.finished;

@@ -37,9 +37,15 @@ QString noteText(const LabRow& row)
 {
     if (row.state == LabState::Unreadable)
         return u"文件“%1”无法读取：%2"_s.arg(row.fileName, row.problem);
-    if (row.laterAttempt > 0)
-        return u"另有第 %1 次交卷的结果文件"_s.arg(row.laterAttempt);
-    return QString();
+    QStringList notes;
+    if (row.attempt > 1)
+        notes.append(u"第 %1 次"_s.arg(row.attempt));
+    // An attempt under way counts those kept before it already.
+    if (row.state == LabState::Finished && row.laterAttempt > 0)
+        notes.append(u"另有第 %1 次交卷的结果文件"_s.arg(row.laterAttempt));
+    if (row.idle)
+        notes.append(u"空闲"_s);
+    return notes.join(u"；"_s);
 }
 
 } // namespace
@@ -55,6 +61,8 @@ QString labStateText(LabState state)
     switch (state) {
     case LabState::Answering:
         return u"答题中"_s;
+    case LabState::Overtime:
+        return u"超时"_s;
     case LabState::Finished:
         return u"已交卷"_s;
     case LabState::Silent:
@@ -83,9 +91,11 @@ QStringList labCells(const LabRow& row)
 
 QString labCountsText(const LabCounts& counts)
 {
-    QString text = u"答题中 %1 人　　已交卷 %2 人　　已中断 %3 人"_s.arg(counts.answering)
-                       .arg(counts.finished)
-                       .arg(counts.silent);
+    QString text =
+        u"答题中 %1 人　　超时 %2 人　　已交卷 %3 人　　已中断 %4 人"_s.arg(counts.answering)
+            .arg(counts.overtime)
+            .arg(counts.finished)
+            .arg(counts.silent);
     if (counts.unreadable > 0)
         text += u"　　无法读取的文件 %1 个"_s.arg(counts.unreadable);
     return text;

@@ -15,7 +15,8 @@ QStringList labColumnTitles();
 QString labStateText(LabState state);
 // The cells of one row, in the order of labColumnTitles().
 QStringList labCells(const LabRow& row);
-// The line above the table: how many are answering, have handed in, have gone silent.
+// The line above the table: how many are answering, are past their time, have handed
+// in, have gone silent.
 QString labCountsText(const LabCounts& counts);
 QString labFolderMissingText(const QString& folder);
 

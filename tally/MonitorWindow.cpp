@@ -25,25 +25,57 @@ namespace {
 
 constexpr int kStateColumn = 3;
 
-const QColor kSilentBackground(255, 205, 205);
-const QColor kSilentText(160, 0, 0);
-const QColor kUnreadableBackground(255, 240, 190);
+struct RowColours
+{
+    QBrush background;
+    QBrush text;
+    bool boldState = false;
+};
+
+RowColours coloursOf(LabState state)
+{
+    switch (state) {
+    case LabState::Silent:
+        return {QColor(255, 205, 205), QColor(160, 0, 0), true};
+    case LabState::Overtime:
+        return {QColor(255, 220, 160), QColor(150, 70, 0), true};
+    case LabState::Unreadable:
+        return {QColor(255, 240, 190), {}, false};
+    case LabState::Answering:
+    case LabState::Finished:
+        break;
+    }
+    return {};
+}
 
 void paintRow(QTableWidget* table, int row, LabState state)
 {
-    const bool silent = state == LabState::Silent;
-    const bool unreadable = state == LabState::Unreadable;
+    const RowColours colours = coloursOf(state);
     for (int column = 0; column < table->columnCount(); ++column) {
         QTableWidgetItem* item = table->item(row, column);
-        item->setBackground(silent       ? QBrush(kSilentBackground)
-                            : unreadable ? QBrush(kUnreadableBackground)
-                                         : QBrush());
-        item->setForeground(silent ? QBrush(kSilentText) : QBrush());
+        item->setBackground(colours.background);
+        item->setForeground(colours.text);
         QFont font = item->font();
-        font.setBold(silent && column == kStateColumn);
+        font.setBold(colours.boldState && column == kStateColumn);
         item->setFont(font);
     }
 }
+
+// Sized to its contents, each column keeps room around its title, so an empty table
+// is laid out as a full one will be rather than pressed into a corner.
+class RoomyHeader : public QHeaderView
+{
+public:
+    explicit RoomyHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        size.rwidth() += 2 * fontMetrics().horizontalAdvance(u'中');
+        return size;
+    }
+};
 
 } // namespace
 
@@ -66,6 +98,7 @@ MonitorWindow::MonitorWindow(LabMonitor* monitor, const Clock& clock, QString ex
     const QStringList titles = labColumnTitles();
     m_table->setObjectName(u"Table"_s);
     m_table->setColumnCount(int(titles.size()));
+    m_table->setHorizontalHeader(new RoomyHeader(m_table));
     m_table->setHorizontalHeaderLabels(titles);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

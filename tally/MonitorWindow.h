@@ -12,7 +12,8 @@ class Clock;
 class LabMonitor;
 
 // "考场监控": the whole lab at a glance, kept current by the monitor it is given (and
-// owns). A desk gone silent stands out in red; "导出" saves the table as CSV.
+// owns). A desk gone silent stands out in red, an attempt past its time in orange;
+// "导出" saves the table as CSV.
 class MonitorWindow : public QWidget
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace korv {
@@ -41,6 +42,10 @@ TallyBank readTallyBank(const QString& bankPath, const DatabaseKey& key)
         read.jgml = settings->jgml.value_or(QString());
         read.title = settings->Biaoti.value_or(QString());
         read.fullMarks = fullMarksOf(*settings);
+        if (settings->JSsj && *settings->JSsj >= 0 &&
+            *settings->JSsj <= std::numeric_limits<std::int16_t>::max())
+            read.minutes = int(*settings->JSsj);
+        read.countUp = settings->ZFjs.value_or(false);
     }
     read.questionTexts = questionContents(bank);
     return read;

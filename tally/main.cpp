@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -44,6 +45,21 @@ std::optional<korv::TallyBank> readBank(const korv::ProgramStart& start)
     return bank;
 }
 
+// What the invigilator's view judges running attempts by: the settings file's limits and
+// the paper's time, when the bank was read.
+korv::LabLimits monitorLimits(const korv::SuiteSettings& settings,
+                              const std::optional<korv::TallyBank>& bank)
+{
+    korv::LabLimits limits;
+    limits.silentSeconds = settings.monitorSilentSeconds();
+    limits.idleSeconds = settings.monitorIdleSeconds();
+    if (bank) {
+        limits.minutes = bank->minutes;
+        limits.countUp = bank->countUp;
+    }
+    return limits;
+}
+
 int runWindow(int argc, char* argv[], korv::EarlySettings early)
 {
     QApplication app(argc, argv);
@@ -55,8 +71,9 @@ int runWindow(int argc, char* argv[], korv::EarlySettings early)
     if (!bank)
         return 1;
     const QString jgml = *bank->jgml;
+    const korv::LabLimits limits = monitorLimits(start->settings, bank);
     korv::tally::Form1 window(jgml, start->settings.programFolder(), start->key.get(),
-                              std::move(*bank), start->settings.monitorSilentSeconds());
+                              std::move(*bank), limits);
     korv::endProgramOn(&window, &korv::tally::Form1::finished);
     window.show();
     return QApplication::exec();
@@ -71,8 +88,9 @@ int runMonitor(int argc, char* argv[], korv::EarlySettings early,
     if (!start)
         return 1;
     QString folder = command.folder;
+    std::optional<korv::TallyBank> bank;
     if (folder.isEmpty()) {
-        const std::optional<korv::TallyBank> bank = readBank(*start);
+        bank = readBank(*start);
         if (!bank)
             return 1;
         if (bank->jgml->trimmed().isEmpty()) {
@@ -80,10 +98,13 @@ int runMonitor(int argc, char* argv[], korv::EarlySettings early,
             return 1;
         }
         folder = korv::resultFolderPath(*bank->jgml);
+    } else if (QFileInfo::exists(start->settings.bankPath())) {
+        // Only for the paper's time; without it the view goes on, telling no one past it.
+        bank = readBank(*start);
     }
     const korv::SystemClock clock;
-    auto* monitor = new korv::LabMonitor(folder, start->key.get(), clock,
-                                         start->settings.monitorSilentSeconds());
+    auto* monitor =
+        new korv::LabMonitor(folder, start->key.get(), clock, monitorLimits(start->settings, bank));
     korv::MonitorWindow window(monitor, clock, start->settings.programFolder());
     window.show();
     monitor->follow();

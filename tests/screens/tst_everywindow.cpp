@@ -308,7 +308,7 @@ void TestEveryWindow::gradingTool()
         expectWhole(&window, u"korvtally-Form1"_s);
     }
     // The window owns the monitor it shows.
-    auto* monitor = new LabMonitor(results, suiteKey(), *m_clock, 300);
+    auto* monitor = new LabMonitor(results, suiteKey(), *m_clock, LabLimits{});
     MonitorWindow window(monitor, *m_clock, m_folder->path());
     window.show();
     expectWhole(&window, u"korvtally-MonitorWindow"_s);

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void keepsEveryChange();
     void neverReplacesAJournal();
     void journalOfAnEarlierDeskHasTheBanksOptionOrder();
+    void journalOfAnEarlierDeskGainsTheTimeOfTheLastAnswer();
     void refusesWhatNoPaperHolds_data();
     void refusesWhatNoPaperHolds();
     void setAsideNeverDeletes();
@@ -79,6 +80,8 @@ void TestAttemptJournal::keepsEveryChange()
     expected.slots[4].text = u"巴黎 "_s;
     expected.currentQuestion = 5;
     expected.usedMs = 8000;
+    // Moving on and the clock running are no answer.
+    expected.answeredMs = 2500;
     // As a desk that starts afresh reads it.
     QCOMPARE(AttemptJournal::open(path(), key()).read(), expected);
     // Only the journal is left: nothing half-written beside it.
@@ -118,6 +121,7 @@ void TestAttemptJournal::journalOfAnEarlierDeskHasTheBanksOptionOrder()
         raw.execute("ALTER TABLE earlier RENAME TO slots");
     }
     AttemptRecord expected = sampleRecord();
+    expected.answeredMs = 0;
     for (JournalSlot& slot : expected.slots)
         slot.optionOrder.clear();
     QCOMPARE(AttemptJournal::open(path(), key()).read(), expected);
@@ -126,7 +130,38 @@ void TestAttemptJournal::journalOfAnEarlierDeskHasTheBanksOptionOrder()
     expected.slots[1].answer = 4;
     expected.slots[1].mark = u"  *"_s;
     expected.usedMs = 900;
+    expected.answeredMs = 900;
     QCOMPARE(journal.read(), expected);
+}
+
+void TestAttemptJournal::journalOfAnEarlierDeskGainsTheTimeOfTheLastAnswer()
+{
+    {
+        AttemptJournal journal = AttemptJournal::create(path(), key(), sampleRecord());
+        journal.recordTimeUsed(40'000);
+    }
+    {
+        // The attempt table as desks wrote it before the time of the last answer was kept.
+        Database raw = Database::openEncrypted(path(), key());
+        raw.execute("CREATE TABLE earlier(number TEXT, name TEXT, chosenPaper INTEGER, "
+                    "paper TEXT, singleCount INTEGER, multipleCount INTEGER, "
+                    "trueFalseCount INTEGER, fillInCount INTEGER, currentQuestion INTEGER, "
+                    "usedMs INTEGER)");
+        raw.execute("INSERT INTO earlier SELECT number, name, chosenPaper, paper, singleCount, "
+                    "multipleCount, trueFalseCount, fillInCount, currentQuestion, usedMs "
+                    "FROM attempt");
+        raw.execute("DROP TABLE attempt");
+        raw.execute("ALTER TABLE earlier RENAME TO attempt");
+    }
+    // Read as it is by the invigilator's view, which never changes a journal.
+    QCOMPARE(AttemptJournal::readUntrusted(path(), key(), 2000).answeredMs, std::nullopt);
+    // Taken up by a desk: counted from there.
+    AttemptJournal journal = AttemptJournal::open(path(), key());
+    QCOMPARE(journal.read().answeredMs, 40'000);
+    journal.recordTimeUsed(45'000);
+    QCOMPARE(journal.read().answeredMs, 40'000);
+    journal.recordAnswer(0, 2, QString(), u"   "_s, 47'000);
+    QCOMPARE(AttemptJournal::readUntrusted(path(), key(), 2000).answeredMs, 47'000);
 }
 
 void TestAttemptJournal::refusesWhatNoPaperHolds_data()
@@ -141,6 +176,8 @@ void TestAttemptJournal::refusesWhatNoPaperHolds_data()
     QTest::newRow("question past the end") << u"UPDATE attempt SET currentQuestion = 6"_s;
     QTest::newRow("time before the start") << u"UPDATE attempt SET usedMs = -1"_s;
     QTest::newRow("no time") << u"UPDATE attempt SET usedMs = NULL"_s;
+    QTest::newRow("answered before the start") << u"UPDATE attempt SET answeredMs = -1"_s;
+    QTest::newRow("answered after a day") << u"UPDATE attempt SET answeredMs = 86400001"_s;
     QTest::newRow("two attempts") << u"INSERT INTO attempt SELECT * FROM attempt"_s;
     QTest::newRow("no attempt") << u"DELETE FROM attempt"_s;
     QTest::newRow("answer code too large") << u"UPDATE slots SET answer = 256 WHERE slot = 0"_s;

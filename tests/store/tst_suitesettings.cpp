@@ -70,8 +70,8 @@ private Q_SLOTS:
     void readsWhatQSettingsReads_data();
     void readsWhatQSettingsReads();
     void readsTheFileOnce();
-    void monitorSilentLimit_data();
-    void monitorSilentLimit();
+    void monitorLimits_data();
+    void monitorLimits();
 };
 
 void TestSuiteSettings::fileIsSettingsOrSaysWhyNot_data()
@@ -249,28 +249,39 @@ void TestSuiteSettings::readsTheFileOnce()
     QCOMPARE(settings.institutionName(), u"一中"_s);
 }
 
-void TestSuiteSettings::monitorSilentLimit_data()
+void TestSuiteSettings::monitorLimits_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<int>("seconds");
-    const int fallback = SuiteSettings::kDefaultMonitorSilentSeconds;
-    QTest::newRow("not set") << "[desk]\ninstitution=一中\n"_ba << fallback;
-    QTest::newRow("set") << "[monitor]\nsilentSeconds=20\n"_ba << 20;
-    QTest::newRow("blanks around") << "[monitor]\nsilentSeconds= 300 \n"_ba << 300;
-    QTest::newRow("zero") << "[monitor]\nsilentSeconds=0\n"_ba << fallback;
-    QTest::newRow("negative") << "[monitor]\nsilentSeconds=-5\n"_ba << fallback;
-    QTest::newRow("minutes in words") << "[monitor]\nsilentSeconds=3分钟\n"_ba << fallback;
-    QTest::newRow("fraction") << "[monitor]\nsilentSeconds=1.5\n"_ba << fallback;
+    QTest::addColumn<int>("silent");
+    QTest::addColumn<int>("idle");
+    const int silent = SuiteSettings::kDefaultMonitorSilentSeconds;
+    const int idle = SuiteSettings::kDefaultMonitorIdleSeconds;
+    QTest::newRow("not set") << "[desk]\ninstitution=一中\n"_ba << silent << idle;
+    QTest::newRow("silent set") << "[monitor]\nsilentSeconds=20\n"_ba << 20 << idle;
+    QTest::newRow("idle set") << "[monitor]\nidleSeconds=600\n"_ba << silent << 600;
+    QTest::newRow("both set") << "[monitor]\nidleSeconds=90\nsilentSeconds=45\n"_ba << 45 << 90;
+    QTest::newRow("blanks around")
+        << "[monitor]\nsilentSeconds= 300 \nidleSeconds= 120 \n"_ba << 300 << 120;
+    QTest::newRow("zero") << "[monitor]\nsilentSeconds=0\nidleSeconds=0\n"_ba << silent << idle;
+    QTest::newRow("negative") << "[monitor]\nsilentSeconds=-5\nidleSeconds=-5\n"_ba << silent
+                              << idle;
+    QTest::newRow("minutes in words")
+        << "[monitor]\nsilentSeconds=3分钟\nidleSeconds=5分钟\n"_ba << silent << idle;
+    QTest::newRow("fraction") << "[monitor]\nsilentSeconds=1.5\nidleSeconds=2.5\n"_ba << silent
+                              << idle;
 }
 
-void TestSuiteSettings::monitorSilentLimit()
+void TestSuiteSettings::monitorLimits()
 {
     QFETCH(QByteArray, content);
-    QFETCH(int, seconds);
+    QFETCH(int, silent);
+    QFETCH(int, idle);
     const QTemporaryDir programFolder;
     QVERIFY(
         test::writeFile(QDir(programFolder.path()).filePath(SuiteSettings::fileName()), content));
-    QCOMPARE(SuiteSettings(programFolder.path()).monitorSilentSeconds(), seconds);
+    const SuiteSettings settings(programFolder.path());
+    QCOMPARE(settings.monitorSilentSeconds(), silent);
+    QCOMPARE(settings.monitorIdleSeconds(), idle);
 }
 
 QTEST_MAIN(TestSuiteSettings)

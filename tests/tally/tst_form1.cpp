@@ -153,6 +153,8 @@ private Q_SLOTS:
     void fullMarksOfThePaper();
     void chartTitle_data();
     void chartTitle();
+    void readsThePapersTime_data();
+    void readsThePapersTime();
     void showsWhatItWillDo();
     void endsWithTheRightMessage_data();
     void endsWithTheRightMessage();
@@ -269,6 +271,43 @@ void TestForm1::chartTitle()
     QFETCH(QDate, day);
     QFETCH(QString, title);
     QCOMPARE(chartTitleText(examTitle, day), title);
+}
+
+void TestForm1::readsThePapersTime_data()
+{
+    QTest::addColumn<std::optional<qint64>>("JSsj");
+    QTest::addColumn<std::optional<bool>>("ZFjs");
+    QTest::addColumn<std::optional<int>>("minutes");
+    QTest::addColumn<bool>("countUp");
+    QTest::newRow("counting down")
+        << std::optional<qint64>(90) << std::optional(false) << std::optional(90) << false;
+    QTest::newRow("counting up") << std::optional<qint64>(45) << std::optional(true)
+                                 << std::optional(45) << true;
+    // As the desk takes a direction without a value.
+    QTest::newRow("direction without a value")
+        << std::optional<qint64>(60) << std::optional<bool>() << std::optional(60) << false;
+    QTest::newRow("no time") << std::optional<qint64>() << std::optional(false)
+                             << std::optional<int>() << false;
+    QTest::newRow("beyond any desk")
+        << std::optional<qint64>(40000) << std::optional(false) << std::optional<int>() << false;
+    QTest::newRow("negative") << std::optional<qint64>(-5) << std::optional(false)
+                              << std::optional<int>() << false;
+}
+
+void TestForm1::readsThePapersTime()
+{
+    QFETCH(std::optional<qint64>, JSsj);
+    QFETCH(std::optional<bool>, ZFjs);
+    QFETCH(std::optional<int>, minutes);
+    QFETCH(bool, countUp);
+    QTemporaryDir program;
+    BankContent content = test::bankWith({1, 0, 0, 0});
+    content.settings.JSsj = JSsj;
+    content.settings.ZFjs = ZFjs;
+    const TallyBank bank =
+        readTallyBank(test::writeBank(program.path(), content), test::suiteKey());
+    QCOMPARE(bank.minutes, minutes);
+    QCOMPARE(bank.countUp, countUp);
 }
 
 void TestForm1::showsWhatItWillDo()
@@ -594,8 +633,7 @@ void TestForm1::showsAndSavesTheSpreadOfTheScores()
     bank.fullMarks = 120;
     // Collected just before midnight: the day of the run, not of any result file.
     const ManualClock clock(QDateTime(QDate(2027, 1, 8), QTime(23, 59, 58)));
-    Form1 window(results.path(), program.path(), test::suiteKey(), bank,
-                 SuiteSettings::kDefaultMonitorSilentSeconds, &clock);
+    Form1 window(results.path(), program.path(), test::suiteKey(), bank, {}, &clock);
     window.show();
     MessageBox::queueAnswer(QMessageBox::Ok);
     test::click(&window, u"Command1"_s);

@@ -23,6 +23,7 @@ using namespace korv;
 namespace {
 
 constexpr int kSilentSeconds = 180;
+const LabLimits kLimits{.silentSeconds = kSilentSeconds};
 
 AttemptRecord attemptOf(const QString& number, const QString& name)
 {
@@ -91,7 +92,7 @@ void TestLabMonitor::followsThreeDesks()
     first.recordAnswer(0, 1, QString(), u"   "_s, 30'000);
     first.recordAnswer(4, 0, u"光合作用"_s, u"  *"_s, 42'000);
 
-    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kSilentSeconds);
+    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kLimits);
     QSignalSpy refreshed(&monitor, &LabMonitor::refreshed);
     monitor.refresh();
     QCOMPARE(refreshed.size(), 1);
@@ -137,6 +138,13 @@ void TestLabMonitor::followsThreeDesks()
     monitor.refresh();
     QCOMPARE(monitor.rows()[2].laterAttempt, 2);
     QCOMPARE(monitor.rows()[2].score, 17);
+
+    // The candidate starts once more: the attempt under way is their third.
+    const AttemptJournal again = startDesk(u"2026003"_s, u"丙"_s);
+    monitor.refresh();
+    // (Silent to this test's clock, which runs ahead of the file's own time.)
+    QCOMPARE(int(monitor.rows()[2].state), int(LabState::Silent));
+    QCOMPARE(monitor.rows()[2].attempt, 3);
 }
 
 void TestLabMonitor::unreadableFilesStayInTheirRows_data()
@@ -174,7 +182,7 @@ void TestLabMonitor::unreadableFilesStayInTheirRows()
             QFile::copy(storeResult(elsewhere.path(), record, {}, test::suiteKey()).path, path));
     }
 
-    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kSilentSeconds);
+    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kLimits);
     monitor.refresh();
     const QList<LabRow> rows = monitor.rows();
     QCOMPARE(test::rowNames(rows), (QStringList{u"2026001"_s, fileName}));
@@ -189,7 +197,7 @@ void TestLabMonitor::unreadableFilesStayInTheirRows()
 void TestLabMonitor::readsOnlyWhatChanged()
 {
     AttemptJournal desk = startDesk(u"2026001"_s, u"甲"_s);
-    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kSilentSeconds);
+    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kLimits);
     monitor.refresh();
     QCOMPARE(monitor.rows()[0].answered, 0);
 
@@ -214,7 +222,7 @@ void TestLabMonitor::readsAnUnreadableFileAgainLater()
     const AttemptJournal desk = startDesk(u"2026001"_s, u"甲"_s);
     const QByteArray whole = test::fileBytes(desk.path());
     QVERIFY(overwriteKeepingTime(desk.path(), test::randomBytes(int(whole.size()))));
-    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kSilentSeconds);
+    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kLimits);
     monitor.refresh();
     QCOMPARE(int(monitor.rows()[0].state), int(LabState::Unreadable));
 
@@ -231,7 +239,7 @@ void TestLabMonitor::readsAnUnreadableFileAgainLater()
 void TestLabMonitor::missingFolderIsToldAndThenFollowed()
 {
     const QString later = QDir(m_results->path()).filePath(u"考试结果"_s);
-    LabMonitor monitor(later, test::suiteKey(), *m_clock, kSilentSeconds);
+    LabMonitor monitor(later, test::suiteKey(), *m_clock, kLimits);
     monitor.refresh();
     QVERIFY(!monitor.folderFound());
     QVERIFY(monitor.rows().isEmpty());

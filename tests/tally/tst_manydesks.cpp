@@ -129,6 +129,7 @@ int runDesk(const QString& folder, int desk)
         expected.slots[4].text = u"第%1台的答案"_s.arg(desk);
         expected.currentQuestion = 5;
         expected.usedMs = 3500 + desk;
+        expected.answeredMs = 3000 + desk;
         if (journal->read() != expected)
             return JournalDiffers;
 

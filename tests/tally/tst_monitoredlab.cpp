@@ -44,6 +44,7 @@ constexpr int kSingleChoiceMarks = 3;
 // Longer than the five seconds within which a running desk writes to its journal,
 // so only a desk that stopped can pass it.
 constexpr int kSilentSeconds = 8;
+constexpr int kIdleSeconds = 4;
 
 void report(const QString& line)
 {
@@ -268,7 +269,8 @@ void TestMonitoredLab::followsALabOfRealDesks()
     QVERIFY2(second.waitFor(u"ready"_s), qPrintable(second.lines()));
 
     const SystemClock clock;
-    LabMonitor monitor(results, suiteKey(), clock, kSilentSeconds);
+    LabMonitor monitor(results, suiteKey(), clock,
+                       LabLimits{.silentSeconds = kSilentSeconds, .idleSeconds = kIdleSeconds});
     const auto waitForRows = [&](const std::function<bool()>& done, int timeoutMs) {
         return waitOn(&monitor, &LabMonitor::refreshed, done, timeoutMs);
     };
@@ -318,6 +320,11 @@ void TestMonitoredLab::followsALabOfRealDesks()
                  (kSilentSeconds + 30) * 1000) &&
                  firstAnswering,
              qPrintable(describe(monitor)));
+    // Its desk went on saving the time, but no answer came since: idle, and the time of
+    // that answer shows as its last action.
+    const std::optional<LabRow> idle = rowOf(monitor, kFirst);
+    QVERIFY2(idle && idle->idle, qPrintable(describe(monitor)));
+    QVERIFY(idle->lastChange.secsTo(clock.now()) >= kIdleSeconds);
 
     // The hand-in: the row shows the score the result file holds.
     first.send("finish");

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -24,6 +25,7 @@ using namespace korv;
 namespace {
 
 constexpr int kSilentSeconds = 60;
+const LabLimits kLimits{.silentSeconds = kSilentSeconds};
 
 AttemptJournal startDesk(const QString& folder, const QString& number, const QString& name)
 {
@@ -66,6 +68,8 @@ private Q_SLOTS:
     void init();
     void showsTheLabAndSavesIt();
     void tellsOfAMissingFolder();
+    void columnsFitTheirTitlesWhileEmpty();
+    void marksAttemptsPastTheirTimeAndIdle();
     void opensFromTheGradingWindow();
 };
 
@@ -82,7 +86,7 @@ void TestMonitorWindow::showsTheLabAndSavesIt()
     AttemptJournal writing = startDesk(results.path(), u"2026002"_s, u"乙"_s);
     const AttemptJournal gone = startDesk(results.path(), u"2026001"_s, u"甲"_s);
     ManualClock clock(QDateTime::currentDateTime());
-    auto* monitor = new LabMonitor(results.path(), test::suiteKey(), clock, kSilentSeconds);
+    auto* monitor = new LabMonitor(results.path(), test::suiteKey(), clock, kLimits);
     MonitorWindow window(monitor, clock, saveTo.path());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -130,10 +134,80 @@ void TestMonitorWindow::tellsOfAMissingFolder()
     const QTemporaryDir parent;
     const QString folder = QDir(parent.path()).filePath(u"考试结果"_s);
     ManualClock clock(QDateTime::currentDateTime());
-    auto* monitor = new LabMonitor(folder, test::suiteKey(), clock, kSilentSeconds);
+    auto* monitor = new LabMonitor(folder, test::suiteKey(), clock, kLimits);
     MonitorWindow window(monitor, clock, parent.path());
     monitor->refresh();
     QCOMPARE(window.findChild<QLabel*>(u"Counts"_s)->text(), labFolderMissingText(folder));
+}
+
+void TestMonitorWindow::columnsFitTheirTitlesWhileEmpty()
+{
+    const QTemporaryDir results;
+    ManualClock clock(QDateTime::currentDateTime());
+    auto* monitor = new LabMonitor(results.path(), test::suiteKey(), clock, kLimits);
+    MonitorWindow window(monitor, clock, results.path());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    monitor->refresh();
+    auto* table = window.findChild<QTableWidget*>(u"Table"_s);
+    QCOMPARE(table->rowCount(), 0);
+    // Each title with room of a character either side, before any row gives the column
+    // its width.
+    const QHeaderView* header = table->horizontalHeader();
+    const QFontMetrics metrics = header->fontMetrics();
+    const QStringList titles = labColumnTitles();
+    for (int column = 0; column < titles.size(); ++column)
+        QVERIFY2(header->sectionSize(column) >= metrics.horizontalAdvance(titles[column]) +
+                                                    2 * metrics.horizontalAdvance(u'中'),
+                 qPrintable(titles[column]));
+
+    // A cell wider than that still widens its column.
+    startDesk(results.path(), u"2026001"_s, u"甲"_s);
+    monitor->refresh();
+    QCOMPARE(table->rowCount(), 1);
+    const int answered = 4;
+    QVERIFY(header->sectionSize(answered) >=
+            table->fontMetrics().horizontalAdvance(table->item(0, answered)->text()));
+}
+
+void TestMonitorWindow::marksAttemptsPastTheirTimeAndIdle()
+{
+    const QTemporaryDir results;
+    AttemptJournal late = startDesk(results.path(), u"2026001"_s, u"甲"_s);
+    AttemptJournal idle = startDesk(results.path(), u"2026002"_s, u"乙"_s);
+    AttemptJournal busy = startDesk(results.path(), u"2026003"_s, u"丙"_s);
+    const AttemptJournal gone = startDesk(results.path(), u"2026004"_s, u"丁"_s);
+    ManualClock clock(QDateTime::currentDateTime());
+    LabLimits limits = kLimits;
+    limits.minutes = 45;
+    auto* monitor = new LabMonitor(results.path(), test::suiteKey(), clock, limits);
+    MonitorWindow window(monitor, clock, results.path());
+    monitor->refresh();
+    clock.advance(kSilentSeconds + 1);
+    late.recordAnswer(0, 1, QString(), u"   "_s, 45 * 60'000);
+    idle.recordTimeUsed(400'000);
+    busy.recordAnswer(0, 2, QString(), u"   "_s, 400'000);
+    monitor->refresh();
+
+    auto* table = window.findChild<QTableWidget*>(u"Table"_s);
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(rowTexts(table, 0)[3], u"超时"_s);
+    QCOMPARE(rowTexts(table, 1)[3], u"答题中"_s);
+    QCOMPARE(rowTexts(table, 1)[8], u"空闲"_s);
+    QCOMPARE(rowTexts(table, 2)[8], QString());
+    QCOMPARE(rowTexts(table, 3)[3], u"已中断"_s);
+    QCOMPARE(window.findChild<QLabel*>(u"Counts"_s)->text(),
+             labCountsText({.answering = 2, .silent = 1, .overtime = 1}));
+
+    // Past its time stands out, in a colour of its own.
+    const QColor overtime = table->item(0, 0)->background().color();
+    QVERIFY(table->item(0, 0)->background().style() != Qt::NoBrush);
+    QCOMPARE(table->item(0, 8)->background().color(), overtime);
+    QVERIFY(overtime != table->item(3, 0)->background().color());
+    QVERIFY(table->item(0, 3)->font().bold());
+    for (const int row : {1, 2})
+        QVERIFY(table->item(row, 0)->background().style() == Qt::NoBrush);
+    QVERIFY(!table->item(1, 3)->font().bold());
 }
 
 void TestMonitorWindow::opensFromTheGradingWindow()
