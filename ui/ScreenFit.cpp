@@ -35,8 +35,6 @@ struct Shape
     QSize minimum;
     QSize maximum;
     qreal pointSize = 0;
-
-    bool operator==(const Shape&) const = default;
 };
 
 struct Member
