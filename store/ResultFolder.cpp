@@ -24,6 +24,21 @@ bool endsWithNumbered(const QString& fileName, const QString& ending)
     return match.hasMatch() && QStringView(fileName).left(match.capturedStart()).endsWith(ending);
 }
 
+bool continuesAWord(QChar c)
+{
+    return c.isDigit() || (c.unicode() < 128 && c.isLetter());
+}
+
+// The file name without ".mdb" or ".mdb.N"; nothing when it is no result file.
+std::optional<QString> resultStem(const QString& fileName)
+{
+    if (isResultFileName(fileName))
+        return fileName.chopped(kResultEnding.size());
+    if (isLaterAttemptFileName(fileName))
+        return fileName.left(fileName.lastIndexOf(kResultEnding));
+    return std::nullopt;
+}
+
 } // namespace
 
 QString resultFolderPath(const QString& jgml)
@@ -57,6 +72,35 @@ QString laterAttemptFileName(const QString& number, const QString& name, int att
 bool isLaterAttemptFileName(const QString& fileName)
 {
     return endsWithNumbered(fileName, kResultEnding);
+}
+
+std::optional<QString> resultNameOf(const QString& fileName, const QString& number,
+                                    const QString& typedName)
+{
+    const std::optional<QString> stem = resultStem(fileName);
+    if (!stem || number.isEmpty() || !stem->startsWith(number) || stem->size() == number.size())
+        return std::nullopt;
+    const QString name = stem->mid(number.size());
+    if (name == typedName)
+        return name;
+    if (continuesAWord(number.back()) && continuesAWord(name.front()))
+        return std::nullopt;
+    return name;
+}
+
+std::optional<HandedInResult> latestResultOf(const QString& folder, const QString& number,
+                                             const QString& typedName)
+{
+    std::optional<HandedInResult> latest;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files)) {
+        const std::optional<QString> name = resultNameOf(entry.fileName(), number, typedName);
+        if (!name)
+            continue;
+        const QDateTime written = entry.lastModified();
+        if (!latest || latest->written < written)
+            latest = HandedInResult{*name, written};
+    }
+    return latest;
 }
 
 QString journalFileName(const QString& number, const QString& name)
