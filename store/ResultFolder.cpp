@@ -24,9 +24,16 @@ bool endsWithNumbered(const QString& fileName, const QString& ending)
     return match.hasMatch() && QStringView(fileName).left(match.capturedStart()).endsWith(ending);
 }
 
-bool continuesAWord(QChar c)
+bool isAsciiLetter(QChar c)
 {
-    return c.isDigit() || (c.unicode() < 128 && c.isLetter());
+    return c.unicode() < 128 && c.isLetter();
+}
+
+// Whether a 学号 ending in `last` could have gone on with `next`: digits run on into
+// digits, letters into letters.
+bool couldGoOn(QChar last, QChar next)
+{
+    return (last.isDigit() && next.isDigit()) || (isAsciiLetter(last) && isAsciiLetter(next));
 }
 
 // The file name without ".mdb" or ".mdb.N"; nothing when it is no result file.
@@ -83,7 +90,7 @@ std::optional<QString> resultNameOf(const QString& fileName, const QString& numb
     const QString name = stem->mid(number.size());
     if (name == typedName)
         return name;
-    if (continuesAWord(number.back()) && continuesAWord(name.front()))
+    if (couldGoOn(number.back(), name.front()))
         return std::nullopt;
     return name;
 }

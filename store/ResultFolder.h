@@ -32,8 +32,8 @@ struct HandedInResult
     QDateTime written; // the file's modification time
 };
 // The 姓名 in `fileName` when it is a result file (first or later attempt) of `number`.
-// Where the 学号 could end elsewhere in the name (letters or digits on both sides of
-// the cut), only `typedName` is taken: that file is the one this candidate would write.
+// Where the 学号 could end elsewhere in the name (digits on both sides of the cut, or
+// letters), only `typedName` is taken: that file is the one this candidate would write.
 std::optional<QString> resultNameOf(const QString& fileName, const QString& number,
                                     const QString& typedName);
 // The result of `number` in `folder` written last, under any 姓名.

@@ -317,6 +317,8 @@ void TestAttemptJournal::resultOfANumber_data()
                                 << std::optional(u"李四"_s);
     QTest::newRow("later attempt")
         << u"2026001李四.mdb.3"_s << u"2026001"_s << u"张三"_s << std::optional(u"李四"_s);
+    QTest::newRow("Latin name") << u"2026001Tom.mdb"_s << u"2026001"_s << u"张三"_s
+                                << std::optional(u"Tom"_s);
     QTest::newRow("longer number") << u"20260011张三.mdb"_s << u"2026001"_s << u"张三"_s << none;
     QTest::newRow("number ends in a letter")
         << u"2026001Ab.mdb"_s << u"2026001A"_s << u"张三"_s << none;
