@@ -151,9 +151,9 @@ Form1::Form1(const std::array<int, 4>& bankCount, QWidget* parent)
         row->addLayout(optionPair(m_oneMark[type], m_twoMarks[type]), 1);
         right->addWidget(typeFrame);
     }
-    // The order of the paper, below what it holds. The desk's paper settings window
-    // holds these too, but takes only papers of 20 to 100 questions; a short quiz is
-    // shuffled from here.
+    // The order of the paper and whether it may be sat again, below what it holds. The
+    // desk's paper settings window holds these too, but takes only papers of 20 to 100
+    // questions; a short quiz is set from here.
     QGroupBox* shuffle = frame(u"Frame4"_s);
     auto* shuffleRow = new QHBoxLayout(shuffle);
     shuffleRow->addWidget(m_shuffleQuestions);
