@@ -3,6 +3,7 @@
 // keep each file readable.
 #include "desk/answering/AttemptResume.h"
 #include "desk/desk.h"
+#include "desk/flow/FlowTexts.h"
 #include "desk/flow/Frm_Exam.h"
 #include "desk/flow/ResultFile.h"
 #include "store/ResultFolder.h"
@@ -38,8 +39,29 @@ void Desk::signIn(const QString& number, const QString& name)
     const QString journal = journalPath();
     if (QFileInfo::exists(journal))
         offerResume(journal);
-    else
+    else if (!turnedBackAsHandedIn())
         showPaperChoice();
+}
+
+bool Desk::turnedBackAsHandedIn()
+{
+    if (!m_state.paperSettings.LxKs)
+        return false;
+    const std::optional<HandedInResult> kept =
+        latestResultOf(resultFolder(), m_state.candidateNumber, m_state.candidateName);
+    if (!kept)
+        return false;
+    const bool retakeAllowed = m_state.paperSettings.YxCk;
+    const QString text =
+        handedInText(m_state.candidateNumber, kept->name, kept->written, retakeAllowed);
+    if (!retakeAllowed) {
+        MessageBox::show(m_window, text, handedInTitle(), QMessageBox::Warning);
+        return true;
+    }
+    // A second attempt only on purpose: Enter or Escape keeps the candidate out.
+    return MessageBox::show(m_window, text, handedInTitle(), QMessageBox::Question,
+                            QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) != QMessageBox::Yes;
 }
 
 void Desk::offerResume(const QString& path)

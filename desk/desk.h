@@ -99,6 +99,9 @@ private:
     QString resultFolder() const;
     QString journalPath() const;
     void offerResume(const QString& path);
+    // In examination mode a 学号 that has handed in already is told so; true when the
+    // candidate stays at the sign-in.
+    bool turnedBackAsHandedIn();
     // `why` empty: the candidate declined to continue; otherwise told to the candidate.
     void setJournalAsideAndStartAnew(const QString& path, const QString& why);
     void resumeAttempt();

@@ -93,10 +93,12 @@ Form1::Form1(const std::array<int, 4>& bankCount, QWidget* parent)
       m_practice(option(u"Option3"_s, u"练习模式"_s, true)),
       m_exam(option(u"Option4"_s, u"考试模式"_s)),
       m_shuffleQuestions(checkBox(u"Check1"_s, u"题目乱序"_s)),
-      m_shuffleOptions(checkBox(u"Check2"_s, u"选项乱序"_s)), m_bankCount(bankCount)
+      m_shuffleOptions(checkBox(u"Check2"_s, u"选项乱序"_s)),
+      m_allowRetake(checkBox(u"Check3"_s, u"允许重考"_s)), m_bankCount(bankCount)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"korvinit"_s);
+    m_allowRetake->setChecked(SettingsEntries().allowRetake);
 
     auto* top = new QHBoxLayout;
     top->addWidget(label(u"Label4"_s, u"标题"_s));
@@ -149,14 +151,16 @@ Form1::Form1(const std::array<int, 4>& bankCount, QWidget* parent)
         row->addLayout(optionPair(m_oneMark[type], m_twoMarks[type]), 1);
         right->addWidget(typeFrame);
     }
-    // The order of the paper, below what it holds. The desk's paper settings window
-    // holds these too, but takes only papers of 20 to 100 questions; a short quiz is
-    // shuffled from here.
+    // The order of the paper and whether it may be sat again, below what it holds. The
+    // desk's paper settings window holds these too, but takes only papers of 20 to 100
+    // questions; a short quiz is set from here.
     QGroupBox* shuffle = frame(u"Frame4"_s);
     auto* shuffleRow = new QHBoxLayout(shuffle);
     shuffleRow->addWidget(m_shuffleQuestions);
     shuffleRow->addSpacing(24);
     shuffleRow->addWidget(m_shuffleOptions);
+    shuffleRow->addSpacing(24);
+    shuffleRow->addWidget(m_allowRetake);
     shuffleRow->addStretch();
     right->addWidget(shuffle);
     right->addStretch();
@@ -188,7 +192,7 @@ Form1::Form1(const std::array<int, 4>& bankCount, QWidget* parent)
                           m_practice, m_exam,   m_password, m_resultFolder};
     for (std::size_t type = 0; type < 4; ++type)
         order << m_perPaper[type] << m_oneMark[type] << m_twoMarks[type];
-    order << m_shuffleQuestions << m_shuffleOptions << ok << cancel;
+    order << m_shuffleQuestions << m_shuffleOptions << m_allowRetake << ok << cancel;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -213,6 +217,7 @@ void Form1::showEntries(const SettingsEntries& entries)
     (entries.examMode ? m_exam : m_practice)->setChecked(true);
     m_shuffleQuestions->setChecked(entries.shuffleQuestions);
     m_shuffleOptions->setChecked(entries.shuffleOptions);
+    m_allowRetake->setChecked(entries.allowRetake);
 }
 
 SettingsEntries Form1::entries() const
@@ -231,6 +236,7 @@ SettingsEntries Form1::entries() const
     entries.examMode = m_exam->isChecked();
     entries.shuffleQuestions = m_shuffleQuestions->isChecked();
     entries.shuffleOptions = m_shuffleOptions->isChecked();
+    entries.allowRetake = m_allowRetake->isChecked();
     return entries;
 }
 

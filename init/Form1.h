@@ -52,6 +52,7 @@ private:
     std::array<QRadioButton*, 4> m_twoMarks{};
     QCheckBox* m_shuffleQuestions;
     QCheckBox* m_shuffleOptions;
+    QCheckBox* m_allowRetake;
     std::array<int, 4> m_bankCount;
 };
 

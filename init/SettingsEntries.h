@@ -21,6 +21,7 @@ struct SettingsEntries
     std::array<bool, 4> twoMarks{};         // 2分 selected, in question type order
     bool shuffleQuestions = false;          // Check1 题目乱序: within each type
     bool shuffleOptions = false;            // Check2 选项乱序: of the choice questions
+    bool allowRetake = true;                // Check3 允许重考: after handing in
 
     bool operator==(const SettingsEntries&) const = default;
 };

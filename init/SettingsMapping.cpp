@@ -47,6 +47,7 @@ SettingsEntries entriesFromRecord(const SettingsRecord& record)
     }
     entries.shuffleQuestions = record.TmLx.value_or(false);
     entries.shuffleOptions = record.XxLx.value_or(false);
+    entries.allowRetake = record.YxCk.value_or(true);
     return entries;
 }
 
@@ -68,6 +69,7 @@ SettingsRecord recordFromEntries(const SettingsEntries& entries, const SettingsR
     record.KeyDisp = previous.KeyDisp.value_or(false);
     record.TmLx = entries.shuffleQuestions;
     record.XxLx = entries.shuffleOptions;
+    record.YxCk = entries.allowRetake;
     return record;
 }
 

@@ -24,6 +24,28 @@ bool endsWithNumbered(const QString& fileName, const QString& ending)
     return match.hasMatch() && QStringView(fileName).left(match.capturedStart()).endsWith(ending);
 }
 
+bool isAsciiLetter(QChar c)
+{
+    return c.unicode() < 128 && c.isLetter();
+}
+
+// Whether a 学号 ending in `last` could have gone on with `next`: digits run on into
+// digits, letters into letters.
+bool couldGoOn(QChar last, QChar next)
+{
+    return (last.isDigit() && next.isDigit()) || (isAsciiLetter(last) && isAsciiLetter(next));
+}
+
+// The file name without ".mdb" or ".mdb.N"; nothing when it is no result file.
+std::optional<QString> resultStem(const QString& fileName)
+{
+    if (isResultFileName(fileName))
+        return fileName.chopped(kResultEnding.size());
+    if (isLaterAttemptFileName(fileName))
+        return fileName.left(fileName.lastIndexOf(kResultEnding));
+    return std::nullopt;
+}
+
 } // namespace
 
 QString resultFolderPath(const QString& jgml)
@@ -57,6 +79,35 @@ QString laterAttemptFileName(const QString& number, const QString& name, int att
 bool isLaterAttemptFileName(const QString& fileName)
 {
     return endsWithNumbered(fileName, kResultEnding);
+}
+
+std::optional<QString> resultNameOf(const QString& fileName, const QString& number,
+                                    const QString& typedName)
+{
+    const std::optional<QString> stem = resultStem(fileName);
+    if (!stem || number.isEmpty() || !stem->startsWith(number) || stem->size() == number.size())
+        return std::nullopt;
+    const QString name = stem->mid(number.size());
+    if (name == typedName)
+        return name;
+    if (couldGoOn(number.back(), name.front()))
+        return std::nullopt;
+    return name;
+}
+
+std::optional<HandedInResult> latestResultOf(const QString& folder, const QString& number,
+                                             const QString& typedName)
+{
+    std::optional<HandedInResult> latest;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files)) {
+        const std::optional<QString> name = resultNameOf(entry.fileName(), number, typedName);
+        if (!name)
+            continue;
+        const QDateTime written = entry.lastModified();
+        if (!latest || latest->written < written)
+            latest = HandedInResult{*name, written};
+    }
+    return latest;
 }
 
 QString journalFileName(const QString& number, const QString& name)

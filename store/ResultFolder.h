@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 namespace korv {
 
@@ -20,6 +23,22 @@ bool isResultFileName(const QString& fileName);
 // A later attempt of a candidate who already has a result file: "….mdb.2", ".3", …
 QString laterAttemptFileName(const QString& number, const QString& name, int attempt);
 bool isLaterAttemptFileName(const QString& fileName);
+
+// A result handed in under a 学号, told by its file's name alone: the desk never
+// opens a file another desk may have left there.
+struct HandedInResult
+{
+    QString name;      // the 姓名 the file is named with
+    QDateTime written; // the file's modification time
+};
+// The 姓名 in `fileName` when it is a result file (first or later attempt) of `number`.
+// Where the 学号 could end elsewhere in the name (digits on both sides of the cut, or
+// letters), only `typedName` is taken: that file is the one this candidate would write.
+std::optional<QString> resultNameOf(const QString& fileName, const QString& number,
+                                    const QString& typedName);
+// The result of `number` in `folder` written last, under any 姓名.
+std::optional<HandedInResult> latestResultOf(const QString& folder, const QString& number,
+                                             const QString& typedName);
 
 // The journal of an attempt that is still running or was cut off.
 QString journalFileName(const QString& number, const QString& name);

@@ -34,8 +34,9 @@ struct LaterColumn
     const char* name;
     std::optional<bool> SettingsRecord::*field;
 };
-constexpr std::array<LaterColumn, 2> kLaterColumns = {
-    {{"TmLx", &SettingsRecord::TmLx}, {"XxLx", &SettingsRecord::XxLx}}};
+constexpr std::array<LaterColumn, 3> kLaterColumns = {{{"TmLx", &SettingsRecord::TmLx},
+                                                       {"XxLx", &SettingsRecord::XxLx},
+                                                       {"YxCk", &SettingsRecord::YxCk}}};
 
 std::array<bool, kLaterColumns.size()> laterColumnsPresent(Database& database)
 {
@@ -146,14 +147,15 @@ bool writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo, 
     Transaction transaction(database);
     addMissingLaterColumns(database);
     Statement update = database.prepare(
-        "UPDATE paper SET SCNo = ?, SMNo = ?, SJNo = ?, KeyDisp = ?, TmLx = ?, XxLx = ? "
+        "UPDATE paper SET SCNo = ?, SMNo = ?, SJNo = ?, KeyDisp = ?, TmLx = ?, XxLx = ?, YxCk = ? "
         "WHERE rowid = (SELECT min(rowid) FROM paper)");
     update.bind(1, std::int64_t{SCNo})
         .bind(2, std::int64_t{SMNo})
         .bind(3, std::int64_t{SJNo})
         .bind(4, choices.KeyDisp)
         .bind(5, choices.TmLx)
-        .bind(6, choices.XxLx);
+        .bind(6, choices.XxLx)
+        .bind(7, choices.YxCk);
     update.run();
     // Without a row nothing is stored, so the bank is not reshaped either.
     if (database.changes() != 1)

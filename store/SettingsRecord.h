@@ -26,6 +26,9 @@ struct SettingsRecord
     // made before these settings existed have no columns for them and read as without
     // a value.
     std::optional<bool> TmLx, XxLx;
+    // A candidate who has handed in may sit the exam again; added later still, the same
+    // way.
+    std::optional<bool> YxCk;
 
     bool operator==(const SettingsRecord&) const = default;
 };
@@ -36,7 +39,7 @@ std::optional<SettingsRecord> readSettingsRecord(Database& database);
 // Puts the new row in the place of the first one, so that it is the row readers
 // take; any further rows stay as they are. An empty table gets it as its first row.
 // One change: if the new row cannot be stored, the old one stays. A bank without the
-// TmLx or XxLx column gains it in the same change.
+// TmLx, XxLx or YxCk column gains it in the same change.
 void replaceSettingsRecord(Database& database, const SettingsRecord& record);
 
 // What the paper settings window stores beside the counts.
@@ -45,11 +48,12 @@ struct PaperChoices
     bool KeyDisp = false; // the key shows during the examination
     bool TmLx = false;    // questions shuffled within each type
     bool XxLx = false;    // options of choice questions shuffled
+    bool YxCk = true;     // a candidate who has handed in may sit the exam again
 };
 
 // Rewrites the paper's three counts and the choices in the first row and leaves its
-// other fields as they are; a bank without the TmLx or XxLx column gains it in the same
-// change. False, with nothing changed, when the table has no row to change.
+// other fields as they are; a bank without the TmLx, XxLx or YxCk column gains it in the
+// same change. False, with nothing changed, when the table has no row to change.
 [[nodiscard]] bool writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo,
                                     std::int16_t SJNo, const PaperChoices& choices);
 

@@ -48,6 +48,19 @@ std::optional<QString> signInProblem(const QString& number, const QString& name)
     return candidateNameProblem(number, name);
 }
 
+QString handedInText(const QString& number, const QString& name, const QDateTime& handedIn,
+                     bool retakeAllowed)
+{
+    return u"学号 %1 已经交卷（姓名 %2，交卷时间 %3）。%4"_s.arg(
+        number, name, handedIn.toString(u"yyyy/MM/dd HH:mm:ss"_s),
+        retakeAllowed ? u"是否重新考试？"_s : u"如需重考，请与老师联系。"_s);
+}
+
+QString handedInTitle()
+{
+    return u"重新考试"_s;
+}
+
 QString introductionText(const PaperSettings& settings, const QString& candidateName)
 {
     const QString papers = QString::number(settings.ZNo);

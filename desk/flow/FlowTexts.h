@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QLockFile>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,13 @@ struct PaperSettings;
 // candidate; nothing when it does. Only an empty box is refused as such: blanks are
 // taken as typed, and what is typed must be able to name the result file.
 std::optional<QString> signInProblem(const QString& number, const QString& name);
+
+// What the sign-in says to a 学号 that has handed in already: under `name`, at
+// `handedIn`. With `retakeAllowed` it asks whether to sit the exam again, otherwise it
+// sends the candidate to the teacher.
+QString handedInText(const QString& number, const QString& name, const QDateTime& handedIn,
+                     bool retakeAllowed);
+QString handedInTitle();
 
 // The paper choice window's introduction for the mode in settings.LxKs.
 QString introductionText(const PaperSettings& settings, const QString& candidateName);

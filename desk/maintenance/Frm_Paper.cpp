@@ -23,8 +23,8 @@ namespace korv {
 namespace {
 
 constexpr int kClientWidth = 5280;
-constexpr int kFoldedButtonTop = 5140;
-constexpr int kUnfoldedButtonTop = 6600;
+constexpr int kFoldedButtonTop = 5560;
+constexpr int kUnfoldedButtonTop = 7020;
 constexpr int kButtonWidth = 1440;
 constexpr int kButtonHeight = 420;
 
@@ -86,8 +86,10 @@ void Frm_Paper::buildControls()
                                 twipsRect(840, 3060, 3600, 300));
     m_shuffleOptions = placed(new QCheckBox(u"选项乱序"_s), this, u"ChkShuffleOptions"_s,
                               twipsRect(840, 3480, 3600, 300));
-    m_listButton = placed(new QPushButton, this, u"CmdMarkDisp"_s, twipsRect(840, 4080, 2760, 420));
-    m_list = placed(new QListWidget, this, u"LstMark"_s, twipsRect(840, 4680, 3600, 1680));
+    m_allowRetake =
+        placed(new QCheckBox(u"允许重考"_s), this, u"ChkRetake"_s, twipsRect(840, 3900, 3600, 300));
+    m_listButton = placed(new QPushButton, this, u"CmdMarkDisp"_s, twipsRect(840, 4500, 2760, 420));
+    m_list = placed(new QListWidget, this, u"LstMark"_s, twipsRect(840, 5100, 3600, 1680));
     m_confirm = placed(new QPushButton(u"确认"_s), this, u"CmdSNo"_s,
                        twipsRect(840, kFoldedButtonTop, kButtonWidth, kButtonHeight));
     m_back = placed(new QPushButton(u"返回"_s), this, u"CmdBack"_s,
@@ -125,6 +127,7 @@ void Frm_Paper::loadSettings()
     m_showAnswers->setChecked(settings.KeyDisp.value_or(false));
     m_shuffleQuestions->setChecked(settings.TmLx.value_or(false));
     m_shuffleOptions->setChecked(settings.XxLx.value_or(false));
+    m_allowRetake->setChecked(settings.YxCk.value_or(true));
 }
 
 void Frm_Paper::confirm()
@@ -155,7 +158,7 @@ void Frm_Paper::confirm()
         return;
     }
     const PaperChoices choices{m_showAnswers->isChecked(), m_shuffleQuestions->isChecked(),
-                               m_shuffleOptions->isChecked()};
+                               m_shuffleOptions->isChecked(), m_allowRetake->isChecked()};
     if (const auto failure =
             storePaperCounts(m_bank.database(), std::get<PaperCounts>(checked), choices)) {
         MessageBox::show(this, paperSettingsNotSavedText(*failure), u"注意事项"_s,

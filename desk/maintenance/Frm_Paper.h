@@ -19,7 +19,8 @@ class QuestionBank;
 
 // The paper settings: questions per paper of three types, whether the answers show
 // during the examination and whether the questions come shuffled within each type and
-// the options of choice questions too, stored in the settings row of the bank. It does not
+// the options of choice questions too, and whether a candidate who has handed in may
+// sit the exam again, stored in the settings row of the bank. It does not
 // touch the desk's copy of the settings; the next paper assembly reads the row again.
 class Frm_Paper : public QWidget
 {
@@ -35,8 +36,8 @@ public:
               QWidget* parent = nullptr);
 
     // Heights of the whole window, title bar and borders included, in twips.
-    static constexpr int kFoldedHeight = 6675;
-    static constexpr int kUnfoldedHeight = 8025;
+    static constexpr int kFoldedHeight = 7095;
+    static constexpr int kUnfoldedHeight = 8445;
     // The part of those heights the title bar and the borders take.
     static constexpr int kNonClientHeight = 420;
 
@@ -61,6 +62,7 @@ private:
     QCheckBox* m_showAnswers = nullptr;
     QCheckBox* m_shuffleQuestions = nullptr;
     QCheckBox* m_shuffleOptions = nullptr;
+    QCheckBox* m_allowRetake = nullptr;
     QPushButton* m_listButton = nullptr;
     QListWidget* m_list = nullptr;
     QPushButton* m_confirm = nullptr;

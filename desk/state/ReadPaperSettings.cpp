@@ -48,14 +48,16 @@ std::optional<QString> readPaperSettings(const SettingsRecord& record, PaperSett
                 label, QString::number(*value), QString::number(field.least));
         read.*field.target = static_cast<std::int16_t>(*value);
     }
-    // A yes/no without a value counts as no, a text without one as empty: neither
-    // keeps the desk from running.
+    // A yes/no without a value counts as no (YxCk below aside), a text without one as empty:
+    // neither keeps the desk from running.
     read.Biaoti = record.Biaoti.value_or(QString());
     read.ZFjs = record.ZFjs.value_or(false);
     read.LxKs = record.LxKs.value_or(false);
     read.mima = record.mima.value_or(QString());
     read.TmLx = record.TmLx.value_or(false);
     read.XxLx = record.XxLx.value_or(false);
+    // Second attempts were always allowed before the teacher could forbid them.
+    read.YxCk = record.YxCk.value_or(true);
     settings = read;
     return std::nullopt;
 }

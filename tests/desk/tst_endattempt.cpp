@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QSettings>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void examinationIsScoredAndStored();
     void answersReachTheGradingTool();
     void secondAttemptKeepsBothResults();
+    void handedInNumberIsAskedAtSignIn_data();
+    void handedInNumberIsAskedAtSignIn();
     void unwritableFolderKeepsTheAttemptOpen();
     void practiceWritesNothing();
     void unsafeNamesAreRefusedAtSignIn_data();
@@ -70,7 +73,10 @@ private:
     QString resultFolder() const { return m_folder->filePath(u"results"_s); }
     void setResultFolder(const QString& folder);
     // Signs in, chooses paper 1, answers as the example does and returns the control window.
-    QWidget* answerTheExample();
+    // `afterSignIn`: the answers to the boxes between the sign-in and the paper choice.
+    QWidget* answerTheExample(const QList<QMessageBox::StandardButton>& afterSignIn = {});
+    // Hands the example in and starts a fresh desk over the same bank an hour later.
+    void handInAndRestart(const BankContent& bank);
     ResultRecord readResult(const QString& fileName) const;
 };
 
@@ -87,12 +93,14 @@ void TestEndAttempt::setResultFolder(const QString& folder)
         .setValue(u"desk/resultFolder"_s, folder);
 }
 
-QWidget* TestEndAttempt::answerTheExample()
+QWidget* TestEndAttempt::answerTheExample(const QList<QMessageBox::StandardButton>& afterSignIn)
 {
     QWidget* start = shown(u"Frm_Start"_s);
     type(start, u"Text1"_s, u"2026001"_s);
     type(start, u"Text2"_s, u"张三"_s);
     MessageBox::queueAnswer(QMessageBox::Yes);
+    for (const QMessageBox::StandardButton answer : afterSignIn)
+        MessageBox::queueAnswer(answer);
     click(start, u"CmdStart"_s);
     choosePaper(0);
     type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
@@ -113,6 +121,22 @@ QWidget* TestEndAttempt::answerTheExample()
     click(questions, u"CmdOver"_s);
     click(shown(u"Frm_Answer"_s), u"CmdEsc"_s);
     return shown(u"Frm_Exam"_s);
+}
+
+void TestEndAttempt::handInAndRestart(const BankContent& bank)
+{
+    m_desk = startDesk(m_folder->path(), *m_clock, bank);
+    QWidget* control = answerTheExample();
+    QVERIFY(control);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(control, u"CmdEsc"_s);
+    m_desk.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QFile::remove(QDir(m_folder->path()).filePath(u"korvane.mdb"_s));
+    m_clock->advance(3600);
+    m_desk = startDesk(m_folder->path(), *m_clock, bank);
+    QVERIFY(m_desk);
 }
 
 ResultRecord TestEndAttempt::readResult(const QString& fileName) const
@@ -230,7 +254,7 @@ void TestEndAttempt::secondAttemptKeepsBothResults()
     m_desk = startDesk(m_folder->path(), *m_clock, scoredBank(true));
     QVERIFY(m_desk);
     QSignalSpy finished(m_desk.get(), &Desk::finished);
-    QWidget* control = answerTheExample();
+    QWidget* control = answerTheExample({QMessageBox::Yes});
     MessageBox::queueAnswer(QMessageBox::Yes);
     MessageBox::queueAnswer(QMessageBox::Ok);
     click(control, u"CmdEsc"_s);
@@ -243,6 +267,64 @@ void TestEndAttempt::secondAttemptKeepsBothResults()
     QVERIFY2(lastMessage().text.contains(u"2026001张三.mdb.2"_s), qPrintable(lastMessage().text));
     QCOMPARE(lastMessage().icon, QMessageBox::Information);
     QCOMPARE(readResult(u"2026001张三.mdb.2"_s).提交时间, u"2024/03/05 10:05:03"_s);
+}
+
+void TestEndAttempt::handedInNumberIsAskedAtSignIn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<std::optional<bool>>("storedRetake");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("window");
+    const std::optional<bool> allowed(true);
+    const std::optional<bool> forbidden(false);
+    QTest::newRow("same name, declined")
+        << u"张三"_s << allowed << QMessageBox::No << u"Frm_Start"_s;
+    QTest::newRow("same name, again") << u"张三"_s << allowed << QMessageBox::Yes << u"Frm_Index"_s;
+    QTest::newRow("other name, declined")
+        << u"李四"_s << allowed << QMessageBox::No << u"Frm_Start"_s;
+    QTest::newRow("other name, again")
+        << u"李四"_s << allowed << QMessageBox::Yes << u"Frm_Index"_s;
+    // A bank from before the setting allows it, as every desk did.
+    QTest::newRow("setting never stored")
+        << u"张三"_s << std::optional<bool>() << QMessageBox::No << u"Frm_Start"_s;
+    QTest::newRow("retake forbidden")
+        << u"张三"_s << forbidden << QMessageBox::Ok << u"Frm_Start"_s;
+    QTest::newRow("retake forbidden, other name")
+        << u"李四"_s << forbidden << QMessageBox::Ok << u"Frm_Start"_s;
+}
+
+void TestEndAttempt::handedInNumberIsAskedAtSignIn()
+{
+    QFETCH(QString, name);
+    QFETCH(std::optional<bool>, storedRetake);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, window);
+    BankContent bank = scoredBank(true);
+    bank.settings.YxCk = storedRetake;
+    handInAndRestart(bank);
+    const QFileInfo handedIn(QDir(resultFolder()).filePath(u"2026001张三.mdb"_s));
+    QVERIFY(handedIn.exists());
+
+    QWidget* start = shown(u"Frm_Start"_s);
+    type(start, u"Text1"_s, u"2026001"_s);
+    type(start, u"Text2"_s, name);
+    MessageBox::clearShown();
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    MessageBox::queueAnswer(answer);
+    click(start, u"CmdStart"_s);
+
+    QCOMPARE(MessageBox::shown().size(), 2);
+    const QString told = u"学号 2026001 已经交卷（姓名 张三，交卷时间 "_s +
+                         handedIn.lastModified().toString(u"yyyy/MM/dd HH:mm:ss"_s) + u"）。"_s;
+    QCOMPARE(lastMessage().title, u"重新考试"_s);
+    if (storedRetake.value_or(true)) {
+        QCOMPARE(lastMessage().text, told + u"是否重新考试？"_s);
+        QCOMPARE(lastMessage().buttons, QMessageBox::Yes | QMessageBox::No);
+    } else {
+        QCOMPARE(lastMessage().text, told + u"如需重考，请与老师联系。"_s);
+        QCOMPARE(lastMessage().buttons, QMessageBox::Ok);
+    }
+    QCOMPARE(shownWindows(), QStringList{window});
 }
 
 void TestEndAttempt::unwritableFolderKeepsTheAttemptOpen()

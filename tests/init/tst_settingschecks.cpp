@@ -347,6 +347,7 @@ void TestSettingsChecks::recordLoadsIntoEntries()
     record.jgml = u"D:\\成绩\\"_s;
     record.TmLx = true;
     record.XxLx = false;
+    record.YxCk = false;
 
     SettingsEntries expected;
     expected.minutes = u"45"_s;
@@ -360,11 +361,14 @@ void TestSettingsChecks::recordLoadsIntoEntries()
     expected.twoMarks = {false, false, true, false};
     expected.shuffleQuestions = true;
     expected.shuffleOptions = false;
+    expected.allowRetake = false;
     QCOMPARE(entriesFromRecord(record), expected);
     record.TmLx = false;
     record.XxLx = true;
+    record.YxCk.reset(); // a bank from before: a second attempt stays allowed
     expected.shuffleQuestions = false;
     expected.shuffleOptions = true;
+    expected.allowRetake = true;
     QCOMPARE(entriesFromRecord(record), expected);
 }
 
@@ -413,7 +417,9 @@ void TestSettingsChecks::entriesMakeTheWholeRecord()
     entries.twoMarks = {true, false, true, false};
     entries.shuffleQuestions = false;
     entries.shuffleOptions = true;
+    entries.allowRetake = false;
     SettingsRecord previous;
+    previous.YxCk = true;
     previous.KeyDisp = true; // the desk's own setting survives
     previous.TmLx = true;    // what the window shows wins
     previous.XxLx = false;
@@ -439,6 +445,7 @@ void TestSettingsChecks::entriesMakeTheWholeRecord()
     expected.KeyDisp = true;
     expected.TmLx = false;
     expected.XxLx = true;
+    expected.YxCk = false;
     QCOMPARE(recordFromEntries(entries, previous), expected);
     // A record without KeyDisp gets it, off.
     QCOMPARE(recordFromEntries(entries, {}).KeyDisp, std::optional(false));

@@ -343,18 +343,24 @@ void TestSettingsWindow::shuffleChoicesLoadAndSave_data()
 {
     QTest::addColumn<bool>("questions"); // as stored before
     QTest::addColumn<bool>("options");
-    QTest::newRow("neither") << false << false;
-    QTest::newRow("questions") << true << false;
-    QTest::newRow("options") << false << true;
+    QTest::addColumn<std::optional<bool>>("retake");
+    const std::optional<bool> notStored;
+    QTest::newRow("neither") << false << false << notStored;
+    QTest::newRow("questions") << true << false << std::optional(true);
+    QTest::newRow("options, no retake") << false << true << std::optional(false);
 }
 
 void TestSettingsWindow::shuffleChoicesLoadAndSave()
 {
     QFETCH(bool, questions);
     QFETCH(bool, options);
+    QFETCH(std::optional<bool>, retake);
     BankContent bank = settingsBank();
     bank.settings.TmLx = questions;
     bank.settings.XxLx = options;
+    bank.settings.YxCk = retake;
+    // A bank that never stored it allows a second attempt, as every desk did.
+    const bool retakeShown = retake.value_or(true);
     bank.settings.KeyDisp = true;
     QWidget* window = startOn(bank);
     auto* shuffleQuestions = child<QCheckBox>(window, u"Check1"_s);
@@ -364,22 +370,28 @@ void TestSettingsWindow::shuffleChoicesLoadAndSave()
     QCOMPARE(shuffleOptions->text(), u"选项乱序"_s);
     QCOMPARE(shuffleQuestions->isChecked(), questions);
     QCOMPARE(shuffleOptions->isChecked(), options);
+    auto* allowRetake = child<QCheckBox>(window, u"Check3"_s);
+    QVERIFY(allowRetake);
+    QCOMPARE(allowRetake->text(), u"允许重考"_s);
+    QCOMPARE(allowRetake->isChecked(), retakeShown);
     // Tab reaches them in reading order: after the marks of the last type, before the
     // buttons.
     QStringList tabbed;
     child<QWidget>(window, u"Option12"_s)->setFocus();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         tabbed << focusedBox(window);
     }
-    QCOMPARE(tabbed, (QStringList{u"Check1"_s, u"Check2"_s, u"Command1"_s}));
+    QCOMPARE(tabbed, (QStringList{u"Check1"_s, u"Check2"_s, u"Check3"_s, u"Command1"_s}));
 
     // A quiz of 14 questions, which the desk's paper settings window would not take.
     typeValidEntries(window);
     click(window, u"Check1"_s);
     click(window, u"Check2"_s);
+    click(window, u"Check3"_s);
     save(window);
     const SettingsRecord saved = storedRecord();
+    QCOMPARE(saved.YxCk, std::optional(!retakeShown));
     QCOMPARE(saved.TmLx, std::optional(!questions));
     QCOMPARE(saved.XxLx, std::optional(!options));
     QCOMPARE(saved.KeyDisp, std::optional(true));
@@ -387,6 +399,7 @@ void TestSettingsWindow::shuffleChoicesLoadAndSave()
     openQuestionBank(m_bankPath, suiteKey(), state);
     QCOMPARE(state.paperSettings.TmLx, !questions);
     QCOMPARE(state.paperSettings.XxLx, !options);
+    QCOMPARE(state.paperSettings.YxCk, !retakeShown);
 }
 
 void TestSettingsWindow::noneOfATypeIsConfirmed_data()

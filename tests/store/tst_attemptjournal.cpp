@@ -52,6 +52,9 @@ private Q_SLOTS:
     void abandonedPartFilesAreRemoved();
     void namesInTheResultFolder_data();
     void namesInTheResultFolder();
+    void resultOfANumber_data();
+    void resultOfANumber();
+    void latestResultOfANumber();
 
 private:
     QString path() const { return QDir(m_folder->path()).filePath(u"2026001张三.attempt"_s); }
@@ -299,6 +302,68 @@ void TestAttemptJournal::namesInTheResultFolder()
     QCOMPARE(isLaterAttemptFileName(name), laterAttempt);
     QCOMPARE(isJournalFileName(name), journal);
     QCOMPARE(isSetAsideJournalFileName(name), setAside);
+}
+
+void TestAttemptJournal::resultOfANumber_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<std::optional<QString>>("name");
+    const std::optional<QString> none;
+    QTest::newRow("same name") << u"2026001张三.mdb"_s << u"2026001"_s << u"张三"_s
+                               << std::optional(u"张三"_s);
+    QTest::newRow("other name") << u"2026001李四.mdb"_s << u"2026001"_s << u"张三"_s
+                                << std::optional(u"李四"_s);
+    QTest::newRow("later attempt")
+        << u"2026001李四.mdb.3"_s << u"2026001"_s << u"张三"_s << std::optional(u"李四"_s);
+    QTest::newRow("Latin name") << u"2026001Tom.mdb"_s << u"2026001"_s << u"张三"_s
+                                << std::optional(u"Tom"_s);
+    QTest::newRow("longer number") << u"20260011张三.mdb"_s << u"2026001"_s << u"张三"_s << none;
+    QTest::newRow("number ends in a letter")
+        << u"2026001Ab.mdb"_s << u"2026001A"_s << u"张三"_s << none;
+    QTest::newRow("cut unclear, the typed name")
+        << u"20260011张三.mdb"_s << u"2026001"_s << u"1张三"_s << std::optional(u"1张三"_s);
+    QTest::newRow("other number") << u"2026002张三.mdb"_s << u"2026001"_s << u"张三"_s << none;
+    QTest::newRow("number alone") << u"2026001.mdb"_s << u"2026001"_s << u"张三"_s << none;
+    QTest::newRow("journal") << u"2026001张三.attempt"_s << u"2026001"_s << u"张三"_s << none;
+    QTest::newRow("part file") << u".2026001张三.mdb-"_s + QString(32, u'a') + u".part"_s
+                               << u"2026001"_s << u"张三"_s << none;
+    QTest::newRow("upper case") << u"2026001张三.MDB"_s << u"2026001"_s << u"张三"_s << none;
+}
+
+void TestAttemptJournal::resultOfANumber()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, number);
+    QFETCH(QString, typedName);
+    QFETCH(std::optional<QString>, name);
+    QCOMPARE(resultNameOf(fileName, number, typedName), name);
+}
+
+void TestAttemptJournal::latestResultOfANumber()
+{
+    const QDir dir(m_folder->path());
+    const QDateTime base(QDate(2026, 3, 5), QTime(9, 0));
+    // 王五's later attempt is the newest result of the number; a journal and another
+    // number's result are newer still.
+    const QList<std::pair<QString, int>> files{
+        {u"2026001张三.mdb"_s, 0},     {u"2026001王五.mdb"_s, 60},
+        {u"2026001王五.mdb.2"_s, 120}, {u"2026001张三.attempt"_s, 300},
+        {u"20260011张三.mdb"_s, 400},  {u"2026002张三.mdb"_s, 500}};
+    for (const auto& [name, minutes] : files) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.flush();
+        QVERIFY(file.setFileTime(base.addSecs(minutes * 60), QFileDevice::FileModificationTime));
+    }
+    const std::optional<HandedInResult> latest =
+        latestResultOf(m_folder->path(), u"2026001"_s, u"张三"_s);
+    QVERIFY(latest);
+    QCOMPARE(latest->name, u"王五"_s);
+    QCOMPARE(latest->written, base.addSecs(7200));
+    QVERIFY(!latestResultOf(m_folder->path(), u"2026003"_s, u"张三"_s));
 }
 
 QTEST_GUILESS_MAIN(TestAttemptJournal)

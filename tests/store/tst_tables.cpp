@@ -212,6 +212,7 @@ void TestTables::settingsRecordRoundTrip()
     record.ZFjs = true;
     record.TmLx = true;
     record.XxLx = false;
+    record.YxCk = false;
     replaceSettingsRecord(*m_bank, record);
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(record));
 }
@@ -236,16 +237,17 @@ void TestTables::replaceTakesTheFirstRowsPlace()
 
 void TestTables::paperCountsNeedASettingsRow()
 {
-    QVERIFY(!writePaperCounts(*m_bank, 10, 5, 5, {true, true, true}));
+    QVERIFY(!writePaperCounts(*m_bank, 10, 5, 5, {true, true, true, true}));
     QVERIFY(!readSettingsRecord(*m_bank));
 
     SettingsRecord record = korv::test::bankWith({1, 1, 1, 1}).settings;
     record.KeyDisp = false;
     record.TmLx = false;
     record.XxLx = true;
+    record.YxCk = true;
     replaceSettingsRecord(*m_bank, record);
     m_bank->prepare("INSERT INTO paper (Biaoti, SCNo) VALUES (?, 7)").bind(1, u"二"_s).run();
-    QVERIFY(writePaperCounts(*m_bank, 10, 6, 4, {true, true, false}));
+    QVERIFY(writePaperCounts(*m_bank, 10, 6, 4, {true, true, false, false}));
     SettingsRecord expected = record;
     expected.SCNo = 10;
     expected.SMNo = 6;
@@ -253,6 +255,7 @@ void TestTables::paperCountsNeedASettingsRow()
     expected.KeyDisp = true;
     expected.TmLx = true;
     expected.XxLx = false;
+    expected.YxCk = false;
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(expected));
     korv::Statement second = m_bank->prepare("SELECT SCNo FROM paper WHERE Biaoti = '二'");
     QVERIFY(second.step());
@@ -282,9 +285,10 @@ void TestTables::bankWithoutShuffleColumn()
     for (const QString& statement : reshape)
         m_bank->execute(statement.toStdString());
     // With no row to change nothing is stored, the columns included.
-    QVERIFY(!writePaperCounts(*m_bank, 10, 5, 5, {true, true, true}));
+    QVERIFY(!writePaperCounts(*m_bank, 10, 5, 5, {true, true, true, true}));
     QCOMPARE(m_bank->columnNames("paper").contains(u"TmLx"_s), withQuestionShuffle);
     QVERIFY(!m_bank->columnNames("paper").contains(u"XxLx"_s));
+    QVERIFY(!m_bank->columnNames("paper").contains(u"YxCk"_s));
 
     m_bank->execute(
         "INSERT INTO paper (Biaoti, ZNo, SCNo, SMNo, SJNo, STNo, SCfs, SMfs, SJfs, "
@@ -310,8 +314,9 @@ void TestTables::bankWithoutShuffleColumn()
     SettingsRecord expected = old;
     expected.TmLx = shuffle;
     expected.XxLx = !shuffle;
+    expected.YxCk = shuffle;
     if (throughCounts) {
-        QVERIFY(writePaperCounts(*m_bank, 12, 4, 4, {true, shuffle, !shuffle}));
+        QVERIFY(writePaperCounts(*m_bank, 12, 4, 4, {true, shuffle, !shuffle, shuffle}));
         expected.SCNo = 12;
         expected.SMNo = 4;
         expected.SJNo = 4;
@@ -321,6 +326,7 @@ void TestTables::bankWithoutShuffleColumn()
     }
     QVERIFY(m_bank->columnNames("paper").contains(u"TmLx"_s));
     QVERIFY(m_bank->columnNames("paper").contains(u"XxLx"_s));
+    QVERIFY(m_bank->columnNames("paper").contains(u"YxCk"_s));
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(expected));
 }
 

@@ -36,6 +36,8 @@ class TestFlowTexts : public QObject
 private Q_SLOTS:
     void signIn_data();
     void signIn();
+    void handedIn_data();
+    void handedIn();
     void introduction_data();
     void introduction();
     void paperEntries_data();
@@ -71,6 +73,28 @@ void TestFlowTexts::signIn()
     QFETCH(QString, name);
     QFETCH(QString, problem);
     QCOMPARE(signInProblem(number, name).value_or(QString()), problem);
+}
+
+void TestFlowTexts::handedIn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("retakeAllowed");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("retake allowed")
+        << u"张三"_s << true
+        << u"学号 2026001 已经交卷（姓名 张三，交卷时间 2026/03/05 09:07:04）。是否重新考试？"_s;
+    QTest::newRow("retake forbidden")
+        << u"李四"_s << false
+        << u"学号 2026001 已经交卷（姓名 李四，交卷时间 2026/03/05 09:07:04）。如需重考，请与老师联系。"_s;
+}
+
+void TestFlowTexts::handedIn()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, retakeAllowed);
+    QFETCH(QString, text);
+    const QDateTime handedIn(QDate(2026, 3, 5), QTime(9, 7, 4));
+    QCOMPARE(handedInText(u"2026001"_s, name, handedIn, retakeAllowed), text);
 }
 
 void TestFlowTexts::introduction_data()

@@ -169,29 +169,32 @@ void TestFrmPaper::showsTheSettingsRow_data()
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<bool>("shuffleTicked");
     QTest::addColumn<bool>("optionsTicked");
+    QTest::addColumn<bool>("retakeTicked");
 
     const QStringList counts{u"10"_s, u"6"_s, u"4"_s};
     const QStringList empty{QString(), QString(), QString()};
+    SettingsRecord noRetake = storedSettings(true, true, true);
+    noRetake.YxCk = false;
     QTest::newRow("answers shown")
-        << storedSettings(true) << QStringList() << counts << true << false << false;
+        << storedSettings(true) << QStringList() << counts << true << false << false << true;
     QTest::newRow("answers hidden, questions shuffled")
-        << storedSettings(false, true) << QStringList() << counts << false << true << false;
-    QTest::newRow("options shuffled")
-        << storedSettings(false, false, true) << QStringList() << counts << false << false << true;
+        << storedSettings(false, true) << QStringList() << counts << false << true << false << true;
+    QTest::newRow("options shuffled") << storedSettings(false, false, true) << QStringList()
+                                      << counts << false << false << true << true;
+    QTest::newRow("no retake") << noRetake << QStringList() << counts << true << true << true
+                               << false;
+    // A second attempt was always allowed before it could be forbidden.
     QTest::newRow("no values")
-        << storedSettings(true, true, true)
+        << noRetake
         << QStringList{u"UPDATE paper SET SCNo = NULL, SMNo = NULL, SJNo = NULL, KeyDisp = NULL, "
-                       "TmLx = NULL, XxLx = NULL"_s}
-        << empty << false << false << false;
+                       "TmLx = NULL, XxLx = NULL, YxCk = NULL"_s}
+        << empty << false << false << false << true;
     QTest::newRow("bank made before shuffling")
-        << storedSettings(true, true, true) << paperTableOfOldBanks() << counts << true << false
-        << false;
+        << noRetake << paperTableOfOldBanks() << counts << true << false << false << true;
     QTest::newRow("bank made before option shuffling")
-        << storedSettings(true, true, true) << paperTableBeforeOptionShuffle() << counts << true
-        << true << false;
-    QTest::newRow("no row") << storedSettings(true, true, true)
-                            << QStringList{u"DELETE FROM paper"_s} << empty << false << false
-                            << false;
+        << noRetake << paperTableBeforeOptionShuffle() << counts << true << true << false << true;
+    QTest::newRow("no row") << noRetake << QStringList{u"DELETE FROM paper"_s} << empty << false
+                            << false << false << true;
 }
 
 void TestFrmPaper::showsTheSettingsRow()
@@ -202,6 +205,7 @@ void TestFrmPaper::showsTheSettingsRow()
     QFETCH(bool, ticked);
     QFETCH(bool, shuffleTicked);
     QFETCH(bool, optionsTicked);
+    QFETCH(bool, retakeTicked);
 
     QWidget* window = openOn(settings, changes);
     QCOMPARE(window->windowTitle(), u"期末考试"_s);
@@ -213,6 +217,7 @@ void TestFrmPaper::showsTheSettingsRow()
     QCOMPARE(child<QCheckBox>(window, u"ChkAnswer"_s)->isChecked(), ticked);
     QCOMPARE(child<QCheckBox>(window, u"ChkShuffle"_s)->isChecked(), shuffleTicked);
     QCOMPARE(child<QCheckBox>(window, u"ChkShuffleOptions"_s)->isChecked(), optionsTicked);
+    QCOMPARE(child<QCheckBox>(window, u"ChkRetake"_s)->isChecked(), retakeTicked);
     QCOMPARE(focused(window), u"TxtSNo"_s);
 
     auto* hint = child<QLabel>(window, u"LblHint"_s);
@@ -225,6 +230,7 @@ void TestFrmPaper::showsTheSettingsRow()
     QCOMPARE(child<QCheckBox>(window, u"ChkAnswer"_s)->text(), u"考试中是否显示答案"_s);
     QCOMPARE(child<QCheckBox>(window, u"ChkShuffle"_s)->text(), u"题目乱序"_s);
     QCOMPARE(child<QCheckBox>(window, u"ChkShuffleOptions"_s)->text(), u"选项乱序"_s);
+    QCOMPARE(child<QCheckBox>(window, u"ChkRetake"_s)->text(), u"允许重考"_s);
     QCOMPARE(child<QPushButton>(window, u"CmdSNo"_s)->text(), u"确认"_s);
     QCOMPARE(child<QPushButton>(window, u"CmdBack"_s)->text(), u"返回"_s);
 }
@@ -262,11 +268,14 @@ void TestFrmPaper::confirmStoresTheFiveFields()
     QFETCH(QList<int>, counts);
 
     SettingsRecord before = storedSettings(storedKeyDisp, storedTmLx, storedXxLx);
+    // Stored the other way from TmLx, so the two cannot be swapped unseen.
+    before.YxCk = !storedTmLx;
     QStringList changes;
     if (withoutShuffleColumns) {
         changes << paperTableOfOldBanks();
         before.TmLx.reset();
         before.XxLx.reset();
+        before.YxCk.reset();
     }
     changes << u"INSERT INTO paper (Biaoti, SCNo, SMNo, SJNo, KeyDisp) "
                "VALUES ('second', 1, 2, 3, 0)"_s;
@@ -275,6 +284,7 @@ void TestFrmPaper::confirmStoresTheFiveFields()
     click(window, u"ChkAnswer"_s);
     click(window, u"ChkShuffle"_s);
     click(window, u"ChkShuffleOptions"_s);
+    click(window, u"ChkRetake"_s);
     QSignalSpy closed(m_window.get(), &Frm_Paper::closed);
     click(window, u"CmdSNo"_s);
     QCOMPARE(closed.size(), 1);
@@ -287,6 +297,7 @@ void TestFrmPaper::confirmStoresTheFiveFields()
     expected.KeyDisp = !storedKeyDisp;
     expected.TmLx = !storedTmLx;
     expected.XxLx = !storedXxLx;
+    expected.YxCk = !before.YxCk.value_or(true);
     QCOMPARE(storedAfterClosing(), expected);
     Database bank = Database::openEncrypted(m_bankPath, suiteKey());
     Statement second = bank.prepare(
@@ -450,17 +461,19 @@ void TestFrmPaper::foldAndUnfold()
     auto* back = child<QPushButton>(window, u"CmdBack"_s);
     auto* answer = child<QCheckBox>(window, u"ChkAnswer"_s);
     auto* shuffle = child<QCheckBox>(window, u"ChkShuffle"_s);
+    auto* retake = child<QCheckBox>(window, u"ChkRetake"_s);
     const auto expectFolded = [&](bool folded) {
         QCOMPARE(list->isVisible(), !folded);
         QCOMPARE(toggle->text(), folded ? u"显示最近考试成绩 >>"_s : u"显示最近考试成绩 <<"_s);
-        QCOMPARE(confirm->y(), twips(folded ? 5140 : 6600));
+        QCOMPARE(confirm->y(), twips(folded ? 5560 : 7020));
         QCOMPARE(back->y(), confirm->y());
         const int height = folded ? Frm_Paper::kFoldedHeight : Frm_Paper::kUnfoldedHeight;
         QCOMPARE(window->height(), twips(height - Frm_Paper::kNonClientHeight));
         // The buttons stay inside the window, below every other control.
         QVERIFY(confirm->geometry().bottom() < window->height());
         QVERIFY(confirm->y() > toggle->geometry().bottom());
-        QVERIFY(toggle->y() > shuffle->geometry().bottom());
+        QVERIFY(toggle->y() > retake->geometry().bottom());
+        QVERIFY(retake->y() > shuffle->geometry().bottom());
         QVERIFY(shuffle->y() > answer->geometry().bottom());
         if (!folded)
             QVERIFY(confirm->y() > list->geometry().bottom());
