@@ -126,6 +126,9 @@ void Desk::resumeAttempt()
     createQuestionWindow(Frm_Basic::Opening::Resumed);
     m_questions->show();
     m_journalTimer.start();
+    // Time that ran out before the desk went down is handed in now.
+    m_handInTimer.start();
+    handInIfTimeIsUp();
 }
 
 void Desk::beginJournal()

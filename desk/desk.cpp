@@ -30,6 +30,11 @@ Desk::Desk(SuiteSettings settings, SuiteKey key, const Clock& clock, const QStri
     m_lock.setStaleLockTime(0);
     // The time used reaches the journal at least this often, answers or not.
     m_journalTimer.setInterval(5000);
+    // A child, so it runs for whichever window is open, message boxes included.
+    m_handInTimer.setParent(this);
+    m_handInTimer.setObjectName(u"TmrHandIn"_s);
+    m_handInTimer.setInterval(1000);
+    connect(&m_handInTimer, &QTimer::timeout, this, &Desk::handInIfTimeIsUp);
     connect(&m_journalTimer, &QTimer::timeout, this, [this] {
         writeJournal(
             [this](AttemptJournal& journal) { journal.recordTimeUsed(m_attemptClock.usedMs()); });
@@ -210,6 +215,7 @@ void Desk::enterQuestions()
         createQuestionWindow(Frm_Basic::Opening::NewAttempt);
     if (m_state.paperSettings.LxKs && !m_journal)
         beginJournal();
+    m_handInTimer.start();
     m_questions->show();
     control()->hide();
 }
@@ -273,7 +279,28 @@ void Desk::endAttempt()
                          QMessageBox::Warning,
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
+    handIn(QString());
+}
 
+void Desk::handInIfTimeIsUp()
+{
+    if (m_attemptClock.handInDue())
+        handIn(u"考试时间到，已自动交卷。"_s);
+}
+
+void Desk::handIn(const QString& notice)
+{
+    // The time may run out while the candidate is still asked whether to end, and the
+    // timer goes on inside every open box: whichever comes first hands in, and only once.
+    if (m_handingIn)
+        return;
+    m_handingIn = true;
+    // Once tried, never again unasked: a failure is told once and the candidate keeps
+    // 结束考试 to try again.
+    m_handInTimer.stop();
+    // At the end of the time the candidate may still be on a question.
+    if (m_questions && m_questions->isVisible())
+        m_questions->keepAnswerOnScreen();
     const QString folder = resultFolder();
     try {
         const StoredResult stored =
@@ -281,13 +308,16 @@ void Desk::endAttempt()
                         answerRows(m_state.candidatePaper, m_state.paperSettings), m_key.get());
         finishJournal();
         // Said before the desk goes, so no candidate leaves unsure the result is kept.
+        const QString confirmation =
+            storedResultText(m_state.candidateNumber, m_state.candidateName, stored);
         MessageBox::show(control(),
-                         storedResultText(m_state.candidateNumber, m_state.candidateName, stored),
+                         notice.isEmpty() ? confirmation : notice + u"\r\r"_s + confirmation,
                          u"考试结果"_s, QMessageBox::Information);
     } catch (const StoreError& error) {
         // The attempt stays open with every answer, so it can be handed in again.
         MessageBox::show(control(), resultNotStoredText(folder, error.cause()),
                          u"考试结果没有保存"_s, QMessageBox::Critical);
+        m_handingIn = false;
         return;
     }
     Q_EMIT finished();

@@ -94,6 +94,11 @@ private:
     void closeAnswerSheet();
     void startPracticalTask(PracticalTaskKind kind);
     void endAttempt();
+    // The one way an examination is handed in, asked for or at the end of its time;
+    // `notice`, when there is one, comes before the confirmation.
+    void handIn(const QString& notice);
+    // Checks each second once the attempt runs; see AttemptClock::handInDue.
+    void handInIfTimeIsUp();
 
     // The attempt journal (DeskAttempt.cpp).
     QString resultFolder() const;
@@ -139,6 +144,8 @@ private:
     std::optional<AttemptRecord> m_resume; // chosen to continue, waiting for the password
     QString m_resumePath;
     QTimer m_journalTimer;
+    QTimer m_handInTimer;
+    bool m_handingIn = false;
     bool m_journalWarned = false;
     // Made when the desk starts at the maintainers' sign-in and kept, its windows
     // closed, once they leave. Declared after the bank for the same reason.

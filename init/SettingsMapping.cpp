@@ -70,6 +70,7 @@ SettingsRecord recordFromEntries(const SettingsEntries& entries, const SettingsR
     record.TmLx = entries.shuffleQuestions;
     record.XxLx = entries.shuffleOptions;
     record.YxCk = entries.allowRetake;
+    record.DsJj = previous.DsJj;
     return record;
 }
 

@@ -13,7 +13,7 @@ void createBankTables(Database& database)
                      "SJNo INTEGER, STNo INTEGER, SCfs INTEGER, SMfs INTEGER, SJfs INTEGER, "
                      "STfs INTEGER, ZFjs INTEGER, JSsj INTEGER, LxKs INTEGER, mima TEXT, "
                      "jgml TEXT, KeyDisp INTEGER, UserID TEXT, TmLx INTEGER, XxLx INTEGER, "
-                     "YxCk INTEGER)");
+                     "YxCk INTEGER, DsJj INTEGER)");
     // The listing order by subjectid is what addresses a question, so it is the key.
     database.execute("CREATE TABLE subjects (subjectid TEXT PRIMARY KEY, Section TEXT, "
                      "Content TEXT, SubjectKey TEXT, selectA TEXT, selectB TEXT, selectC TEXT, "

@@ -34,9 +34,10 @@ struct LaterColumn
     const char* name;
     std::optional<bool> SettingsRecord::*field;
 };
-constexpr std::array<LaterColumn, 3> kLaterColumns = {{{"TmLx", &SettingsRecord::TmLx},
+constexpr std::array<LaterColumn, 4> kLaterColumns = {{{"TmLx", &SettingsRecord::TmLx},
                                                        {"XxLx", &SettingsRecord::XxLx},
-                                                       {"YxCk", &SettingsRecord::YxCk}}};
+                                                       {"YxCk", &SettingsRecord::YxCk},
+                                                       {"DsJj", &SettingsRecord::DsJj}}};
 
 std::array<bool, kLaterColumns.size()> laterColumnsPresent(Database& database)
 {

@@ -29,6 +29,9 @@ struct SettingsRecord
     // A candidate who has handed in may sit the exam again; added later still, the same
     // way.
     std::optional<bool> YxCk;
+    // At the end of a counted-down examination's time the answers are handed in without
+    // the candidate; added later, the same way.
+    std::optional<bool> DsJj;
 
     bool operator==(const SettingsRecord&) const = default;
 };
@@ -39,7 +42,7 @@ std::optional<SettingsRecord> readSettingsRecord(Database& database);
 // Puts the new row in the place of the first one, so that it is the row readers
 // take; any further rows stay as they are. An empty table gets it as its first row.
 // One change: if the new row cannot be stored, the old one stays. A bank without the
-// TmLx, XxLx or YxCk column gains it in the same change.
+// TmLx, XxLx, YxCk or DsJj column gains it in the same change.
 void replaceSettingsRecord(Database& database, const SettingsRecord& record);
 
 // What the paper settings window stores beside the counts.

@@ -400,10 +400,15 @@ void Frm_Basic::over()
 {
     m_next->setEnabled(true);
     m_previous->setEnabled(true);
+    keepAnswerOnScreen();
+    Q_EMIT answerSheetRequested();
+}
+
+void Frm_Basic::keepAnswerOnScreen()
+{
     tellTypedAnswer();
     saveMark();
     captureAnswer(currentType());
-    Q_EMIT answerSheetRequested();
 }
 
 void Frm_Basic::resetAnswerControls()

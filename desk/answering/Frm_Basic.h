@@ -42,6 +42,8 @@ public:
     // answer shown or not.
     void returnToQuestion(int questionNumber, bool showKey);
     void setKeyVisible(bool visible);
+    // The answer and mark on screen into the state, as leaving the question does.
+    void keepAnswerOnScreen();
 
 Q_SIGNALS:
     void answerSheetRequested();

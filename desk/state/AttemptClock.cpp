@@ -30,6 +30,14 @@ std::int64_t AttemptClock::usedMs() const
     return m_state.attemptStarted ? m_state.attemptStart.msecsTo(m_clock.now()) : 0;
 }
 
+bool AttemptClock::handInDue() const
+{
+    const PaperSettings& settings = m_state.paperSettings;
+    // Counted up, the time has no end to hand in at.
+    return settings.LxKs && settings.DsJj && !settings.ZFjs && m_state.attemptStarted &&
+           usedMs() >= std::int64_t{settings.JSsj} * 60'000;
+}
+
 QString AttemptClock::tick(ClockWindow window, QString& overtimeNotice)
 {
     const PaperSettings& settings = m_state.paperSettings;

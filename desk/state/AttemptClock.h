@@ -25,6 +25,8 @@ public:
     void resume(std::int64_t usedMs);
     // The time used since the start, in milliseconds; 0 before it.
     std::int64_t usedMs() const;
+    // The examination is counted down, set to be handed in at its end, and its time is up.
+    bool handInDue() const;
     // One tick of a window's clock: its caption; the window's own notice is updated.
     QString tick(ClockWindow window, QString& overtimeNotice);
 

@@ -28,6 +28,7 @@ struct PaperSettings
     bool TmLx = false; // true: questions shuffled within each type, once per attempt
     bool XxLx = false; // true: options of choice questions shuffled, once per attempt
     bool YxCk = true;  // true: a candidate who has handed in may sit the exam again
+    bool DsJj = false; // true: an examination counted down is handed in when its time is up
 
     // Questions on a paper, all four types together. Each count is at most 32767, so
     // the sum fits an int.

@@ -58,6 +58,7 @@ std::optional<QString> readPaperSettings(const SettingsRecord& record, PaperSett
     read.XxLx = record.XxLx.value_or(false);
     // Second attempts were always allowed before the teacher could forbid them.
     read.YxCk = record.YxCk.value_or(true);
+    read.DsJj = record.DsJj.value_or(false);
     settings = read;
     return std::nullopt;
 }

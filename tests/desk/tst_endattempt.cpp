@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void secondAttemptKeepsBothResults();
     void handedInNumberIsAskedAtSignIn_data();
     void handedInNumberIsAskedAtSignIn();
+    void endOfTheTime_data();
+    void endOfTheTime();
     void unwritableFolderKeepsTheAttemptOpen();
     void practiceWritesNothing();
     void unsafeNamesAreRefusedAtSignIn_data();
@@ -325,6 +328,78 @@ void TestEndAttempt::handedInNumberIsAskedAtSignIn()
         QCOMPARE(lastMessage().buttons, QMessageBox::Ok);
     }
     QCOMPARE(shownWindows(), QStringList{window});
+}
+
+void TestEndAttempt::endOfTheTime_data()
+{
+    QTest::addColumn<std::optional<bool>>("handInAtEnd");
+    QTest::addColumn<bool>("countUp");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("score"); // -1: nothing handed in
+    const std::optional<bool> on(true);
+    // On a question, the answer on screen counts though the candidate never left it.
+    QTest::newRow("question window") << on << false << u"Frm_Basic"_s << 3;
+    QTest::newRow("answer sheet") << on << false << u"Frm_Answer"_s << 5;
+    QTest::newRow("control window") << on << false << u"Frm_Exam"_s << 5;
+    // Banks from before the setting go on past the time, as every desk did.
+    QTest::newRow("setting never stored") << std::optional<bool>() << false << u"Frm_Basic"_s << -1;
+    QTest::newRow("setting off") << std::optional<bool>(false) << false << u"Frm_Exam"_s << -1;
+    QTest::newRow("counted up") << on << true << u"Frm_Exam"_s << -1;
+}
+
+void TestEndAttempt::endOfTheTime()
+{
+    QFETCH(std::optional<bool>, handInAtEnd);
+    QFETCH(bool, countUp);
+    QFETCH(QString, window);
+    QFETCH(int, score);
+    BankContent bank = scoredBank(true);
+    bank.settings.DsJj = handInAtEnd;
+    bank.settings.ZFjs = countUp;
+    m_desk = startDesk(m_folder->path(), *m_clock, bank);
+    QWidget* control = answerTheExample();
+    QVERIFY(control);
+    if (window != u"Frm_Exam"_s) {
+        click(control, u"CmdBasic"_s);
+        QWidget* questions = shown(u"Frm_Basic"_s);
+        QVERIFY(questions);
+        if (window == u"Frm_Answer"_s)
+            click(questions, u"CmdOver"_s);
+        else
+            type(questions, u"TCtext"_s, u"London"_s);
+    }
+    QCOMPARE(shownWindows(), QStringList{window});
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+    auto* handInCheck = m_desk->findChild<QTimer*>(u"TmrHandIn"_s);
+    QVERIFY(handInCheck);
+    QSignalSpy checks(handInCheck, &QTimer::timeout);
+    MessageBox::clearShown();
+    if (score >= 0)
+        MessageBox::queueAnswer(QMessageBox::Ok);
+
+    m_clock->advance(60 * 60); // the whole hour the paper allows
+    QVERIFY(checks.wait());
+
+    if (score < 0) {
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(MessageBox::shown().size(), 0);
+        QCOMPARE(QDir(resultFolder()).entryList(QDir::Files),
+                 QStringList{u"2026001张三.attempt"_s});
+        return;
+    }
+    // Handed in without a question, and told so with the usual confirmation.
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(lastMessage().text,
+             u"考试时间到，已自动交卷。\r\r你的考试结果已经保存。\r\r学号：2026001\r姓名：张三"_s);
+    QCOMPARE(lastMessage().title, u"考试结果"_s);
+    QCOMPARE(lastMessage().icon, QMessageBox::Information);
+    QCOMPARE(lastMessage().buttons, QMessageBox::Ok);
+    const ResultRecord result = readResult(u"2026001张三.mdb"_s);
+    QCOMPARE(result.总分, score);
+    QCOMPARE(result.提交时间, u"2024/03/05 10:05:03"_s);
+    QCOMPARE(QDir(resultFolder()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"2026001张三.mdb"_s});
 }
 
 void TestEndAttempt::unwritableFolderKeepsTheAttemptOpen()

@@ -66,6 +66,7 @@ private Q_SLOTS:
 
     void answersReachTheJournalAsGiven();
     void resumedAttemptGoesOnWhereItStopped();
+    void timeUpBeforeTheCrashIsHandedInOnResume();
     void shuffledOrderSurvivesACrash();
     void declinedJournalIsSetAside();
     void journalThatCannotGoOn_data();
@@ -234,6 +235,45 @@ void TestResume::resumedAttemptGoesOnWhereItStopped()
     const std::optional<ResultRecord> result = readFirstResult(file);
     QVERIFY(result);
     QCOMPARE(result->试卷号, u"第1套试卷"_s);
+    QVERIFY(!QFile::exists(journalPath()));
+}
+
+void TestResume::timeUpBeforeTheCrashIsHandedInOnResume()
+{
+    // The time runs out on a desk that does not hand in then, and the desk goes down.
+    startDesk();
+    QWidget* questions = beginAttempt();
+    QVERIFY(questions);
+    click(questions, u"OptA_1"_s);
+    m_clock->advance(60 * 60 + 5);
+    click(questions, u"CmdNext"_s);
+    QCOMPARE(journal().usedMs, 3605000);
+    crash();
+
+    // Set to hand in at the end of the time, the desk does so as soon as the attempt goes on.
+    m_clock->advance(1800);
+    BankContent bank = deskBank(true, {20, 10, 10, 10}, {2, 1, 1, 1});
+    bank.settings.DsJj = true;
+    startDesk(bank);
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+    MessageBox::clearShown();
+    signIn({QMessageBox::Yes});
+    QWidget* password = shown(u"Frm_mima"_s);
+    QVERIFY(password);
+    type(password, u"Text1"_s, u"ks2026"_s);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(password, u"Command1"_s);
+
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(MessageBox::shown().size(), 3); // the sign-in, 继续考试 and the hand-in
+    QVERIFY2(MessageBox::shown().last().text.startsWith(
+                 u"考试时间到，已自动交卷。\r\r你的考试结果已经保存。"_s),
+             qPrintable(MessageBox::shown().last().text));
+    Database file =
+        Database::openEncrypted(QDir(results()).filePath(u"2026001张三.mdb"_s), suiteKey());
+    const std::optional<ResultRecord> result = readFirstResult(file);
+    QVERIFY(result);
+    QCOMPARE(result->学号, u"2026001"_s);
     QVERIFY(!QFile::exists(journalPath()));
 }
 
