@@ -94,7 +94,8 @@ Form1::Form1(const std::array<int, 4>& bankCount, QWidget* parent)
       m_exam(option(u"Option4"_s, u"考试模式"_s)),
       m_shuffleQuestions(checkBox(u"Check1"_s, u"题目乱序"_s)),
       m_shuffleOptions(checkBox(u"Check2"_s, u"选项乱序"_s)),
-      m_allowRetake(checkBox(u"Check3"_s, u"允许重考"_s)), m_bankCount(bankCount)
+      m_allowRetake(checkBox(u"Check3"_s, u"允许重考"_s)),
+      m_handInAtEnd(checkBox(u"Check4"_s, u"到时自动交卷"_s)), m_bankCount(bankCount)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"korvinit"_s);
@@ -151,17 +152,21 @@ Form1::Form1(const std::array<int, 4>& bankCount, QWidget* parent)
         row->addLayout(optionPair(m_oneMark[type], m_twoMarks[type]), 1);
         right->addWidget(typeFrame);
     }
-    // The order of the paper and whether it may be sat again, below what it holds. The
-    // desk's paper settings window holds these too, but takes only papers of 20 to 100
-    // questions; a short quiz is set from here.
+    // The order of the paper, whether it may be sat again and whether it is handed in when
+    // its time is up, below what it holds. The desk's paper settings window holds these
+    // too, but takes only papers of 20 to 100 questions; a short quiz is set from here.
     QGroupBox* shuffle = frame(u"Frame4"_s);
-    auto* shuffleRow = new QHBoxLayout(shuffle);
+    auto* choices = new QVBoxLayout(shuffle);
+    auto* shuffleRow = new QHBoxLayout;
+    choices->addLayout(shuffleRow);
     shuffleRow->addWidget(m_shuffleQuestions);
     shuffleRow->addSpacing(24);
     shuffleRow->addWidget(m_shuffleOptions);
     shuffleRow->addSpacing(24);
     shuffleRow->addWidget(m_allowRetake);
     shuffleRow->addStretch();
+    // A row of its own: beside the others it does not fit on a small screen at 200%.
+    choices->addWidget(m_handInAtEnd);
     right->addWidget(shuffle);
     right->addStretch();
 
@@ -192,7 +197,8 @@ Form1::Form1(const std::array<int, 4>& bankCount, QWidget* parent)
                           m_practice, m_exam,   m_password, m_resultFolder};
     for (std::size_t type = 0; type < 4; ++type)
         order << m_perPaper[type] << m_oneMark[type] << m_twoMarks[type];
-    order << m_shuffleQuestions << m_shuffleOptions << m_allowRetake << ok << cancel;
+    order << m_shuffleQuestions << m_shuffleOptions << m_allowRetake << m_handInAtEnd << ok
+          << cancel;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -218,6 +224,7 @@ void Form1::showEntries(const SettingsEntries& entries)
     m_shuffleQuestions->setChecked(entries.shuffleQuestions);
     m_shuffleOptions->setChecked(entries.shuffleOptions);
     m_allowRetake->setChecked(entries.allowRetake);
+    m_handInAtEnd->setChecked(entries.handInAtEnd);
 }
 
 SettingsEntries Form1::entries() const
@@ -237,6 +244,7 @@ SettingsEntries Form1::entries() const
     entries.shuffleQuestions = m_shuffleQuestions->isChecked();
     entries.shuffleOptions = m_shuffleOptions->isChecked();
     entries.allowRetake = m_allowRetake->isChecked();
+    entries.handInAtEnd = m_handInAtEnd->isChecked();
     return entries;
 }
 

@@ -53,6 +53,7 @@ private:
     QCheckBox* m_shuffleQuestions;
     QCheckBox* m_shuffleOptions;
     QCheckBox* m_allowRetake;
+    QCheckBox* m_handInAtEnd;
     std::array<int, 4> m_bankCount;
 };
 

@@ -22,6 +22,7 @@ struct SettingsEntries
     bool shuffleQuestions = false;          // Check1 题目乱序: within each type
     bool shuffleOptions = false;            // Check2 选项乱序: of the choice questions
     bool allowRetake = true;                // Check3 允许重考: after handing in
+    bool handInAtEnd = false;               // Check4 到时自动交卷: counted-down examinations
 
     bool operator==(const SettingsEntries&) const = default;
 };

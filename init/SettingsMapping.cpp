@@ -48,6 +48,7 @@ SettingsEntries entriesFromRecord(const SettingsRecord& record)
     entries.shuffleQuestions = record.TmLx.value_or(false);
     entries.shuffleOptions = record.XxLx.value_or(false);
     entries.allowRetake = record.YxCk.value_or(true);
+    entries.handInAtEnd = record.DsJj.value_or(false);
     return entries;
 }
 
@@ -70,7 +71,7 @@ SettingsRecord recordFromEntries(const SettingsEntries& entries, const SettingsR
     record.TmLx = entries.shuffleQuestions;
     record.XxLx = entries.shuffleOptions;
     record.YxCk = entries.allowRetake;
-    record.DsJj = previous.DsJj;
+    record.DsJj = entries.handInAtEnd;
     return record;
 }
 

@@ -148,7 +148,8 @@ bool writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo, 
     Transaction transaction(database);
     addMissingLaterColumns(database);
     Statement update = database.prepare(
-        "UPDATE paper SET SCNo = ?, SMNo = ?, SJNo = ?, KeyDisp = ?, TmLx = ?, XxLx = ?, YxCk = ? "
+        "UPDATE paper SET SCNo = ?, SMNo = ?, SJNo = ?, KeyDisp = ?, TmLx = ?, XxLx = ?, YxCk = ?, "
+        "DsJj = ? "
         "WHERE rowid = (SELECT min(rowid) FROM paper)");
     update.bind(1, std::int64_t{SCNo})
         .bind(2, std::int64_t{SMNo})
@@ -156,7 +157,8 @@ bool writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo, 
         .bind(4, choices.KeyDisp)
         .bind(5, choices.TmLx)
         .bind(6, choices.XxLx)
-        .bind(7, choices.YxCk);
+        .bind(7, choices.YxCk)
+        .bind(8, choices.DsJj);
     update.run();
     // Without a row nothing is stored, so the bank is not reshaped either.
     if (database.changes() != 1)

@@ -52,11 +52,12 @@ struct PaperChoices
     bool TmLx = false;    // questions shuffled within each type
     bool XxLx = false;    // options of choice questions shuffled
     bool YxCk = true;     // a candidate who has handed in may sit the exam again
+    bool DsJj = false;    // handed in when the time of an examination counted down is up
 };
 
 // Rewrites the paper's three counts and the choices in the first row and leaves its
-// other fields as they are; a bank without the TmLx, XxLx or YxCk column gains it in the
-// same change. False, with nothing changed, when the table has no row to change.
+// other fields as they are; a bank without the TmLx, XxLx, YxCk or DsJj column gains it in
+// the same change. False, with nothing changed, when the table has no row to change.
 [[nodiscard]] bool writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo,
                                     std::int16_t SJNo, const PaperChoices& choices);
 

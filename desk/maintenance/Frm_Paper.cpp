@@ -23,8 +23,8 @@ namespace korv {
 namespace {
 
 constexpr int kClientWidth = 5280;
-constexpr int kFoldedButtonTop = 5560;
-constexpr int kUnfoldedButtonTop = 7020;
+constexpr int kFoldedButtonTop = 5980;
+constexpr int kUnfoldedButtonTop = 7440;
 constexpr int kButtonWidth = 1440;
 constexpr int kButtonHeight = 420;
 
@@ -88,8 +88,10 @@ void Frm_Paper::buildControls()
                               twipsRect(840, 3480, 3600, 300));
     m_allowRetake =
         placed(new QCheckBox(u"允许重考"_s), this, u"ChkRetake"_s, twipsRect(840, 3900, 3600, 300));
-    m_listButton = placed(new QPushButton, this, u"CmdMarkDisp"_s, twipsRect(840, 4500, 2760, 420));
-    m_list = placed(new QListWidget, this, u"LstMark"_s, twipsRect(840, 5100, 3600, 1680));
+    m_handInAtEnd = placed(new QCheckBox(u"到时自动交卷"_s), this, u"ChkHandInAtEnd"_s,
+                           twipsRect(840, 4320, 3600, 300));
+    m_listButton = placed(new QPushButton, this, u"CmdMarkDisp"_s, twipsRect(840, 4920, 2760, 420));
+    m_list = placed(new QListWidget, this, u"LstMark"_s, twipsRect(840, 5520, 3600, 1680));
     m_confirm = placed(new QPushButton(u"确认"_s), this, u"CmdSNo"_s,
                        twipsRect(840, kFoldedButtonTop, kButtonWidth, kButtonHeight));
     m_back = placed(new QPushButton(u"返回"_s), this, u"CmdBack"_s,
@@ -128,6 +130,7 @@ void Frm_Paper::loadSettings()
     m_shuffleQuestions->setChecked(settings.TmLx.value_or(false));
     m_shuffleOptions->setChecked(settings.XxLx.value_or(false));
     m_allowRetake->setChecked(settings.YxCk.value_or(true));
+    m_handInAtEnd->setChecked(settings.DsJj.value_or(false));
 }
 
 void Frm_Paper::confirm()
@@ -158,7 +161,8 @@ void Frm_Paper::confirm()
         return;
     }
     const PaperChoices choices{m_showAnswers->isChecked(), m_shuffleQuestions->isChecked(),
-                               m_shuffleOptions->isChecked(), m_allowRetake->isChecked()};
+                               m_shuffleOptions->isChecked(), m_allowRetake->isChecked(),
+                               m_handInAtEnd->isChecked()};
     if (const auto failure =
             storePaperCounts(m_bank.database(), std::get<PaperCounts>(checked), choices)) {
         MessageBox::show(this, paperSettingsNotSavedText(*failure), u"注意事项"_s,

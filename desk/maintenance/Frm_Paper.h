@@ -19,9 +19,10 @@ class QuestionBank;
 
 // The paper settings: questions per paper of three types, whether the answers show
 // during the examination and whether the questions come shuffled within each type and
-// the options of choice questions too, and whether a candidate who has handed in may
-// sit the exam again, stored in the settings row of the bank. It does not
-// touch the desk's copy of the settings; the next paper assembly reads the row again.
+// the options of choice questions too, whether a candidate who has handed in may sit
+// the exam again and whether the examination is handed in when its time is up, stored in the
+// settings row of the bank. It does not touch the desk's copy of the settings; the next paper
+// assembly reads the row again.
 class Frm_Paper : public QWidget
 {
     Q_OBJECT
@@ -36,8 +37,8 @@ public:
               QWidget* parent = nullptr);
 
     // Heights of the whole window, title bar and borders included, in twips.
-    static constexpr int kFoldedHeight = 7095;
-    static constexpr int kUnfoldedHeight = 8445;
+    static constexpr int kFoldedHeight = 7515;
+    static constexpr int kUnfoldedHeight = 8865;
     // The part of those heights the title bar and the borders take.
     static constexpr int kNonClientHeight = 420;
 
@@ -63,6 +64,7 @@ private:
     QCheckBox* m_shuffleQuestions = nullptr;
     QCheckBox* m_shuffleOptions = nullptr;
     QCheckBox* m_allowRetake = nullptr;
+    QCheckBox* m_handInAtEnd = nullptr;
     QPushButton* m_listButton = nullptr;
     QListWidget* m_list = nullptr;
     QPushButton* m_confirm = nullptr;

@@ -348,6 +348,7 @@ void TestSettingsChecks::recordLoadsIntoEntries()
     record.TmLx = true;
     record.XxLx = false;
     record.YxCk = false;
+    record.DsJj = true;
 
     SettingsEntries expected;
     expected.minutes = u"45"_s;
@@ -362,13 +363,16 @@ void TestSettingsChecks::recordLoadsIntoEntries()
     expected.shuffleQuestions = true;
     expected.shuffleOptions = false;
     expected.allowRetake = false;
+    expected.handInAtEnd = true;
     QCOMPARE(entriesFromRecord(record), expected);
     record.TmLx = false;
     record.XxLx = true;
     record.YxCk.reset(); // a bank from before: a second attempt stays allowed
+    record.DsJj.reset(); // and the time runs over as it did
     expected.shuffleQuestions = false;
     expected.shuffleOptions = true;
     expected.allowRetake = true;
+    expected.handInAtEnd = false;
     QCOMPARE(entriesFromRecord(record), expected);
 }
 
@@ -418,6 +422,7 @@ void TestSettingsChecks::entriesMakeTheWholeRecord()
     entries.shuffleQuestions = false;
     entries.shuffleOptions = true;
     entries.allowRetake = false;
+    entries.handInAtEnd = true;
     SettingsRecord previous;
     previous.YxCk = true;
     previous.KeyDisp = true; // the desk's own setting survives
@@ -446,6 +451,7 @@ void TestSettingsChecks::entriesMakeTheWholeRecord()
     expected.TmLx = false;
     expected.XxLx = true;
     expected.YxCk = false;
+    expected.DsJj = true;
     QCOMPARE(recordFromEntries(entries, previous), expected);
     // A record without KeyDisp gets it, off.
     QCOMPARE(recordFromEntries(entries, {}).KeyDisp, std::optional(false));

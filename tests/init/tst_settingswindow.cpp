@@ -344,10 +344,13 @@ void TestSettingsWindow::shuffleChoicesLoadAndSave_data()
     QTest::addColumn<bool>("questions"); // as stored before
     QTest::addColumn<bool>("options");
     QTest::addColumn<std::optional<bool>>("retake");
+    QTest::addColumn<std::optional<bool>>("handInAtEnd");
     const std::optional<bool> notStored;
-    QTest::newRow("neither") << false << false << notStored;
-    QTest::newRow("questions") << true << false << std::optional(true);
-    QTest::newRow("options, no retake") << false << true << std::optional(false);
+    QTest::newRow("neither") << false << false << notStored << notStored;
+    QTest::newRow("questions, hand in at the end")
+        << true << false << std::optional(true) << std::optional(true);
+    QTest::newRow("options, no retake")
+        << false << true << std::optional(false) << std::optional(false);
 }
 
 void TestSettingsWindow::shuffleChoicesLoadAndSave()
@@ -355,10 +358,14 @@ void TestSettingsWindow::shuffleChoicesLoadAndSave()
     QFETCH(bool, questions);
     QFETCH(bool, options);
     QFETCH(std::optional<bool>, retake);
+    QFETCH(std::optional<bool>, handInAtEnd);
     BankContent bank = settingsBank();
     bank.settings.TmLx = questions;
     bank.settings.XxLx = options;
     bank.settings.YxCk = retake;
+    bank.settings.DsJj = handInAtEnd;
+    // Nor did one run out of time handed in.
+    const bool handInShown = handInAtEnd.value_or(false);
     // A bank that never stored it allows a second attempt, as every desk did.
     const bool retakeShown = retake.value_or(true);
     bank.settings.KeyDisp = true;
@@ -374,24 +381,31 @@ void TestSettingsWindow::shuffleChoicesLoadAndSave()
     QVERIFY(allowRetake);
     QCOMPARE(allowRetake->text(), u"允许重考"_s);
     QCOMPARE(allowRetake->isChecked(), retakeShown);
+    auto* handIn = child<QCheckBox>(window, u"Check4"_s);
+    QVERIFY(handIn);
+    QCOMPARE(handIn->text(), u"到时自动交卷"_s);
+    QCOMPARE(handIn->isChecked(), handInShown);
     // Tab reaches them in reading order: after the marks of the last type, before the
     // buttons.
     QStringList tabbed;
     child<QWidget>(window, u"Option12"_s)->setFocus();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         tabbed << focusedBox(window);
     }
-    QCOMPARE(tabbed, (QStringList{u"Check1"_s, u"Check2"_s, u"Check3"_s, u"Command1"_s}));
+    QCOMPARE(tabbed,
+             (QStringList{u"Check1"_s, u"Check2"_s, u"Check3"_s, u"Check4"_s, u"Command1"_s}));
 
     // A quiz of 14 questions, which the desk's paper settings window would not take.
     typeValidEntries(window);
     click(window, u"Check1"_s);
     click(window, u"Check2"_s);
     click(window, u"Check3"_s);
+    click(window, u"Check4"_s);
     save(window);
     const SettingsRecord saved = storedRecord();
     QCOMPARE(saved.YxCk, std::optional(!retakeShown));
+    QCOMPARE(saved.DsJj, std::optional(!handInShown));
     QCOMPARE(saved.TmLx, std::optional(!questions));
     QCOMPARE(saved.XxLx, std::optional(!options));
     QCOMPARE(saved.KeyDisp, std::optional(true));
@@ -400,6 +414,7 @@ void TestSettingsWindow::shuffleChoicesLoadAndSave()
     QCOMPARE(state.paperSettings.TmLx, !questions);
     QCOMPARE(state.paperSettings.XxLx, !options);
     QCOMPARE(state.paperSettings.YxCk, !retakeShown);
+    QCOMPARE(state.paperSettings.DsJj, !handInShown);
 }
 
 void TestSettingsWindow::noneOfATypeIsConfirmed_data()

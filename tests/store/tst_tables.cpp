@@ -213,6 +213,7 @@ void TestTables::settingsRecordRoundTrip()
     record.TmLx = true;
     record.XxLx = false;
     record.YxCk = false;
+    record.DsJj = true;
     replaceSettingsRecord(*m_bank, record);
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(record));
 }
@@ -245,9 +246,10 @@ void TestTables::paperCountsNeedASettingsRow()
     record.TmLx = false;
     record.XxLx = true;
     record.YxCk = true;
+    record.DsJj = false;
     replaceSettingsRecord(*m_bank, record);
     m_bank->prepare("INSERT INTO paper (Biaoti, SCNo) VALUES (?, 7)").bind(1, u"二"_s).run();
-    QVERIFY(writePaperCounts(*m_bank, 10, 6, 4, {true, true, false, false}));
+    QVERIFY(writePaperCounts(*m_bank, 10, 6, 4, {true, true, false, false, true}));
     SettingsRecord expected = record;
     expected.SCNo = 10;
     expected.SMNo = 6;
@@ -256,6 +258,7 @@ void TestTables::paperCountsNeedASettingsRow()
     expected.TmLx = true;
     expected.XxLx = false;
     expected.YxCk = false;
+    expected.DsJj = true;
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(expected));
     korv::Statement second = m_bank->prepare("SELECT SCNo FROM paper WHERE Biaoti = '二'");
     QVERIFY(second.step());
@@ -289,6 +292,7 @@ void TestTables::bankWithoutShuffleColumn()
     QCOMPARE(m_bank->columnNames("paper").contains(u"TmLx"_s), withQuestionShuffle);
     QVERIFY(!m_bank->columnNames("paper").contains(u"XxLx"_s));
     QVERIFY(!m_bank->columnNames("paper").contains(u"YxCk"_s));
+    QVERIFY(!m_bank->columnNames("paper").contains(u"DsJj"_s));
 
     m_bank->execute(
         "INSERT INTO paper (Biaoti, ZNo, SCNo, SMNo, SJNo, STNo, SCfs, SMfs, SJfs, "
@@ -315,8 +319,9 @@ void TestTables::bankWithoutShuffleColumn()
     expected.TmLx = shuffle;
     expected.XxLx = !shuffle;
     expected.YxCk = shuffle;
+    expected.DsJj = !shuffle;
     if (throughCounts) {
-        QVERIFY(writePaperCounts(*m_bank, 12, 4, 4, {true, shuffle, !shuffle, shuffle}));
+        QVERIFY(writePaperCounts(*m_bank, 12, 4, 4, {true, shuffle, !shuffle, shuffle, !shuffle}));
         expected.SCNo = 12;
         expected.SMNo = 4;
         expected.SJNo = 4;
@@ -327,6 +332,7 @@ void TestTables::bankWithoutShuffleColumn()
     QVERIFY(m_bank->columnNames("paper").contains(u"TmLx"_s));
     QVERIFY(m_bank->columnNames("paper").contains(u"XxLx"_s));
     QVERIFY(m_bank->columnNames("paper").contains(u"YxCk"_s));
+    QVERIFY(m_bank->columnNames("paper").contains(u"DsJj"_s));
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(expected));
 }
 

@@ -170,31 +170,35 @@ void TestFrmPaper::showsTheSettingsRow_data()
     QTest::addColumn<bool>("shuffleTicked");
     QTest::addColumn<bool>("optionsTicked");
     QTest::addColumn<bool>("retakeTicked");
+    QTest::addColumn<bool>("handInTicked");
 
     const QStringList counts{u"10"_s, u"6"_s, u"4"_s};
     const QStringList empty{QString(), QString(), QString()};
     SettingsRecord noRetake = storedSettings(true, true, true);
     noRetake.YxCk = false;
-    QTest::newRow("answers shown")
-        << storedSettings(true) << QStringList() << counts << true << false << false << true;
+    noRetake.DsJj = true;
+    QTest::newRow("answers shown") << storedSettings(true) << QStringList() << counts << true
+                                   << false << false << true << false;
     QTest::newRow("answers hidden, questions shuffled")
-        << storedSettings(false, true) << QStringList() << counts << false << true << false << true;
+        << storedSettings(false, true) << QStringList() << counts << false << true << false << true
+        << false;
     QTest::newRow("options shuffled") << storedSettings(false, false, true) << QStringList()
-                                      << counts << false << false << true << true;
+                                      << counts << false << false << true << true << false;
     QTest::newRow("no retake") << noRetake << QStringList() << counts << true << true << true
-                               << false;
+                               << false << true;
     // A second attempt was always allowed before it could be forbidden.
     QTest::newRow("no values")
         << noRetake
         << QStringList{u"UPDATE paper SET SCNo = NULL, SMNo = NULL, SJNo = NULL, KeyDisp = NULL, "
-                       "TmLx = NULL, XxLx = NULL, YxCk = NULL"_s}
-        << empty << false << false << false << true;
+                       "TmLx = NULL, XxLx = NULL, YxCk = NULL, DsJj = NULL"_s}
+        << empty << false << false << false << true << false;
     QTest::newRow("bank made before shuffling")
-        << noRetake << paperTableOfOldBanks() << counts << true << false << false << true;
+        << noRetake << paperTableOfOldBanks() << counts << true << false << false << true << false;
     QTest::newRow("bank made before option shuffling")
-        << noRetake << paperTableBeforeOptionShuffle() << counts << true << true << false << true;
+        << noRetake << paperTableBeforeOptionShuffle() << counts << true << true << false << true
+        << false;
     QTest::newRow("no row") << noRetake << QStringList{u"DELETE FROM paper"_s} << empty << false
-                            << false << false << true;
+                            << false << false << true << false;
 }
 
 void TestFrmPaper::showsTheSettingsRow()
@@ -206,6 +210,7 @@ void TestFrmPaper::showsTheSettingsRow()
     QFETCH(bool, shuffleTicked);
     QFETCH(bool, optionsTicked);
     QFETCH(bool, retakeTicked);
+    QFETCH(bool, handInTicked);
 
     QWidget* window = openOn(settings, changes);
     QCOMPARE(window->windowTitle(), u"期末考试"_s);
@@ -218,6 +223,7 @@ void TestFrmPaper::showsTheSettingsRow()
     QCOMPARE(child<QCheckBox>(window, u"ChkShuffle"_s)->isChecked(), shuffleTicked);
     QCOMPARE(child<QCheckBox>(window, u"ChkShuffleOptions"_s)->isChecked(), optionsTicked);
     QCOMPARE(child<QCheckBox>(window, u"ChkRetake"_s)->isChecked(), retakeTicked);
+    QCOMPARE(child<QCheckBox>(window, u"ChkHandInAtEnd"_s)->isChecked(), handInTicked);
     QCOMPARE(focused(window), u"TxtSNo"_s);
 
     auto* hint = child<QLabel>(window, u"LblHint"_s);
@@ -231,6 +237,7 @@ void TestFrmPaper::showsTheSettingsRow()
     QCOMPARE(child<QCheckBox>(window, u"ChkShuffle"_s)->text(), u"题目乱序"_s);
     QCOMPARE(child<QCheckBox>(window, u"ChkShuffleOptions"_s)->text(), u"选项乱序"_s);
     QCOMPARE(child<QCheckBox>(window, u"ChkRetake"_s)->text(), u"允许重考"_s);
+    QCOMPARE(child<QCheckBox>(window, u"ChkHandInAtEnd"_s)->text(), u"到时自动交卷"_s);
     QCOMPARE(child<QPushButton>(window, u"CmdSNo"_s)->text(), u"确认"_s);
     QCOMPARE(child<QPushButton>(window, u"CmdBack"_s)->text(), u"返回"_s);
 }
@@ -270,12 +277,14 @@ void TestFrmPaper::confirmStoresTheFiveFields()
     SettingsRecord before = storedSettings(storedKeyDisp, storedTmLx, storedXxLx);
     // Stored the other way from TmLx, so the two cannot be swapped unseen.
     before.YxCk = !storedTmLx;
+    before.DsJj = !storedXxLx;
     QStringList changes;
     if (withoutShuffleColumns) {
         changes << paperTableOfOldBanks();
         before.TmLx.reset();
         before.XxLx.reset();
         before.YxCk.reset();
+        before.DsJj.reset();
     }
     changes << u"INSERT INTO paper (Biaoti, SCNo, SMNo, SJNo, KeyDisp) "
                "VALUES ('second', 1, 2, 3, 0)"_s;
@@ -285,6 +294,7 @@ void TestFrmPaper::confirmStoresTheFiveFields()
     click(window, u"ChkShuffle"_s);
     click(window, u"ChkShuffleOptions"_s);
     click(window, u"ChkRetake"_s);
+    click(window, u"ChkHandInAtEnd"_s);
     QSignalSpy closed(m_window.get(), &Frm_Paper::closed);
     click(window, u"CmdSNo"_s);
     QCOMPARE(closed.size(), 1);
@@ -298,6 +308,7 @@ void TestFrmPaper::confirmStoresTheFiveFields()
     expected.TmLx = !storedTmLx;
     expected.XxLx = !storedXxLx;
     expected.YxCk = !before.YxCk.value_or(true);
+    expected.DsJj = !before.DsJj.value_or(false);
     QCOMPARE(storedAfterClosing(), expected);
     Database bank = Database::openEncrypted(m_bankPath, suiteKey());
     Statement second = bank.prepare(
@@ -462,17 +473,19 @@ void TestFrmPaper::foldAndUnfold()
     auto* answer = child<QCheckBox>(window, u"ChkAnswer"_s);
     auto* shuffle = child<QCheckBox>(window, u"ChkShuffle"_s);
     auto* retake = child<QCheckBox>(window, u"ChkRetake"_s);
+    auto* handIn = child<QCheckBox>(window, u"ChkHandInAtEnd"_s);
     const auto expectFolded = [&](bool folded) {
         QCOMPARE(list->isVisible(), !folded);
         QCOMPARE(toggle->text(), folded ? u"显示最近考试成绩 >>"_s : u"显示最近考试成绩 <<"_s);
-        QCOMPARE(confirm->y(), twips(folded ? 5560 : 7020));
+        QCOMPARE(confirm->y(), twips(folded ? 5980 : 7440));
         QCOMPARE(back->y(), confirm->y());
         const int height = folded ? Frm_Paper::kFoldedHeight : Frm_Paper::kUnfoldedHeight;
         QCOMPARE(window->height(), twips(height - Frm_Paper::kNonClientHeight));
         // The buttons stay inside the window, below every other control.
         QVERIFY(confirm->geometry().bottom() < window->height());
         QVERIFY(confirm->y() > toggle->geometry().bottom());
-        QVERIFY(toggle->y() > retake->geometry().bottom());
+        QVERIFY(toggle->y() > handIn->geometry().bottom());
+        QVERIFY(handIn->y() > retake->geometry().bottom());
         QVERIFY(retake->y() > shuffle->geometry().bottom());
         QVERIFY(shuffle->y() > answer->geometry().bottom());
         if (!folded)
