@@ -266,6 +266,18 @@ void checkStringTable(const QByteArray& stream, quint32 references, const QStrin
     }
 }
 
+// Writes `stream` as the workbook file `name` in `folder` and reads its sheets back
+// through xlrd, failing the test when either cannot be done.
+void writeAndReadSheets(const QString& folder, const QString& name, const QByteArray& stream,
+                        QJsonArray& sheets)
+{
+    const QString path = QDir(folder).filePath(name);
+    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, stream)));
+    QJsonObject book;
+    test::readWithXlrd(path, book);
+    sheets = book[u"sheets"_s].toArray();
+}
+
 } // namespace
 
 class TestXlsWriter : public QObject
@@ -491,14 +503,10 @@ void TestXlsWriter::sheetsKeepTheirLayout()
     const QList<NamedSheet> sheets{
         {u"试题分析"_s, questions}, {u"答题明细"_s, detail}, {u"分数分布"_s, plain}};
     const QByteArray stream = biff8Workbook(sheets);
-    const QString path = QDir(m_folder.path()).filePath(u"版式.xls"_s);
-    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, stream)));
-
-    QJsonObject book;
-    test::readWithXlrd(path, book);
+    QJsonArray read;
+    writeAndReadSheets(m_folder.path(), u"版式.xls"_s, stream, read);
     if (QTest::currentTestFailed())
         return;
-    const QJsonArray read = book[u"sheets"_s].toArray();
     QCOMPARE(read.size(), 3);
     const QList<std::pair<int, int>> frozen{{1, 0}, {1, 2}, {0, 0}};
     for (qsizetype s = 0; s < read.size(); ++s) {
@@ -771,14 +779,10 @@ void TestXlsWriter::sheetNames()
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, biff8Workbook(sheets));
         return;
     }
-    const QString path = QDir(m_folder.path()).filePath(u"named.xls"_s);
-    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, biff8Workbook(sheets))));
-
-    QJsonObject book;
-    test::readWithXlrd(path, book);
+    QJsonArray read;
+    writeAndReadSheets(m_folder.path(), u"named.xls"_s, biff8Workbook(sheets), read);
     if (QTest::currentTestFailed())
         return;
-    const QJsonArray read = book[u"sheets"_s].toArray();
     QCOMPARE(read.size(), names.size());
     for (qsizetype i = 0; i < names.size(); ++i) {
         QCOMPARE(read[i].toObject()[u"name"_s].toString(), names[i]);
@@ -832,14 +836,10 @@ void TestXlsWriter::writesEverySheet()
     const QList<NamedSheet> sheets{
         {u"试题分析"_s, analysis}, {u"成绩分布"_s, distribution}, {u"考生 名单"_s, register_}};
     const QByteArray stream = biff8Workbook(sheets);
-    const QString path = QDir(m_folder.path()).filePath(u"三张表.xls"_s);
-    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, stream)));
-
-    QJsonObject book;
-    test::readWithXlrd(path, book);
+    QJsonArray read;
+    writeAndReadSheets(m_folder.path(), u"三张表.xls"_s, stream, read);
     if (QTest::currentTestFailed())
         return;
-    const QJsonArray read = book[u"sheets"_s].toArray();
     QCOMPARE(read.size(), sheets.size());
     for (qsizetype s = 0; s < sheets.size(); ++s) {
         const QJsonObject sheet = read[s].toObject();
@@ -912,15 +912,12 @@ void TestXlsWriter::stringsSharedBySheetsSpanContinues()
     const QList<Biff> records = recordsOf(stream);
     QVERIFY(std::count_if(records.begin(), records.end(),
                           [](const Biff& r) { return r.type == kContinue; }) >= 8);
-    const QString path = QDir(m_folder.path()).filePath(u"考场.xls"_s);
-    QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, stream)));
-
     checkStringTable(stream, references, unique);
-    QJsonObject book;
-    test::readWithXlrd(path, book);
+
+    QJsonArray read;
+    writeAndReadSheets(m_folder.path(), u"考场.xls"_s, stream, read);
     if (QTest::currentTestFailed())
         return;
-    const QJsonArray read = book[u"sheets"_s].toArray();
     QCOMPARE(read.size(), sheets.size());
     for (qsizetype s = 0; s < sheets.size(); ++s) {
         QCOMPARE(read[s].toObject()[u"name"_s].toString(), names[s]);
