@@ -1,5 +1,7 @@
 #include "EnterPressesButtons.h"
 
+#include "ui/ApplicationFilter.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -39,13 +41,7 @@ protected:
 
 void letEnterPressFocusedButtons(QApplication& app)
 {
-    // A second filter would press the button twice.
-    const QString name = u"EnterPressesButtons"_s;
-    if (app.findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
-        return;
-    auto* filter = new EnterPressesButtons(&app);
-    filter->setObjectName(name);
-    app.installEventFilter(filter);
+    installApplicationFilterOnce<EnterPressesButtons>(app, u"EnterPressesButtons"_s);
 }
 
 } // namespace korv

@@ -1,6 +1,7 @@
 #include "ScreenFit.h"
 
 #include "FitRules.h"
+#include "ui/ApplicationFilter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -508,12 +509,7 @@ protected:
 
 void fitWindowsToScreen(QApplication& app)
 {
-    const QString name = u"FitsShownWindows"_s;
-    if (app.findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
-        return;
-    auto* filter = new FitsShownWindows(&app);
-    filter->setObjectName(name);
-    app.installEventFilter(filter);
+    installApplicationFilterOnce<FitsShownWindows>(app, u"FitsShownWindows"_s);
 }
 
 void keepCoveringScreen(QWidget* window)
