@@ -1,7 +1,7 @@
 #pragma once
 
+#include "reader/IsolatedResultReader.h"
 #include "store/ReaderProgram.h"
-#include "tally/IsolatedResultReader.h"
 #include "tally/LabRows.h"
 
 #include <QFileInfo>

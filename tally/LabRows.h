@@ -1,8 +1,8 @@
 #pragma once
 
+#include "reader/JournalReading.h"
+#include "reader/ResultFileReading.h"
 #include "store/SuiteSettings.h"
-#include "tally/JournalReading.h"
-#include "tally/ResultFileReading.h"
 
 #include <QDateTime>
 #include <QList>

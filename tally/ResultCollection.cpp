@@ -1,10 +1,10 @@
 #include "ResultCollection.h"
 
+#include "reader/IsolatedResultReader.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
 #include "store/Transaction.h"
 #include "tally/CodeUnitOrder.h"
-#include "tally/IsolatedResultReader.h"
 
 #include <QDir>
 #include <QFileInfo>

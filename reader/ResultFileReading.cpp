@@ -1,8 +1,8 @@
 #include "ResultFileReading.h"
 
+#include "reader/ReaderFields.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
-#include "tally/ReaderFields.h"
 
 #include <QList>
 

@@ -1,15 +1,15 @@
-// korvreader: reads result files and attempt journals for korvtally in a process of
+// korvreader: reads result files and attempt journals for the programs in a process of
 // its own, so a forged file that crashes the database engine, loops or eats memory
 // costs only itself. stdin: the key as a pragma literal on the first line, then one
 // base64-encoded path a line, a journal's after "J "; stdout: one encoded outcome a
 // line, in the same order.
 // With --bank it reads the whole bank at the one path given instead, for a program
 // whose last start died opening it; the exit code says how that went.
+#include "reader/JournalReading.h"
+#include "reader/ResultFileReading.h"
 #include "store/DatabaseKey.h"
 #include "store/ReaderProgram.h"
 #include "store/WholeBankRead.h"
-#include "tally/JournalReading.h"
-#include "tally/ResultFileReading.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "JournalReading.h"
 
 #include "desk/answering/AnswerRules.h"
+#include "reader/ReaderFields.h"
 #include "store/AttemptJournal.h"
 #include "store/StoreError.h"
-#include "tally/ReaderFields.h"
 
 #include <QList>
 #include <QThread>

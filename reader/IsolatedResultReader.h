@@ -1,8 +1,8 @@
 #pragma once
 
+#include "reader/JournalReading.h"
+#include "reader/ResultFileReading.h"
 #include "store/ReaderProgram.h"
-#include "tally/JournalReading.h"
-#include "tally/ResultFileReading.h"
 
 #include <QByteArray>
 #include <QList>
