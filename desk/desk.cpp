@@ -307,6 +307,7 @@ void Desk::handIn(const QString& notice)
             storeResult(folder, resultRecordFor(m_state, m_clock.now()),
                         answerRows(m_state.candidatePaper, m_state.paperSettings), m_key.get());
         finishJournal();
+        m_attemptClock.stop();
         // Said before the desk goes, so no candidate leaves unsure the result is kept.
         const QString confirmation =
             storedResultText(m_state.candidateNumber, m_state.candidateName, stored);
