@@ -330,6 +330,12 @@ void TestChangeRights::changeAsksWhoIsSignedInNow()
     const BankSnapshot before = snapshot();
 
     signIn(nowName, nowRole);
+    // A maintainer is added only with a password typed twice, asked once the change is let
+    // through.
+    if (changeName == u"add a user"_s && stored) {
+        InputBox::queueAnswer(u"Pw1"_s);
+        InputBox::queueAnswer(u"Pw1"_s);
+    }
     planned.make();
 
     QCOMPARE(shownTitles(), boxes);
