@@ -83,9 +83,21 @@ NewPassword judgeNewPassword(const std::optional<QString>& first,
         return NewPassword::Differ;
     if (!first->isEmpty())
         return NewPassword::Accepted;
+    return roleNeedsPassword(role) ? NewPassword::EmptyForbidden : NewPassword::EmptyToConfirm;
+}
+
+bool roleNeedsPassword(const QString& role)
+{
     // Whoever may administer users must not be open to anyone who types no password:
-    // an empty one would hand the bank and every account to the first passer-by.
-    return rightsFor(role).users ? NewPassword::EmptyForbidden : NewPassword::EmptyToConfirm;
+    // that would hand the bank and every account to the first passer-by.
+    return rightsFor(role).users;
+}
+
+QString promotionWithoutPasswordText(const QString& name)
+{
+    return u"用户"_s + name +
+           u"没有密码，不能设为管理员：没有密码时任何人不输入密码即可以管理员身份登录。"
+           u"请该用户先登录并在“密码修改”中设置密码。"_s;
 }
 
 QString passwordsDifferText()

@@ -46,6 +46,11 @@ enum class NewPassword
 NewPassword judgeNewPassword(const std::optional<QString>& first,
                              const std::optional<QString>& second, const QString& role);
 
+// Whether a maintainer of `role` must have a password: whoever may administer users.
+bool roleNeedsPassword(const QString& role);
+// Why maintainer `name`, who has no password, cannot be given such a role.
+QString promotionWithoutPasswordText(const QString& name);
+
 QString passwordsDifferText();
 // Why an administrator cannot go without a password.
 QString administratorNeedsPasswordText();

@@ -348,6 +348,11 @@ void UserPages::changeRole()
         const std::optional<UserRecord> user = userAt(m_bank.database(), index + 1);
         if (!user || user->UserName == guestName())
             return;
+        if (roleNeedsPassword(role) && user->userpassword.isEmpty()) {
+            MessageBox::show(this, promotionWithoutPasswordText(user->UserName),
+                             u"权限修改失败提示"_s, QMessageBox::Warning);
+            return;
+        }
         setUserFaculty(m_bank.database(), user->UserName, role);
     } catch (const StoreError& error) {
         showBankFailure(this, error);

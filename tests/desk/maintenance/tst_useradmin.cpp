@@ -105,6 +105,8 @@ private Q_SLOTS:
     void changeRole_data();
     void changeRole();
     void changeOwnRoleIsRefused();
+    void promotionNeedsAPassword_data();
+    void promotionNeedsAPassword();
 
     void pagesOpenOnTheirFirstEntry_data();
     void pagesOpenOnTheirFirstEntry();
@@ -610,6 +612,33 @@ void TestUserAdmin::changeOwnRoleIsRefused()
     QCOMPARE(onlyMessage().text, u"不能修改自己帐号的权限！"_s);
     QCOMPARE(onlyMessage().title, u"权限修改失败提示"_s);
     QCOMPARE(roleOf(u"admin"_s), u"管理员"_s);
+}
+
+void TestUserAdmin::promotionNeedsAPassword_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("role"); // dave's afterwards
+    QTest::newRow("to 管理员")
+        << u"OptFaculty_2"_s
+        << u"用户dave没有密码，不能设为管理员：没有密码时任何人不输入密码即可以管理员身份登录。"
+           u"请该用户先登录并在“密码修改”中设置密码。"_s
+        << u"一般用户"_s;
+    QTest::newRow("to 操作员") << u"OptFaculty_1"_s << u"成功修改用户权限！"_s << u"操作员"_s;
+}
+
+void TestUserAdmin::promotionNeedsAPassword()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(QString, role);
+    m_pages->showTab(2);
+    pick(child<QComboBox>(m_pages.get(), u"CboName2"_s), 3); // dave, who has no password
+    click(m_pages.get(), button);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(m_pages.get(), u"CmdFaculty"_s);
+    QCOMPARE(onlyMessage().text, text);
+    QCOMPARE(roleOf(u"dave"_s), role);
 }
 
 void TestUserAdmin::typePasswords(const QString& old, const QString& first, const QString& second)
