@@ -121,6 +121,16 @@ void TestCsvFiles::files_data()
         << QByteArray("\xFF\xFE" +
                       QByteArray(utf16(u"题型\t题目\t答案\r\n判断题\t鼠标是输出设备。\t×\r\n"_s)))
         << QStringList{u"2 判断题 鼠标是输出设备。 N"_s};
+    QTest::newRow("overlong texts refused by their rows")
+        << (u"题型,题目,选项A,选项B,答案\n"
+            u"单选题,短题,甲,乙,A\n"_s +
+            u"单选题,%1,甲,乙,A\n"_s.arg(QString(10'001, u'长')) +
+            u"多选题,长选项,甲,%1,AB\n"_s.arg(QString(20'000, u'乙')) +
+            u"单选题,%1,甲,乙,B\n"_s.arg(QString(10'000, u'满')))
+               .toUtf8()
+        << QStringList{u"2 单选题 短题 A"_s, u"5 单选题 %1 B"_s.arg(QString(10'000, u'满')),
+                       u"3 ! 题目文字有10001个字符，超过了10000个字符的上限"_s,
+                       u"4 ! 选项B有20000个字符，超过了10000个字符的上限"_s};
     QTest::newRow("broken encoding")
         << QByteArray("\xE9\xA2\x98\xE5\x9E\x8B,\xFF\x80,\xB4\xF0\xB0\xB8\n")
         << QStringList{u"0 ! "_s + kUnreadable};
