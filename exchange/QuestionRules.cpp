@@ -69,11 +69,6 @@ std::optional<QString> optionGap(const std::array<QString, 5>& options)
 
 std::optional<QString> settleChoiceKey(ImportedQuestion& question)
 {
-    for (int i = 0; i < 5; ++i) {
-        if (auto refusal =
-                refuseOverlong(optionField(i), question.options[static_cast<std::size_t>(i)]))
-            return refusal;
-    }
     if (auto gap = optionGap(question.options))
         return gap;
     const int used = usedOptionCount(question.options);
@@ -213,6 +208,14 @@ std::optional<QString> settleQuestion(ImportedQuestion& question)
 
     if (auto refusal = refuseOverlong(QuestionField::Content, question.content))
         return refusal;
+    // Only a choice question keeps its options; the others drop them once settled.
+    if (optionPlaces(question.type) > 0) {
+        for (int i = 0; i < 5; ++i) {
+            if (auto refusal =
+                    refuseOverlong(optionField(i), question.options[static_cast<std::size_t>(i)]))
+                return refusal;
+        }
+    }
     if (question.content.isEmpty())
         return u"题目为空"_s;
     if (question.key.isEmpty())

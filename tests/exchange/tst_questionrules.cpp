@@ -167,16 +167,22 @@ void TestQuestionRules::overlongTexts_data()
     QTest::addColumn<int>("digit");
     QTest::addColumn<int>("contentLength");
     QTest::addColumn<int>("optionBLength");
+    QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("refusal"); // empty when settled
 
-    QTest::newRow("text at the limit") << 1 << 10'000 << 1 << QString();
+    QTest::newRow("text at the limit") << 1 << 10'000 << 1 << u"A"_s << QString();
     QTest::newRow("text one over")
-        << 1 << 10'001 << 1 << u"题目文字有10001个字符，超过了10000个字符的上限"_s;
-    QTest::newRow("option at the limit") << 2 << 1 << 10'000 << QString();
+        << 1 << 10'001 << 1 << u"A"_s << u"题目文字有10001个字符，超过了10000个字符的上限"_s;
+    QTest::newRow("option at the limit") << 2 << 1 << 10'000 << u"AB"_s << QString();
     QTest::newRow("option one over")
-        << 2 << 1 << 10'001 << u"选项B有10001个字符，超过了10000个字符的上限"_s;
-    QTest::newRow("15 MB of text")
-        << 4 << 15'000'000 << 0 << u"题目文字有15000000个字符，超过了10000个字符的上限"_s;
+        << 2 << 1 << 10'001 << u"AB"_s << u"选项B有10001个字符，超过了10000个字符的上限"_s;
+    // Told before the missing key, so the question shown as refused is cut to the limit.
+    QTest::newRow("option one over, no key")
+        << 2 << 1 << 10'001 << QString() << u"选项B有10001个字符，超过了10000个字符的上限"_s;
+    // A fill-in question drops its options.
+    QTest::newRow("fill-in, long option column") << 4 << 1 << 10'001 << u"答案"_s << QString();
+    QTest::newRow("15 MB of text") << 4 << 15'000'000 << 0 << u"答案"_s
+                                   << u"题目文字有15000000个字符，超过了10000个字符的上限"_s;
 }
 
 void TestQuestionRules::overlongTexts()
@@ -184,6 +190,7 @@ void TestQuestionRules::overlongTexts()
     QFETCH(int, digit);
     QFETCH(int, contentLength);
     QFETCH(int, optionBLength);
+    QFETCH(QString, key);
     QFETCH(QString, refusal);
 
     ImportedQuestion question;
@@ -191,11 +198,10 @@ void TestQuestionRules::overlongTexts()
     // Blanks around a text are not counted: they are trimmed before it is stored.
     question.content = u"  "_s + QString(contentLength, u'题') + u"\n"_s;
     question.options = {u"甲"_s, QString(optionBLength, u'乙'), u"丙"_s, {}, {}};
-    question.key = digit == 4 ? u"答案"_s : u"A"_s;
+    question.key = key;
 
     const std::optional<QString> reason = settleQuestion(question);
     QCOMPARE(reason.value_or(QString()), refusal);
-    // What a refused question keeps for the preview is cut to the limit.
     QVERIFY(question.content.size() <= 10'000);
     QVERIFY(question.options[1].size() <= 10'000);
     for (QuestionField field : {QuestionField::Content, QuestionField::SelectB}) {
