@@ -5,6 +5,7 @@
 #include "store/StoreError.h"
 #include "store/Transaction.h"
 #include "tally/CodeUnitOrder.h"
+#include "tally/SummaryOutputs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,14 +31,57 @@ std::optional<ResultFileOutcome> readableProblem(const QFileInfo& file)
     return std::nullopt;
 }
 
-Database openOrCreateSummary(const QString& path)
+// Every name's outcome, in the order of `sortedNames`: the result files are read by the
+// reader process, never in this one.
+Collection readResults(const QString& folder, const QStringList& sortedNames,
+                       const DatabaseKey& key,
+                       const std::function<void(qsizetype, qsizetype)>& progress)
 {
-    if (!QFileInfo::exists(path)) {
-        Database summary = Database::createPlain(path);
-        createSummaryTable(summary);
-        return summary;
+    const QDir dir(folder);
+    // Names that cannot be read as result files are told apart here; the others go to
+    // the reader together.
+    QList<std::optional<ResultFileOutcome>> outcomes(sortedNames.size());
+    QStringList paths;
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < sortedNames.size(); ++i) {
+        if (!isResultFileName(sortedNames[i]))
+            continue;
+        const QString path = dir.filePath(sortedNames[i]);
+        outcomes[i] = readableProblem(QFileInfo(path));
+        if (!outcomes[i]) {
+            paths.append(path);
+            positions.append(i);
+        }
     }
-    return Database::openPlain(path);
+    IsolatedResultReader reader(key);
+    const QList<ResultFileOutcome> read = reader.readAll(paths, [&](qsizetype done) {
+        if (progress)
+            progress(positions[done - 1] + 1, sortedNames.size());
+    });
+    for (qsizetype j = 0; j < read.size(); ++j)
+        outcomes[positions[j]] = read[j];
+
+    Collection collection;
+    for (qsizetype i = 0; i < sortedNames.size(); ++i) {
+        if (!outcomes[i])
+            continue;
+        if (auto* content = std::get_if<ResultFileContent>(&*outcomes[i])) {
+            collection.records.append(std::move(content->record));
+            collection.answers.append({sortedNames[i], std::move(content->answers)});
+        } else {
+            collection.skipped.append({sortedNames[i], std::get<QString>(*outcomes[i])});
+        }
+    }
+    collection.uncollected = uncollectedFiles(sortedNames);
+    return collection;
+}
+
+// What the engine keeps beside a database while it changes it. Beside a summary about
+// to be replaced, they would be rolled into the new one at its next opening.
+void removeSideFiles(const QString& path)
+{
+    for (const QString& suffix : {u"-journal"_s, u"-wal"_s, u"-shm"_s})
+        QFile::remove(path + suffix);
 }
 
 } // namespace
@@ -80,52 +124,35 @@ Collection collectResults(const QString& folder, const QStringList& sortedNames,
                           const QString& summaryPath, const DatabaseKey& key,
                           const std::function<void(qsizetype, qsizetype)>& progress)
 {
-    Database summary = openOrCreateSummary(summaryPath);
-    IsolatedResultReader reader(key);
+    // A summary already there may be anyone's: opening it would run whatever its schema
+    // holds. The new one is written under a name of its own and moved over it.
+    const QFileInfo target(summaryPath);
+    const QString part = target.dir().filePath(partFileName(target.fileName()));
     Collection collection;
-    const QDir dir(folder);
-    Transaction change(summary);
-    if (summary.hasTable("成绩"))
-        clearResults(summary);
-    else
+    try {
+        // Made first, so a folder that cannot take it fails before any file is read.
+        Database summary = Database::createPlain(part);
         createSummaryTable(summary);
-    // Names that cannot be read as result files are told apart here; the others go
-    // to the reader together.
-    QList<std::optional<ResultFileOutcome>> outcomes(sortedNames.size());
-    QStringList paths;
-    QList<qsizetype> positions;
-    for (qsizetype i = 0; i < sortedNames.size(); ++i) {
-        if (!isResultFileName(sortedNames[i]))
-            continue;
-        const QString path = dir.filePath(sortedNames[i]);
-        outcomes[i] = readableProblem(QFileInfo(path));
-        if (!outcomes[i]) {
-            paths.append(path);
-            positions.append(i);
-        }
+        collection = readResults(folder, sortedNames, key, progress);
+        Transaction change(summary);
+        for (const ResultRecord& record : collection.records)
+            appendResult(summary, record);
+        change.commit();
+        // The summary is closed at the end of this block, before the move: a file still
+        // open cannot be moved on Windows.
+    } catch (const StoreError&) {
+        QFile::remove(part);
+        removeSideFiles(part);
+        throw;
     }
-    const QList<ResultFileOutcome> read = reader.readAll(paths, [&](qsizetype done) {
-        if (progress)
-            progress(positions[done - 1] + 1, sortedNames.size());
-    });
-    for (qsizetype j = 0; j < read.size(); ++j)
-        outcomes[positions[j]] = read[j];
-
-    for (qsizetype i = 0; i < sortedNames.size(); ++i) {
-        if (!outcomes[i])
-            continue;
-        if (auto* content = std::get_if<ResultFileContent>(&*outcomes[i])) {
-            appendResult(summary, content->record);
-            collection.records.append(std::move(content->record));
-            collection.answers.append({sortedNames[i], std::move(content->answers)});
-        } else {
-            collection.skipped.append({sortedNames[i], std::get<QString>(*outcomes[i])});
-        }
+    removeSideFiles(summaryPath);
+    if (!moveReplacing(part, summaryPath)) {
+        QFile::remove(part);
+        throw StoreError(StoreError::Kind::Io, summaryPath,
+                         u"cannot move the new summary into place"_s);
     }
     if (progress)
         progress(sortedNames.size(), sortedNames.size());
-    change.commit();
-    collection.uncollected = uncollectedFiles(sortedNames);
     return collection;
 }
 

@@ -62,9 +62,9 @@ UncollectedFiles uncollectedFiles(const QStringList& names);
 // Latin before Chinese. Empty when the folder is missing.
 QStringList resultFileNames(const QString& folder);
 
-// Creates the summary at `summaryPath` or empties the one there, then copies the
-// first row of every result file among `sortedNames`, in that order. The summary
-// changes in one transaction. The files are read by the reader process, never in
+// Writes a new summary holding the first row of every result file among `sortedNames`,
+// in that order, and moves it over `summaryPath`: a file already there is replaced
+// whole, never opened. The files are read by the reader process, never in
 // this one. A result file that cannot be read, holds no row, is hidden, a link or a
 // folder, is skipped and named; the files of other attempts are named in `uncollected`.
 // Throws StoreError when the summary itself fails; it is then left as it was.

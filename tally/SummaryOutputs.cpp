@@ -1,7 +1,11 @@
 #include "SummaryOutputs.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,6 +28,20 @@ std::optional<QString> firstLinkOrFolder(const QStringList& paths)
             return path;
     }
     return std::nullopt;
+}
+
+bool moveReplacing(const QString& from, const QString& to)
+{
+    const auto native = [](const QString& path) {
+#ifdef Q_OS_WIN
+        return std::filesystem::path(path.toStdWString());
+#else
+        return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+    };
+    std::error_code failure;
+    std::filesystem::rename(native(from), native(to), failure);
+    return !failure;
 }
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes)

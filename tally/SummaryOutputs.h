@@ -13,6 +13,10 @@ namespace korv {
 // collected. Nothing when each is missing or a plain file.
 std::optional<QString> firstLinkOrFolder(const QStringList& paths);
 
+// Moves `from` over `to` in one step: `to` is replaced, never opened or read. False when
+// the file system refuses; `from` then stays.
+bool moveReplacing(const QString& from, const QString& to);
+
 // Writes `bytes` to `path`; the file appears whole or not at all. False when it cannot
 // be written; a link or a folder at `path` is left as it is.
 bool writeWholeFile(const QString& path, const QByteArray& bytes);
