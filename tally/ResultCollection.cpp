@@ -8,9 +8,12 @@
 #include "tally/SummaryOutputs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <variant>
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,6 +22,24 @@ namespace korv {
 
 namespace {
 
+// What a name that is neither a file nor a folder stands for, for the teacher.
+QString specialFileProblem(const QFileInfo& file)
+{
+    std::error_code failure;
+    switch (std::filesystem::status(nativePath(file.filePath()), failure).type()) {
+    case std::filesystem::file_type::fifo:
+        return u"是一个命名管道，不是结果文件"_s;
+    case std::filesystem::file_type::socket:
+        return u"是一个套接字，不是结果文件"_s;
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character:
+        return u"是一个设备文件，不是结果文件"_s;
+    default:
+        break;
+    }
+    return u"不是普通文件，不是结果文件"_s;
+}
+
 // Why a name that looks like a result file is not read as one; nothing when it is.
 std::optional<ResultFileOutcome> readableProblem(const QFileInfo& file)
 {
@@ -26,9 +47,33 @@ std::optional<ResultFileOutcome> readableProblem(const QFileInfo& file)
         return u"是符号链接，未汇总"_s;
     if (file.isDir())
         return u"是文件夹，不是考试结果文件"_s;
+    if (!file.isFile())
+        return specialFileProblem(file);
     if (file.isHidden())
         return u"是隐藏文件，未汇总"_s;
     return std::nullopt;
+}
+
+// Result files whose names are not UTF-8, which Qt does not list: no path names them,
+// so they cannot be read, only named to the teacher.
+QList<SkippedFile> undecodableResultFiles(const QString& folder)
+{
+    QList<SkippedFile> files;
+#ifndef Q_OS_WIN
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator(nativePath(folder), failure)) {
+        const QByteArray name = QByteArray::fromStdString(entry.path().filename().native());
+        const QString readable = readableFileName(name);
+        if (!name.isValidUtf8() && isResultFileName(readable))
+            files.append({readable, undecodableNameText()});
+    }
+#else
+    Q_UNUSED(folder)
+#endif
+    std::sort(files.begin(), files.end(), [](const SkippedFile& a, const SkippedFile& b) {
+        return codeUnitsBefore(a.name, b.name);
+    });
+    return files;
 }
 
 // Every name's outcome, in the order of `sortedNames`: the result files are read by the
@@ -72,6 +117,7 @@ Collection readResults(const QString& folder, const QStringList& sortedNames,
             collection.skipped.append({sortedNames[i], std::get<QString>(*outcomes[i])});
         }
     }
+    collection.skipped += undecodableResultFiles(folder);
     collection.uncollected = uncollectedFiles(sortedNames);
     return collection;
 }
@@ -85,6 +131,33 @@ void removeSideFiles(const QString& path)
 }
 
 } // namespace
+
+QString readableFileName(const QByteArray& name)
+{
+    QString readable;
+    for (qsizetype at = 0; at < name.size();) {
+        // A character takes one to four bytes; a shorter piece of a longer one is not
+        // valid on its own.
+        qsizetype length = 1;
+        while (length <= 4 && at + length <= name.size() &&
+               !QByteArrayView(name).sliced(at, length).isValidUtf8())
+            ++length;
+        if (length <= 4 && at + length <= name.size()) {
+            readable += QString::fromUtf8(name.sliced(at, length));
+            at += length;
+        } else {
+            readable +=
+                u"\\x"_s + u"%1"_s.arg(uint(quint8(name[at])), 2, 16, QChar(u'0')).toUpper();
+            ++at;
+        }
+    }
+    return readable;
+}
+
+QString undecodableNameText()
+{
+    return u"文件名不是 UTF-8 编码，无法读取，未汇总"_s;
+}
 
 QStringList resultFileNames(const QString& folder)
 {

@@ -57,6 +57,12 @@ struct Collection
 // files, the teacher's notes) belong to no attempt.
 UncollectedFiles uncollectedFiles(const QStringList& names);
 
+// A file name that is not valid UTF-8 as the teacher can read it: every byte that is
+// not part of a character as "\xFF".
+QString readableFileName(const QByteArray& name);
+// Why such a file is skipped.
+QString undecodableNameText();
+
 // The names of the files in `folder`, hidden ones included, and of the folders named
 // like result files, ordered by UTF-16 code units: "B" before "a", "10" before "9",
 // Latin before Chinese. Empty when the folder is missing.

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <filesystem>
 #include <system_error>
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,17 +29,19 @@ std::optional<QString> firstLinkOrFolder(const QStringList& paths)
     return std::nullopt;
 }
 
+std::filesystem::path nativePath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
 bool moveReplacing(const QString& from, const QString& to)
 {
-    const auto native = [](const QString& path) {
-#ifdef Q_OS_WIN
-        return std::filesystem::path(path.toStdWString());
-#else
-        return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-    };
     std::error_code failure;
-    std::filesystem::rename(native(from), native(to), failure);
+    std::filesystem::rename(nativePath(from), nativePath(to), failure);
     return !failure;
 }
 
