@@ -51,7 +51,10 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes)
     if (isLinkOrFolder(path))
         return false;
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    // Flushed before the commit: QSaveFile misses a failure of the last buffered write
+    // (a full disk) and would move a short or empty file into place.
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+           file.commit();
 }
 
 bool writeNotepadText(const QString& path, const QString& text)
