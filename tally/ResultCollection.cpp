@@ -60,9 +60,11 @@ QList<SkippedFile> undecodableResultFiles(const QString& folder)
 {
     QList<SkippedFile> files;
 #ifndef Q_OS_WIN
+    // Stepped with an error code: a folder that changes meanwhile must not throw.
     std::error_code failure;
-    for (const auto& entry : std::filesystem::directory_iterator(nativePath(folder), failure)) {
-        const QByteArray name = QByteArray::fromStdString(entry.path().filename().native());
+    for (std::filesystem::directory_iterator entry(nativePath(folder), failure);
+         !failure && entry != std::filesystem::directory_iterator(); entry.increment(failure)) {
+        const QByteArray name = QByteArray::fromStdString(entry->path().filename().native());
         const QString readable = readableFileName(name);
         if (!name.isValidUtf8() && isResultFileName(readable))
             files.append({readable, undecodableNameText()});
