@@ -54,30 +54,6 @@ std::optional<ResultFileOutcome> readableProblem(const QFileInfo& file)
     return std::nullopt;
 }
 
-// Result files whose names are not UTF-8, which Qt does not list: no path names them,
-// so they cannot be read, only named to the teacher.
-QList<SkippedFile> undecodableResultFiles(const QString& folder)
-{
-    QList<SkippedFile> files;
-#ifndef Q_OS_WIN
-    // Stepped with an error code: a folder that changes meanwhile must not throw.
-    std::error_code failure;
-    for (std::filesystem::directory_iterator entry(nativePath(folder), failure);
-         !failure && entry != std::filesystem::directory_iterator(); entry.increment(failure)) {
-        const QByteArray name = QByteArray::fromStdString(entry->path().filename().native());
-        const QString readable = readableFileName(name);
-        if (!name.isValidUtf8() && isResultFileName(readable))
-            files.append({readable, undecodableNameText()});
-    }
-#else
-    Q_UNUSED(folder)
-#endif
-    std::sort(files.begin(), files.end(), [](const SkippedFile& a, const SkippedFile& b) {
-        return codeUnitsBefore(a.name, b.name);
-    });
-    return files;
-}
-
 // Every name's outcome, in the order of `sortedNames`: the result files are read by the
 // reader process, never in this one.
 Collection readResults(const QString& folder, const QStringList& sortedNames,
@@ -159,6 +135,28 @@ QString readableFileName(const QByteArray& name)
 QString undecodableNameText()
 {
     return u"文件名不是 UTF-8 编码，无法读取，未汇总"_s;
+}
+
+QList<SkippedFile> undecodableResultFiles(const QString& folder)
+{
+    QList<SkippedFile> files;
+#ifndef Q_OS_WIN
+    // Stepped with an error code: a folder that changes meanwhile must not throw.
+    std::error_code failure;
+    for (std::filesystem::directory_iterator entry(nativePath(folder), failure);
+         !failure && entry != std::filesystem::directory_iterator(); entry.increment(failure)) {
+        const QByteArray name = QByteArray::fromStdString(entry->path().filename().native());
+        const QString readable = readableFileName(name);
+        if (!name.isValidUtf8() && isResultFileName(readable))
+            files.append({readable, undecodableNameText()});
+    }
+#else
+    Q_UNUSED(folder)
+#endif
+    std::sort(files.begin(), files.end(), [](const SkippedFile& a, const SkippedFile& b) {
+        return codeUnitsBefore(a.name, b.name);
+    });
+    return files;
 }
 
 QStringList resultFileNames(const QString& folder)

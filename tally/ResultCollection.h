@@ -62,6 +62,9 @@ UncollectedFiles uncollectedFiles(const QStringList& names);
 QString readableFileName(const QByteArray& name);
 // Why such a file is skipped.
 QString undecodableNameText();
+// The result files in `folder` whose names are not UTF-8, which Qt does not list: no
+// path names them, so they cannot be read, only named to the teacher.
+QList<SkippedFile> undecodableResultFiles(const QString& folder);
 
 // The names of the files in `folder`, hidden ones included, and of the folders named
 // like result files, ordered by UTF-16 code units: "B" before "a", "10" before "9",

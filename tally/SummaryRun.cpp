@@ -47,7 +47,7 @@ SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& ke
     using Kind = SummaryMessage::Kind;
     const QString folder = resultFolderPath(request.resultFolder);
     const QStringList names = resultFileNames(folder);
-    if (names.isEmpty())
+    if (names.isEmpty() && undecodableResultFiles(folder).isEmpty())
         return ending(folderMissingText(request.resultFolder), Kind::Plain);
 
     // Absolute, so the messages name the folder itself and not one relative to wherever

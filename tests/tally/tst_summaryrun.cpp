@@ -1,5 +1,6 @@
 #include "desk/flow/ResultFile.h"
 #include "store/Database.h"
+#include "tally/ResultCollection.h"
 #include "tally/SummaryExport.h"
 #include "tally/SummaryRun.h"
 #include "tally/TallyCommand.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -153,6 +155,7 @@ private Q_SLOTS:
     void runsFromATerminal();
     void namesTheFolderItWroteTo_data();
     void namesTheFolderItWroteTo();
+    void namesAResultFileQtDoesNotList();
     void fullDiskIsNamedForTheSummary();
     void fullDiskIsNamedForTheSpreadsheet();
 };
@@ -368,6 +371,28 @@ void TestSummaryRun::namesTheFolderItWroteTo()
     QVERIFY2(printed.contains(u"成绩汇总已经完成，请打开'"_s + QDir::toNativeSeparators(written) +
                               u"'文件夹下的\n'成绩汇总.XLS'的文件查看学生成绩。"_s),
              qPrintable(printed));
+}
+
+void TestSummaryRun::namesAResultFileQtDoesNotList()
+{
+    QTemporaryDir results;
+    QTemporaryDir out;
+    // Named by its bytes, as a PC set to another encoding names it: no QString does.
+    const QByteArray raw = QFile::encodeName(results.path()) + "/\xD5\xC5\xC8\xFD.mdb";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+
+    const SummaryRunReport report =
+        runSummary({results.path(), out.path(), std::nullopt, std::nullopt}, test::suiteKey());
+    ::unlink(raw.constData());
+
+    QVERIFY(!report.written);
+    QCOMPARE(report.messages.size(), 2);
+    QCOMPARE(report.messages[0].text, u"没有数据导出"_s);
+    QCOMPARE(report.messages[1].text,
+             u"以下 1 个文件未能汇总，请检查：\r\\xD5\\xC5\\xC8\\xFD.mdb："_s +
+                 undecodableNameText());
 }
 
 void TestSummaryRun::fullDiskIsNamedForTheSummary()
