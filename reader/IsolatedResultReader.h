@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/QuestionFile.h"
 #include "reader/JournalReading.h"
 #include "reader/ResultFileReading.h"
 #include "store/ReaderProgram.h"
@@ -35,6 +36,11 @@ public:
                                      const std::function<void(qsizetype)>& done = {});
     // The same for journals.
     QList<JournalOutcome> readJournals(const QStringList& paths);
+
+    // The questions of a file to import, read by a reader of its own. A file the reader
+    // does not survive or does not finish in time is refused as a whole.
+    static QuestionFileReading readQuestionFile(const QString& path, QuestionFileFormat format,
+                                                QString program = readerProgramPath());
 
     // The reason given for a file the reader did not survive or did not finish in time.
     static QString failedReadText();
