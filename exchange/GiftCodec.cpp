@@ -152,7 +152,9 @@ GiftAnswer answerOf(QChar mark, QStringView body)
     const qsizetype feedback = findUnescaped(body, u"#");
     if (feedback >= 0)
         body = body.first(feedback);
-    answer.text = unescaped(body).trimmed();
+    // The platform's own export writes "[plain]" before every answer, as before a text.
+    body = body.trimmed();
+    answer.text = unescaped(body.sliced(formatTagLength(body))).trimmed();
     return answer;
 }
 
@@ -199,6 +201,10 @@ std::variant<AnswerBlock, QString> choiceBlock(const QList<GiftAnswer>& answers)
 
 std::variant<AnswerBlock, QString> answerBlockOf(QStringView block)
 {
+    // What follows "####" is feedback on the whole question, whose "=" and "~" are text.
+    const qsizetype generalFeedback = findUnescaped(block, u"####");
+    if (generalFeedback >= 0)
+        block = block.first(generalFeedback);
     block = block.trimmed();
     if (block.isEmpty())
         return u"论述题（答案块为空），题库没有这种题型"_s;
@@ -332,13 +338,16 @@ QString weightText(double weight)
 }
 
 // One answer of a block. A text that begins with "%" would be read as a weight, so it
-// gets its weight written out before it.
+// gets its weight written out before it; one that begins like a format tag gets the
+// platform's own tag, which reading takes off again.
 QString answerText(QStringView mark, QString weight, const QString& text)
 {
     const QString written = escaped(text);
-    if (weight.isEmpty() && written.trimmed().startsWith(u'%'))
+    const QStringView start = QStringView(written).trimmed();
+    if (weight.isEmpty() && start.startsWith(u'%'))
         weight = mark == u"=" ? u"100"_s : u"0"_s;
-    return mark + (weight.isEmpty() ? QString() : u'%' + weight + u'%') + written;
+    const QString tag = formatTagLength(start) > 0 ? u"[moodle]"_s : QString();
+    return mark + (weight.isEmpty() ? QString() : u'%' + weight + u'%') + tag + written;
 }
 
 QString answerBlockFor(const ImportedQuestion& question)

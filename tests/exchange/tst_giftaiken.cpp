@@ -95,6 +95,21 @@ void TestGiftAiken::giftReading_data()
         << QStringList{u"1:单选题:北京是（　）的首都。:上海|中国|日本:B"_s,
                        u"3:填空题:二加二等于______。::四"_s}
         << QStringList();
+    QTest::newRow("format tags before answers, as the platform's own export writes them")
+        << u"颜色 {=[plain]蓝 ~[HTML]红 ~ [markdown]绿#不对}\n\n"
+           "1GB等于多少MB？{=[moodle]1024}\n\n"
+           "属于操作系统的有 {~%50%[plain]Windows ~%50%[plain]Linux ~%-100%[plain]Word}\n"_s
+        << QStringList{u"1:单选题:颜色:蓝|红|绿:A"_s, u"3:填空题:1GB等于多少MB？::1024"_s,
+                       u"5:多选题:属于操作系统的有:Windows|Linux|Word:AB"_s}
+        << QStringList();
+    QTest::newRow("general feedback after #### holds no answers")
+        << u"1MB等于1024KB。{TRUE####换算：1 MB = 1024 KB}\n\n"
+           "1KB等于多少字节？{=1024 ####输出要分清~KB与Kb}\n\n"
+           "属于输入设备的是 {=键盘#对 ~显示器#不对 ####显示器~打印机都是输出设备}\n\n"
+           "论述 {####只有总评}\n"_s
+        << QStringList{u"1:判断题:1MB等于1024KB。::Y"_s, u"3:填空题:1KB等于多少字节？::1024"_s,
+                       u"5:单选题:属于输入设备的是:键盘|显示器:A"_s}
+        << QStringList{u"7:论述题（答案块为空），题库没有这种题型"_s};
     QTest::newRow("what the bank cannot hold is named, the rest is read")
         << u"配对 {=猫 -> 鱼 =狗 -> 骨头}\n\n"
            "数值 {#3:2}\n\n"
@@ -198,6 +213,11 @@ void TestGiftAiken::giftRoundTrip()
         bankQuestion(QuestionType::SingleChoice, 3, QString(), u"// 在C语言中表示"_s, u"A"_s,
                      {u"注释"_s, u"%d"_s, u"%%"_s, u"除法"_s}),
         bankQuestion(QuestionType::FillIn, 3, QString(), u"[html]标签的写法"_s, u"%50%"_s),
+        bankQuestion(QuestionType::SingleChoice, 4, QString(), u"格式标记"_s, u"B"_s,
+                     {u"[html]"_s, u"[plain]文本"_s, u"[Markdown]**粗**"_s}),
+        bankQuestion(QuestionType::MultipleChoice, 4, QString(), u"带权重的格式标记"_s, u"AB"_s,
+                     {u"[moodle]甲"_s, u"乙"_s, u"丙"_s}),
+        bankQuestion(QuestionType::FillIn, 4, QString(), u"填空的格式标记"_s, u"[plain]"_s),
     };
 
     compareReadBack(questions, giftCodec()->read(giftCodec()->write(questions)), true);
