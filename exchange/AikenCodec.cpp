@@ -13,10 +13,17 @@ namespace {
 
 const LinePattern& optionLine()
 {
-    // The blank after the label keeps "U.S. …" a line of the question.
-    static const LinePattern pattern{QRegularExpression(u"^([A-Z])\\s*[.)．）]\\s+(\\S.*)$"_s),
+    static const LinePattern pattern{QRegularExpression(u"^([A-Z])\\s*[.)．）](\\s*)(\\S.*)$"_s),
                                      u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
     return pattern;
+}
+
+// Whether a line that matches optionLine() is an option. The platform reads "A)Correct"
+// as one too; without the blank, a label counts only as "A" or once the options have
+// begun, so that "U.S.A 的…" stays a line of the question.
+bool isOption(const QRegularExpressionMatch& match, int optionCount)
+{
+    return !match.capturedView(2).isEmpty() || optionCount > 0 || match.capturedView(1) == u"A";
 }
 
 const LinePattern& answerLine()
@@ -57,8 +64,9 @@ bool AikenReader::readLine(int number, QStringView rawLine)
         return true;
     if (const auto answer = matchOf(answerLine(), line)) {
         readAnswer(number, answer->capturedView(1));
-    } else if (const auto option = m_open ? matchOf(optionLine(), line) : std::nullopt) {
-        readOption(number, option->capturedView(1)[0], option->capturedView(2));
+    } else if (const auto option = m_open ? matchOf(optionLine(), line) : std::nullopt;
+               option && isOption(*option, m_optionCount)) {
+        readOption(number, option->capturedView(1)[0], option->capturedView(3));
     } else if (m_open && m_optionCount == 0) {
         m_question.content += u'\n' + line.toString();
     } else {

@@ -235,6 +235,12 @@ void TestGiftAiken::aikenReading_data()
         << QStringList{u"1:单选题:属于输入设备的是:键盘|显示器|打印机|音箱:A"_s,
                        u"8:单选题:U.S. 的首都\n是哪里:纽约|华盛顿:B"_s}
         << QStringList();
+    QTest::newRow("options without a blank after the label")
+        << u"哪个是对的\nA)Correct\nB.Incorrect\nC．第三\nANSWER: A\n\n"
+           "首都是\nU.S.A 的哪座城市\nA.纽约\nB)华盛顿\nANSWER: B\n"_s
+        << QStringList{u"1:单选题:哪个是对的:Correct|Incorrect|第三:A"_s,
+                       u"7:单选题:首都是\nU.S.A 的哪座城市:纽约|华盛顿:B"_s}
+        << QStringList();
     QTest::newRow("malformed questions are named, the rest is read")
         << u"没有答案\nA. 甲\nB. 乙\n"
            "下一题紧跟着\nA. 甲\nB. 乙\nANSWER: B\n\n"
