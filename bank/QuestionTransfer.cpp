@@ -114,7 +114,11 @@ int importQuestions(const QStringList& arguments, const DatabaseKey& key, QTextS
         for (const QString& overfull : plan.overfullTypes)
             err << overfull << '\n';
         const bool skipBad = line->switches.contains(u"--skip-bad"_s);
-        if (!importMayProceed(reading, plan, skipBad)) {
+        // Skipping every question of a file adds nothing, which is no success: a script
+        // that goes on would go on with a bank still without them.
+        const bool everyQuestionRefused =
+            reading.questions.isEmpty() && !reading.refusals.isEmpty();
+        if (!importMayProceed(reading, plan, skipBad) || everyQuestionRefused) {
             err << u"未加入任何题目。\n"_s;
             if (!skipBad && plan.overfullTypes.isEmpty() && !reading.questions.isEmpty())
                 err << u"加 --skip-bad 可跳过有错误的题目，只加入其余题目。\n"_s;

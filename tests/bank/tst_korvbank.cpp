@@ -54,6 +54,8 @@ private Q_SLOTS:
     void sqlcipherShellOpensASuiteFile();
     void unreadableSettingsStopKorvbank();
     void csvExportKeepsFormulasAsText();
+    void skippingEveryQuestionOfAFileFails_data();
+    void skippingEveryQuestionOfAFileFails();
 
 private:
     QTemporaryDir m_dir;
@@ -315,6 +317,38 @@ void TestKorvbank::csvExportKeepsFormulasAsText()
     QVERIFY2(imported.code == 0, qPrintable(imported.err));
     Database database = Database::openEncrypted(copy, test::suiteKey());
     QCOMPARE(listQuestions(database), content.questions);
+}
+
+void TestKorvbank::skippingEveryQuestionOfAFileFails_data()
+{
+    QTest::addColumn<QStringList>("switches");
+
+    QTest::newRow("import") << QStringList{u"--skip-bad"_s};
+    QTest::newRow("dry run") << QStringList{u"--skip-bad"_s, u"--dry-run"_s};
+}
+
+void TestKorvbank::skippingEveryQuestionOfAFileFails()
+{
+    QFETCH(QStringList, switches);
+
+    const QString bank =
+        m_dir.filePath(u"全部有错-%1.mdb"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
+    QCOMPARE(korvbank({u"create"_s, bank, u"--empty"_s}, m_dir.path()).code, 0);
+    const QByteArray before = test::fileBytes(bank);
+    const QString file = m_dir.filePath(u"全部有错.csv"_s);
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write(u"题型,题目,选项A,选项B,答案\r\n"
+              "单选题,没有答案的题目,甲,乙,\r\n"
+              "问答题,什么是CPU？,,,中央处理器\r\n"_s.toUtf8());
+    csv.close();
+
+    const Run run = korvbank(QStringList{u"import"_s, bank, file} + switches, m_dir.path());
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(u"第 2 行：没有答案"_s) && run.err.contains(u"未加入任何题目"_s),
+             qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(test::fileBytes(bank), before);
 }
 
 QTEST_MAIN(TestKorvbank)
