@@ -2,6 +2,7 @@
 
 #include "bank/ExitCode.h"
 #include "exchange/Codecs.h"
+#include "exchange/FormatSniffing.h"
 #include "exchange/ImportTexts.h"
 #include "exchange/QuestionExport.h"
 #include "exchange/QuestionImport.h"
@@ -55,9 +56,10 @@ std::optional<CommandLine> parsed(const QStringList& arguments, int nameCount,
     return line;
 }
 
-// From --format, or else from the file's extension; the reason on err when neither says.
-std::optional<QuestionFileFormat> formatFor(const CommandLine& line, const QString& file,
-                                            QTextStream& err)
+// From --format, or else from the file by `byFile`; the reason on err when neither says.
+std::optional<QuestionFileFormat>
+formatFor(const CommandLine& line, const QString& file, QTextStream& err,
+          std::optional<QuestionFileFormat> (*byFile)(const QString&))
 {
     if (line.values.contains(u"--format"_s)) {
         const QString name = line.values.value(u"--format"_s);
@@ -66,7 +68,7 @@ std::optional<QuestionFileFormat> formatFor(const CommandLine& line, const QStri
         err << u"不认识的格式“%1”：应为 xlsx、xls、csv、txt、gift 或 aiken。\n"_s.arg(name);
         return std::nullopt;
     }
-    if (auto format = formatOfPath(file))
+    if (auto format = byFile(file))
         return format;
     err << u"无法从文件名“%1”看出格式，请用 --format 指定（xlsx、xls、csv、txt、gift、aiken）。\n"_s
                .arg(file);
@@ -97,7 +99,7 @@ int importQuestions(const QStringList& arguments, const DatabaseKey& key, QTextS
         return kMisused;
     const QString& bankPath = line->names[0];
     const QString& file = line->names[1];
-    const auto format = formatFor(*line, file, err);
+    const auto format = formatFor(*line, file, err, formatOfFileToImport);
     if (!format)
         return kMisused;
 
@@ -146,7 +148,7 @@ int exportQuestions(const QStringList& arguments, const DatabaseKey& key, QTextS
         return kMisused;
     const QString& bankPath = line->names[0];
     const QString& file = line->names[1];
-    const auto format = formatFor(*line, file, err);
+    const auto format = formatFor(*line, file, err, formatOfPath);
     if (!format)
         return kMisused;
     std::optional<QuestionType> onlyType;

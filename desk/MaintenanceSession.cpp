@@ -221,7 +221,7 @@ void MaintenanceSession::importQuestions()
         FileDialog::openFileName(m_editor, u"导入题目"_s, questionFileFilters(), &filter);
     if (path.isEmpty())
         return;
-    const auto format = formatOfChoice(filter, path);
+    const auto format = formatToImport(filter, path);
     if (!format) {
         MessageBox::show(m_editor,
                          u"无法从文件名看出“%1”是哪种格式，请在“文件类型”中选择它的格式。"_s.arg(

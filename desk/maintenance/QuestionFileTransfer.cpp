@@ -2,6 +2,7 @@
 
 #include "desk/state/QuestionBank.h"
 #include "exchange/Codecs.h"
+#include "exchange/FormatSniffing.h"
 #include "reader/IsolatedResultReader.h"
 
 #include <QStringList>
@@ -32,6 +33,15 @@ const QList<FilterOfFormat>& filtersOfFormats()
     return filters;
 }
 
+std::optional<QuestionFileFormat> formatOfFilter(const QString& filter)
+{
+    for (const FilterOfFormat& known : filtersOfFormats()) {
+        if (known.filter == filter && known.format)
+            return known.format;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString questionFileFilters()
@@ -44,11 +54,16 @@ QString questionFileFilters()
 
 std::optional<QuestionFileFormat> formatOfChoice(const QString& filter, const QString& path)
 {
-    for (const FilterOfFormat& known : filtersOfFormats()) {
-        if (known.filter == filter && known.format)
-            return known.format;
-    }
+    if (auto format = formatOfFilter(filter))
+        return format;
     return formatOfPath(path);
+}
+
+std::optional<QuestionFileFormat> formatToImport(const QString& filter, const QString& path)
+{
+    if (auto format = formatOfFilter(filter))
+        return format;
+    return formatOfFileToImport(path);
 }
 
 ImportPreparation prepareImport(QuestionBank& bank, const QString& path, QuestionFileFormat format)

@@ -17,6 +17,9 @@ class QuestionBank;
 QString questionFileFilters();
 // The format a chosen filter stands for; by the file's extension for the first filter.
 std::optional<QuestionFileFormat> formatOfChoice(const QString& filter, const QString& path);
+// The same for a file to import, except that under a filter naming no format a ".txt"
+// file goes by what it holds.
+std::optional<QuestionFileFormat> formatToImport(const QString& filter, const QString& path);
 
 // A file read and its questions planned against the bank, before anything is added.
 struct ImportPreparation

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void csvExportKeepsFormulasAsText();
     void skippingEveryQuestionOfAFileFails_data();
     void skippingEveryQuestionOfAFileFails();
+    void textFilesOfOtherPlatformsAreKnownByWhatTheyHold_data();
+    void textFilesOfOtherPlatformsAreKnownByWhatTheyHold();
 
 private:
     QTemporaryDir m_dir;
@@ -349,6 +351,51 @@ void TestKorvbank::skippingEveryQuestionOfAFileFails()
              qPrintable(run.err));
     QCOMPARE(run.out, QString());
     QCOMPARE(test::fileBytes(bank), before);
+}
+
+void TestKorvbank::textFilesOfOtherPlatformsAreKnownByWhatTheyHold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("printed");
+
+    const QString gift = u"// 平台导出\n"
+                         "::Q1::[plain]1KB等于多少字节？{=[plain]1024}\n\n"
+                         "::Q2::[plain]1MB等于1024KB。{TRUE}\n"_s;
+    const QString aiken = u"属于输入设备的是\nA. 键盘\nB. 显示器\nANSWER: A\n"_s;
+    QTest::newRow("GIFT export")
+        << u"题库.gift.txt"_s << gift << QStringList() << 0
+        << u"已加入 2 道题目（单选题 0 道，多选题 0 道，判断题 1 道，填空题 1 道）"_s;
+    QTest::newRow("Aiken")
+        << u"单选.txt"_s << aiken << QStringList() << 0
+        << u"已加入 1 道题目（单选题 1 道，多选题 0 道，判断题 0 道，填空题 0 道）"_s;
+    QTest::newRow("named as Word text")
+        << u"题库.gift.txt"_s << gift << QStringList{u"--format"_s, u"txt"_s} << 1
+        << u"文件中没有找到题目：每道题应以题号开头"_s;
+}
+
+void TestKorvbank::textFilesOfOtherPlatformsAreKnownByWhatTheyHold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QStringList, switches);
+    QFETCH(int, code);
+    QFETCH(QString, printed);
+
+    const QString bank =
+        m_dir.filePath(u"其他平台-%1.mdb"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
+    QCOMPARE(korvbank({u"create"_s, bank, u"--empty"_s}, m_dir.path()).code, 0);
+    const QString file = m_dir.filePath(name);
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(text.toUtf8());
+    written.close();
+
+    const Run run = korvbank(QStringList{u"import"_s, bank, file} + switches, m_dir.path());
+    const QString said = run.out + run.err;
+    QVERIFY2(run.code == code && said.contains(printed), qPrintable(said));
 }
 
 QTEST_MAIN(TestKorvbank)

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void deskRefusesChangesOfABrowsingMaintainer_data();
     void deskRefusesChangesOfABrowsingMaintainer();
     void importShowsWhatItWouldAddAndAddsOnlyWhenAsked();
+    void importKnowsGiftAndAikenTextFilesByWhatTheyHold_data();
+    void importKnowsGiftAndAikenTextFilesByWhatTheyHold();
     void printedPaperGoesToTheChosenFile();
 
 private:
@@ -604,6 +606,43 @@ void TestMaintenance::importShowsWhatItWouldAddAndAddsOnlyWhenAsked()
     QFile written(exported);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(written.readAll()).contains(u"单选题,,新的单选题,甲,乙"_s));
+}
+
+void TestMaintenance::importKnowsGiftAndAikenTextFilesByWhatTheyHold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("counts");
+
+    QTest::newRow("GIFT export")
+        << u"题库.gift.txt"_s << u"::Q1::[plain]1KB等于多少字节？{=[plain]1024}\n"_s
+        << u"导入将加入 1 道题目（单选题 0 道，多选题 0 道，判断题 0 道，填空题 1 道），跳过重复 0 道。"_s;
+    QTest::newRow("Aiken")
+        << u"单选.txt"_s << u"属于输入设备的是\nA. 键盘\nB. 显示器\nANSWER: A\n"_s
+        << u"导入将加入 1 道题目（单选题 1 道，多选题 0 道，判断题 0 道，填空题 0 道），跳过重复 0 道。"_s;
+}
+
+void TestMaintenance::importKnowsGiftAndAikenTextFilesByWhatTheyHold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, counts);
+
+    startMaintenance();
+    signIn(1, u"Lehrer7"_s);
+    const QString path = QDir(m_folder->path()).filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+
+    FileDialog::queueAnswer(path);
+    editorAction(u"MnuImport"_s)->trigger();
+    QWidget* preview = shown(u"ImportPreview"_s);
+    QVERIFY(preview);
+    QCOMPARE(child<QLabel>(preview, u"ImportCounts"_s)->text(), counts);
+    click(preview, u"CmdCancel"_s);
+    QTRY_VERIFY(!shown(u"ImportPreview"_s));
 }
 
 void TestMaintenance::printedPaperGoesToTheChosenFile()

@@ -1,7 +1,11 @@
 #include "exchange/Codecs.h"
+#include "exchange/FormatSniffing.h"
 #include "exchange/QuestionRules.h"
 #include "tests/exchange/Described.h"
 
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -62,6 +66,10 @@ private Q_SLOTS:
     void aikenReading_data();
     void aikenReading();
     void aikenWritesSingleChoiceOnly();
+    void textFormatIsKnownByWhatTheTextHolds_data();
+    void textFormatIsKnownByWhatTheTextHolds();
+    void onlyTextFilesAreKnownByWhatTheyHold_data();
+    void onlyTextFilesAreKnownByWhatTheyHold();
 };
 
 void TestGiftAiken::giftReading_data()
@@ -293,6 +301,79 @@ void TestGiftAiken::aikenWritesSingleChoiceOnly()
     singles[1].Content = u"两行\n的题目"_s;
     singles[1].select[4].clear();
     compareReadBack(singles, aiken->read(written), false);
+}
+
+void TestGiftAiken::textFormatIsKnownByWhatTheTextHolds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("format");
+
+    QTest::newRow("GIFT answer block") << u"// 导出\n::Q1::[plain]1+1=? {=2 ~3}\n"_s << u"gift"_s;
+    QTest::newRow("GIFT answers over several lines")
+        << u"属于操作系统的有\n{\n  ~%50%Windows\n  ~%50%Linux\n}\n"_s << u"gift"_s;
+    QTest::newRow("GIFT true or false with feedback")
+        << u"1KB等于1000字节。{ f #错了}\n"_s << u"gift"_s;
+    QTest::newRow("GIFT that mentions ANSWER:") << u"ANSWER: 是哪个词？{=答案}\n"_s << u"gift"_s;
+    QTest::newRow("Aiken") << u"问题\nA. 甲\nB. 乙\nANSWER: B\n"_s << u"aiken"_s;
+    QTest::newRow("Aiken, lower case and a full-width colon")
+        << u"问题\nA) 甲\nB) 乙\n  answer ：A"_s << u"aiken"_s;
+    QTest::newRow("Word text") << u"一、单选题\n1. 计算机能直接执行的语言是（　）。\n"
+                                  "A. 汇编语言 B. 机器语言\n答案：B\n"_s
+                               << u"txt"_s;
+    QTest::newRow("Word text with braces of program code")
+        << u"四、填空题\n1. int a[]={1,2}; main(){ {printf(\"%d\", a[1]);} } 输出（　）。\n"
+           "答案：2\n2. 集合{T, F}有几个元素？\n答案：2\n"_s
+        << u"txt"_s;
+    QTest::newRow("an answer line that is not Aiken's")
+        << u"1. 题目\nANSWERS are below\n答案：A\n"_s << u"txt"_s;
+}
+
+void TestGiftAiken::textFormatIsKnownByWhatTheTextHolds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, format);
+
+    QCOMPARE(formatName(formatOfText(text)), format);
+}
+
+// Only a ".txt" file is looked into, as whatever text it was saved in; other names keep
+// the format their extension names.
+void TestGiftAiken::onlyTextFilesAreKnownByWhatTheyHold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("format"); // empty: none
+
+    const QString gift = u"::Q1:: 1+1=? {=2 ~3}\n"_s;
+    const QString aiken = u"问题\nA. 甲\nB. 乙\nANSWER: B\n"_s;
+    QStringEncoder gb18030("GB18030");
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("GIFT export") << u"题库.gift.txt"_s << gift.toUtf8() << u"gift"_s;
+    QTest::newRow("Aiken in GB18030")
+        << u"单选.TXT"_s << QByteArray(gb18030.encode(aiken)) << u"aiken"_s;
+    QTest::newRow("Aiken in UTF-16")
+        << u"单选.txt"_s << QByteArray(utf16.encode(aiken)) << u"aiken"_s;
+    QTest::newRow("not text") << u"图片.txt"_s << QByteArray("\x89PNG\0{=2}", 10) << u"txt"_s;
+    QTest::newRow("GIFT content named .csv") << u"题库.csv"_s << gift.toUtf8() << u"csv"_s;
+    QTest::newRow("Aiken content named .gift") << u"题库.gift"_s << aiken.toUtf8() << u"gift"_s;
+    QTest::newRow("no extension") << u"题库"_s << gift.toUtf8() << QString();
+}
+
+void TestGiftAiken::onlyTextFilesAreKnownByWhatTheyHold()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, format);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile file(folder.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    const auto known = formatOfFileToImport(file.fileName());
+    QCOMPARE(known ? formatName(*known) : QString(), format);
 }
 
 } // namespace korv
