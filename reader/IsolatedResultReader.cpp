@@ -131,4 +131,10 @@ QList<JournalOutcome> IsolatedResultReader::readJournals(const QStringList& path
     return exchange<JournalOutcome>(paths, QByteArray(kJournalRequest), &decodeJournalOutcome, {});
 }
 
+AttemptOutcome IsolatedResultReader::readAttempt(const QString& path)
+{
+    return exchange<AttemptOutcome>({path}, QByteArray(kAttemptRequest), &decodeAttemptOutcome, {})
+        .constFirst();
+}
+
 } // namespace korv

@@ -35,6 +35,8 @@ public:
                                      const std::function<void(qsizetype)>& done = {});
     // The same for journals.
     QList<JournalOutcome> readJournals(const QStringList& paths);
+    // The whole attempt a journal found in the folder holds, for the desk to take up.
+    AttemptOutcome readAttempt(const QString& path);
 
     // The reason given for a file the reader did not survive or did not finish in time.
     static QString failedReadText();

@@ -1,8 +1,8 @@
 // korvreader: reads result files and attempt journals for the programs in a process of
 // its own, so a forged file that crashes the database engine, loops or eats memory
 // costs only itself. stdin: the key as a pragma literal on the first line, then one
-// base64-encoded path a line, a journal's after "J "; stdout: one encoded outcome a
-// line, in the same order.
+// base64-encoded path a line, a journal's after "J " (its progress) or "A " (the whole
+// attempt); stdout: one encoded outcome a line, in the same order.
 // With --bank it reads the whole bank at the one path given instead, for a program
 // whose last start died opening it; the exit code says how that went.
 #include "reader/JournalReading.h"
@@ -52,6 +52,20 @@ int checkBank(const korv::DatabaseKey& key)
                : korv::kReaderBankTooSlow;
 }
 
+QByteArray answerFor(const std::string& request, const korv::DatabaseKey& key)
+{
+    const auto pathAfter = [&](const char* prefix) {
+        return pathFrom(request.substr(std::strlen(prefix)));
+    };
+    if (request.starts_with(korv::kJournalRequest))
+        return korv::encodeJournalOutcome(
+            korv::readUntrustedJournal(pathAfter(korv::kJournalRequest), key, kTimeLimitMs));
+    if (request.starts_with(korv::kAttemptRequest))
+        return korv::encodeAttemptOutcome(
+            korv::readUntrustedAttempt(pathAfter(korv::kAttemptRequest), key, kTimeLimitMs));
+    return korv::encodeOutcome(korv::readUntrustedResultFile(pathFrom(request), key, kTimeLimitMs));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -70,14 +84,7 @@ int main(int argc, char* argv[])
     std::fputc('\n', stdout);
     std::fflush(stdout);
     while (std::getline(std::cin, line)) {
-        const QByteArray answer =
-            (line.starts_with(korv::kJournalRequest)
-                 ? korv::encodeJournalOutcome(korv::readUntrustedJournal(
-                       pathFrom(line.substr(std::strlen(korv::kJournalRequest))), *key,
-                       kTimeLimitMs))
-                 : korv::encodeOutcome(
-                       korv::readUntrustedResultFile(pathFrom(line), *key, kTimeLimitMs))) +
-            '\n';
+        const QByteArray answer = answerFor(line, *key) + '\n';
         std::fwrite(answer.constData(), 1, static_cast<size_t>(answer.size()), stdout);
         std::fflush(stdout);
     }

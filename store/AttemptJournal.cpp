@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
@@ -23,7 +26,19 @@ constexpr qsizetype kLongestText = 4000;
 constexpr qsizetype kLongestField = 64;
 constexpr qsizetype kLongestOptionOrder = 5;
 
-const QString kRollbackEnding = u"-journal"_s;
+// The files the engine keeps beside a database: the rollback journal, the write-ahead
+// log and its index. Opened read-write, it applies the first two to the database.
+const std::array<QString, 3> kEngineFileEndings = {u"-journal"_s, u"-wal"_s, u"-shm"_s};
+
+// The columns of a journal's tables as desks have written them, the newest last.
+const QList<QStringList> kAttemptColumns = {
+    {u"number"_s, u"name"_s, u"chosenPaper"_s, u"paper"_s, u"singleCount"_s, u"multipleCount"_s,
+     u"trueFalseCount"_s, u"fillInCount"_s, u"currentQuestion"_s, u"usedMs"_s},
+    {u"number"_s, u"name"_s, u"chosenPaper"_s, u"paper"_s, u"singleCount"_s, u"multipleCount"_s,
+     u"trueFalseCount"_s, u"fillInCount"_s, u"currentQuestion"_s, u"usedMs"_s, u"answeredMs"_s}};
+const QList<QStringList> kSlotsColumns = {
+    {u"slot"_s, u"subjectid"_s, u"answer"_s, u"text"_s, u"mark"_s},
+    {u"slot"_s, u"subjectid"_s, u"answer"_s, u"text"_s, u"mark"_s, u"optionOrder"_s}};
 
 [[noreturn]] void throwNotAJournal(const QString& path, const QString& detail)
 {
@@ -101,6 +116,10 @@ AttemptJournal AttemptJournal::create(const QString& path, const DatabaseKey& ke
         QFile::remove(partial);
         throw;
     }
+    // Engine files without their database are nobody's, and the engine would apply
+    // them to this new journal the first time it opens it.
+    for (const QString& ending : kEngineFileEndings)
+        QFile::remove(path + ending);
     const MoveOutcome moved = moveWithoutReplacing(partial, path);
     if (moved != MoveOutcome::Moved) {
         QFile::remove(partial);
@@ -112,11 +131,22 @@ AttemptJournal AttemptJournal::create(const QString& path, const DatabaseKey& ke
     return open(path, key);
 }
 
+AttemptJournal AttemptJournal::continueFound(const QString& path, const DatabaseKey& key,
+                                             const AttemptRecord& record)
+{
+    const QString aside = setJournalAside(path);
+    try {
+        return create(path, key, record);
+    } catch (const StoreError&) {
+        moveWithoutReplacing(aside, path);
+        throw;
+    }
+}
+
 AttemptJournal AttemptJournal::open(const QString& path, const DatabaseKey& key)
 {
     AttemptJournal journal(Database::openEncrypted(path, key));
     journal.requireJournal();
-    journal.keepTimeOfLastAnswer();
     return journal;
 }
 
@@ -126,6 +156,7 @@ AttemptRecord AttemptJournal::readUntrusted(const QString& path, const DatabaseK
     AttemptJournal journal(Database::openUntrusted(path, key));
     journal.m_database.limitTime(timeLimitMs);
     journal.requireJournal();
+    journal.requireOnlyJournalTables();
     return journal.read();
 }
 
@@ -137,15 +168,19 @@ void AttemptJournal::requireJournal()
         throwNotAJournal(path(), u"no journal tables"_s);
 }
 
-void AttemptJournal::keepTimeOfLastAnswer()
+void AttemptJournal::requireOnlyJournalTables()
 {
-    if (m_database.columnNames("attempt").contains(u"answeredMs"_s))
-        return;
-    // Whatever the candidate did before this desk took the attempt up is not known.
-    Transaction change(m_database);
-    m_database.execute("ALTER TABLE attempt ADD COLUMN answeredMs INTEGER");
-    m_database.execute("UPDATE attempt SET answeredMs = usedMs");
-    change.commit();
+    // Rows of their own, and nothing beside them: no trigger, view, index or other
+    // table, so reading runs no code the file brings.
+    if (!m_database.hasOrdinaryTable("attempt") || !m_database.hasOrdinaryTable("slots"))
+        throwNotAJournal(path(), u"journal tables that are no ordinary tables"_s);
+    Statement others = m_database.prepare(
+        "SELECT 1 FROM sqlite_master WHERE type <> 'table' OR name NOT IN ('attempt', 'slots')");
+    if (others.step())
+        throwNotAJournal(path(), u"more in the schema than the journal tables"_s);
+    if (!kAttemptColumns.contains(m_database.columnNames("attempt")) ||
+        !kSlotsColumns.contains(m_database.columnNames("slots")))
+        throwNotAJournal(path(), u"columns of no journal"_s);
 }
 
 AttemptRecord AttemptJournal::read()
@@ -236,19 +271,27 @@ QString setJournalAside(const QString& path)
 {
     const QFileInfo info(path);
     const QDir dir = info.dir();
-    const QString rollback = path + kRollbackEnding;
+    const auto anyEngineFile = [](const QString& database) {
+        return std::ranges::any_of(kEngineFileEndings, [&](const QString& ending) {
+            return QFileInfo::exists(database + ending);
+        });
+    };
     for (int n = 1; n < 1000; ++n) {
         const QString aside = dir.filePath(setAsideJournalFileName(info.fileName(), n));
-        if (QFileInfo::exists(aside + kRollbackEnding))
+        if (anyEngineFile(aside))
             continue;
         const MoveOutcome moved = moveWithoutReplacing(path, aside);
         if (moved == MoveOutcome::TargetExists)
             continue;
         if (moved == MoveOutcome::Failed)
             break;
-        // A journal cut off mid-change is whole only with its rollback file.
-        if (QFileInfo::exists(rollback) &&
-            moveWithoutReplacing(rollback, aside + kRollbackEnding) != MoveOutcome::Moved)
+        // A journal cut off mid-change is whole only with its rollback file; whatever
+        // else lies beside it goes with it, so the next journal there never meets it.
+        const bool allMoved = std::ranges::all_of(kEngineFileEndings, [&](const QString& ending) {
+            return !QFileInfo::exists(path + ending) ||
+                   moveWithoutReplacing(path + ending, aside + ending) == MoveOutcome::Moved;
+        });
+        if (!allMoved)
             break;
         return aside;
     }
@@ -257,7 +300,8 @@ QString setJournalAside(const QString& path)
 
 bool removeJournal(const QString& path)
 {
-    QFile::remove(path + kRollbackEnding);
+    for (const QString& ending : kEngineFileEndings)
+        QFile::remove(path + ending);
     return QFile::remove(path) || !QFileInfo::exists(path);
 }
 

@@ -57,16 +57,25 @@ public:
     // file is never replaced (StoreError Kind::AlreadyExists).
     static AttemptJournal create(const QString& path, const DatabaseKey& key,
                                  const AttemptRecord& record);
-    // Opens an existing journal. Throws StoreError when the file is no journal of ours.
-    // A journal of an earlier desk gains the time of the last answer, set to the time
-    // used so far: taking the attempt up again counts as the candidate's last action.
+    // Goes on with the attempt of the journal found at `path` in a journal of this
+    // process's own: the found file is set aside (setJournalAside) and a new journal of
+    // `record`, as readUntrusted gave it, takes its place; the found file is never
+    // opened. When the new journal cannot be written, the found file is put back.
+    static AttemptJournal continueFound(const QString& path, const DatabaseKey& key,
+                                        const AttemptRecord& record);
+    // Opens a journal this process wrote, read-write. Throws StoreError when the file is
+    // no journal of ours. A journal found in the folder (even one a desk on this
+    // computer left before it went down) is read with readUntrusted instead: anyone may
+    // have written it, and the engine applies a rollback file or log beside it.
     static AttemptJournal open(const QString& path, const DatabaseKey& key);
 
     // Reads a journal that a desk may be writing at this very moment, or that anyone
     // may have put into the shared folder: read-only and immutable, so the desk is
     // never locked out or slowed, with queries stopped after `timeLimitMs`. Meant for
     // the reader process: the engine parses the file. Throws StoreError as read() does;
-    // a journal caught in the middle of a change may also fail to read.
+    // a journal caught in the middle of a change may also fail to read. Only a journal's
+    // own two ordinary tables with the columns desks write pass, so the file can bring
+    // no trigger, view or virtual table along.
     static AttemptRecord readUntrusted(const QString& path, const DatabaseKey& key,
                                        int timeLimitMs);
 
@@ -85,13 +94,14 @@ public:
 private:
     explicit AttemptJournal(Database database) : m_database(std::move(database)) {}
     void requireJournal();
-    void keepTimeOfLastAnswer();
+    void requireOnlyJournalTables();
 
     Database m_database;
 };
 
-// Renames the journal at `path` (with the engine's rollback file beside it, if any)
-// to the first free "….attempt.N" and returns the new path; never deletes it.
+// Renames the journal at `path` (with the engine's files beside it, if any) to the
+// first free "….attempt.N" and returns the new path; never deletes it. Whatever is at
+// `path` is renamed, be it a file, a folder or a link.
 // Throws StoreError when it cannot be renamed.
 QString setJournalAside(const QString& path);
 

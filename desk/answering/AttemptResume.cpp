@@ -99,6 +99,23 @@ QString resumeFailedText(const QString& cause)
     return u"无法继续考试：%1。\r请告诉监考老师。"_s.arg(cause);
 }
 
+QString notAJournalFileText(EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::Folder:
+        return u"这是一个文件夹，不是答题记录文件"_s;
+    case EntryKind::Link:
+        return u"这是一个快捷方式（链接），不是答题记录文件本身"_s;
+    default:
+        return u"这不是普通文件，不是答题记录"_s;
+    }
+}
+
+QString journalReadFailedText()
+{
+    return u"读取时出错，文件可能已损坏"_s;
+}
+
 QString journalSetAsideText(const QString& path, const QString& why, const QString& asidePath)
 {
     return u"你上次考试的答题记录“%1”不能继续使用：%2。\r\r这份记录已经另存为“%3”，"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/AttemptJournal.h"
+#include "store/ResultFolder.h"
 
 #include <QString>
 
@@ -35,6 +36,11 @@ QString resumeTitle();
 // The chosen attempt could not be restored from the bank or its journal; `cause` is
 // StoreError::cause().
 QString resumeFailedText(const QString& cause);
+
+// Why what is at a journal's name is no journal, as `why` for journalSetAsideText.
+QString notAJournalFileText(EntryKind kind);
+// Why a journal the reader process did not get through cannot go on.
+QString journalReadFailedText();
 
 // The journal at `path` cannot go on because of `why`; it is kept as `asidePath`.
 QString journalSetAsideText(const QString& path, const QString& why, const QString& asidePath);

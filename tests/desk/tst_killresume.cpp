@@ -430,9 +430,11 @@ void TestKillResume::killedAttemptsResumeOnAnyDesk()
     QCOMPARE((std::array<int, 4>{result.单选题, result.多选题, result.是非题, result.填空题}),
              points);
     QCOMPARE(result.总分, points[0] + points[1] + points[2] + points[3]);
-    // Nothing half-written or left over: the result file alone.
+    // Nothing half-written or left over: the result file, and the journal each resuming
+    // desk found and set aside for one of its own.
     QCOMPARE(QDir(results()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{kNumber + kName + u".mdb"_s});
+             (QStringList{kNumber + kName + u".attempt.1"_s, kNumber + kName + u".attempt.2"_s,
+                          kNumber + kName + u".mdb"_s}));
     QVERIFY(!QDir(m_folder->filePath(u"elsewhere"_s)).exists());
 }
 
