@@ -13,8 +13,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
@@ -71,6 +73,9 @@ private Q_SLOTS:
     void declinedJournalIsSetAside();
     void journalThatCannotGoOn_data();
     void journalThatCannotGoOn();
+    void handedInAttemptIsNotContinued_data();
+    void handedInAttemptIsNotContinued();
+    void somethingAtTheJournalsNameIsSetAside();
     void windowSystemCannotCloseAnExamWindow();
     void resultFolderIsCheckedAtSignIn();
     void resultFolderComesFromTheBank_data();
@@ -385,6 +390,59 @@ void TestResume::journalThatCannotGoOn()
     // Kept for the teacher, untouched; the candidate starts afresh.
     QCOMPARE(fileBytes(journalPath() + u".1"_s), kept);
     QCOMPARE(shownWindows(), QStringList{u"Frm_Index"_s});
+}
+
+void TestResume::handedInAttemptIsNotContinued_data()
+{
+    QTest::addColumn<bool>("retakeAllowed");
+    QTest::newRow("retake allowed") << true;
+    QTest::newRow("no retake") << false;
+}
+
+void TestResume::handedInAttemptIsNotContinued()
+{
+    // A desk went down after its result was in place and before it deleted the journal.
+    QFETCH(bool, retakeAllowed);
+    QVERIFY(QDir().mkpath(results()));
+    AttemptRecord record{u"2026001"_s, u"张三"_s, 0, u"第1套试卷"_s, {2, 1, 1, 1}, 1, 0, {}};
+    for (const QString& id : {u"10001"_s, u"10002"_s, u"20001"_s, u"30001"_s, u"40001"_s})
+        record.slots.append({id, 0, QString(), u"   "_s, QString()});
+    {
+        AttemptJournal::create(journalPath(), suiteKey(), record);
+    }
+    const QByteArray kept = fileBytes(journalPath());
+    const QDateTime journalWritten = QFileInfo(journalPath()).lastModified();
+    QFile result(QDir(results()).filePath(u"2026001张三.mdb"_s));
+    QVERIFY(result.open(QIODevice::WriteOnly));
+    result.write("x");
+    QVERIFY(result.setFileTime(journalWritten.addSecs(1), QFileDevice::FileModificationTime));
+    result.close();
+    BankContent bank = deskBank(true, {20, 10, 10, 10}, {2, 1, 1, 1});
+    bank.settings.YxCk = retakeAllowed;
+    startDesk(bank);
+
+    signIn({retakeAllowed ? QMessageBox::Yes : QMessageBox::Ok});
+    QCOMPARE(lastMessage().title, u"重新考试"_s);
+    QVERIFY2(lastMessage().text.contains(u"已经交卷"_s), qPrintable(lastMessage().text));
+    QCOMPARE(fileBytes(journalPath() + u".1"_s), kept);
+    QVERIFY(!QFile::exists(journalPath()));
+    QCOMPARE(shownWindows(), QStringList{retakeAllowed ? u"Frm_Index"_s : u"Frm_Start"_s});
+}
+
+void TestResume::somethingAtTheJournalsNameIsSetAside()
+{
+    // Put there after the sign-in looked: the attempt still gets a journal.
+    startDesk();
+    signIn();
+    choosePaper(0);
+    QVERIFY(QFile::link(m_folder->filePath(u"nowhere"_s), journalPath()));
+    type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
+    click(shown(u"Frm_mima"_s), u"Command1"_s);
+    click(shown(u"Frm_Exam"_s), u"CmdBasic"_s);
+    QVERIFY(shown(u"Frm_Basic"_s));
+    QCOMPARE(MessageBox::shown().size(), 2); // sign-in and paper confirmation only
+    QCOMPARE(journal().paper, u"第1套试卷"_s);
+    QVERIFY(QFileInfo(journalPath() + u".1"_s).isSymLink());
 }
 
 void TestResume::windowSystemCannotCloseAnExamWindow()
