@@ -12,7 +12,6 @@
 #include "ui/MessageBox.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
