@@ -9,9 +9,13 @@
 #include "reader/IsolatedResultReader.h"
 #include "store/ResultFolder.h"
 #include "store/StoreError.h"
+#include "ui/Clock.h"
 #include "ui/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QSysInfo>
+#include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -85,6 +89,12 @@ void Desk::offerResume(const QString& path)
     if (problem)
         return setJournalAsideAndStartAnew(path, *problem);
     AttemptRecord record = std::get<AttemptRecord>(std::move(outcome));
+    if (const std::optional<QString> busy =
+            heldElsewhereText(record, m_clock.now(), m_settings.monitorSilentSeconds(),
+                              QSysInfo::machineHostName())) {
+        MessageBox::show(m_window, *busy, resumeTitle(), QMessageBox::Warning);
+        return;
+    }
     // "No" starts the attempt anew, so a stray Escape or Alt+F4 must not give it.
     if (MessageBox::show(m_window, resumeQuestionText(record), resumeTitle(), QMessageBox::Question,
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
@@ -129,8 +139,9 @@ void Desk::setJournalAsideAndStartAnew(const QString& path, const QString& why)
 
 void Desk::resumeAttempt()
 {
-    const AttemptRecord record = std::move(*m_resume);
+    AttemptRecord record = std::move(*m_resume);
     m_resume.reset();
+    record.holder = newHolder();
     try {
         restoreAttempt(record, *m_bank, m_state);
         m_journal = AttemptJournal::continueFound(m_resumePath, m_key.get(), record);
@@ -155,7 +166,8 @@ void Desk::resumeAttempt()
 void Desk::beginJournal()
 {
     const QString path = journalPath();
-    const AttemptRecord record = attemptRecordFor(m_state, m_state.paperName);
+    AttemptRecord record = attemptRecordFor(m_state, m_state.paperName);
+    record.holder = newHolder();
     try {
         try {
             m_journal = AttemptJournal::create(path, m_key.get(), record);
@@ -192,12 +204,32 @@ void Desk::writeJournal(const std::function<void(AttemptJournal&)>& change)
 {
     if (!m_journal)
         return;
+    if (m_journal->takenOver())
+        return stopAsTakenOver();
     try {
         change(*m_journal);
         m_journalWarned = false;
     } catch (const StoreError& error) {
         warnJournalFailed(error.cause());
     }
+}
+
+JournalHolder Desk::newHolder() const
+{
+    return JournalHolder{QSysInfo::machineHostName(), QCoreApplication::applicationPid(),
+                         QUuid::createUuid().toString(QUuid::WithoutBraces),
+                         m_clock.now().toMSecsSinceEpoch()};
+}
+
+void Desk::stopAsTakenOver()
+{
+    // The file is the other desk's now: not one more write, and no result from here.
+    m_journalTimer.stop();
+    m_handInTimer.stop();
+    m_journal.reset();
+    MessageBox::show(m_questions && m_questions->isVisible() ? m_questions.get() : m_window.get(),
+                     takenOverText(), resumeTitle(), QMessageBox::Warning);
+    Q_EMIT finished();
 }
 
 void Desk::warnJournalFailed(const QString& cause)

@@ -118,6 +118,10 @@ private:
     void recordQuestion(int questionNumber);
     void writeJournal(const std::function<void(AttemptJournal&)>& change);
     void warnJournalFailed(const QString& cause);
+    // This desk as the holder of a journal it writes from now on.
+    JournalHolder newHolder() const;
+    // Another desk has taken the attempt over: this one stops without a result.
+    void stopAsTakenOver();
     void finishJournal();
 
     void beginMaintenance();

@@ -16,12 +16,12 @@ namespace {
 constexpr char kProgress = 'J';
 constexpr char kAttempt = 'A';
 constexpr char kUnreadable = 'S';
-// Stands for a time the journal does not hold.
+// Stands for a time, or a holder, the journal does not hold.
 constexpr char kNoTime[] = "-";
 // A desk's change takes a few milliseconds; this is well past one.
 constexpr int kRetryPauseMs = 50;
 // An attempt's line: its own fields, then those of each slot.
-constexpr qsizetype kAttemptFields = 12;
+constexpr qsizetype kAttemptFields = 16;
 constexpr qsizetype kSlotFields = 5;
 
 AttemptOutcome readOnce(const QString& path, const DatabaseKey& key, int timeLimitMs)
@@ -76,6 +76,11 @@ QByteArray encodeAttemptOutcome(const AttemptOutcome& outcome)
         fields << QByteArray::number(count);
     fields << QByteArray::number(r.currentQuestion) << QByteArray::number(r.usedMs)
            << (r.answeredMs ? QByteArray::number(*r.answeredMs) : QByteArray(kNoTime));
+    if (r.holder)
+        fields << encodedField(r.holder->computer) << QByteArray::number(r.holder->process)
+               << encodedField(r.holder->token) << QByteArray::number(r.holder->heartbeatMs);
+    else
+        fields << kNoTime << kNoTime << kNoTime << kNoTime;
     for (const JournalSlot& slot : r.slots)
         fields << encodedField(slot.subjectid) << QByteArray::number(slot.answer)
                << encodedField(slot.text) << encodedField(slot.mark)
@@ -121,6 +126,15 @@ std::optional<AttemptOutcome> decodeAttemptOutcome(const QByteArray& line)
         record.answeredMs = decodedNumber(fields[11]);
         if (!record.answeredMs)
             return std::nullopt;
+    }
+    if (fields[15] != kNoTime) {
+        const auto computer = decodedField(fields[12]);
+        const auto process = decodedNumber(fields[13]);
+        const auto token = decodedField(fields[14]);
+        const auto heartbeat = decodedNumber(fields[15]);
+        if (!computer || !process || !token || !heartbeat)
+            return std::nullopt;
+        record.holder = JournalHolder{*computer, *process, *token, *heartbeat};
     }
     for (qsizetype first = kAttemptFields; first < fields.size(); first += kSlotFields) {
         std::optional<JournalSlot> slot = decodeSlot(fields, first);

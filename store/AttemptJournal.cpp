@@ -35,7 +35,10 @@ const QList<QStringList> kAttemptColumns = {
     {u"number"_s, u"name"_s, u"chosenPaper"_s, u"paper"_s, u"singleCount"_s, u"multipleCount"_s,
      u"trueFalseCount"_s, u"fillInCount"_s, u"currentQuestion"_s, u"usedMs"_s},
     {u"number"_s, u"name"_s, u"chosenPaper"_s, u"paper"_s, u"singleCount"_s, u"multipleCount"_s,
-     u"trueFalseCount"_s, u"fillInCount"_s, u"currentQuestion"_s, u"usedMs"_s, u"answeredMs"_s}};
+     u"trueFalseCount"_s, u"fillInCount"_s, u"currentQuestion"_s, u"usedMs"_s, u"answeredMs"_s},
+    {u"number"_s, u"name"_s, u"chosenPaper"_s, u"paper"_s, u"singleCount"_s, u"multipleCount"_s,
+     u"trueFalseCount"_s, u"fillInCount"_s, u"currentQuestion"_s, u"usedMs"_s, u"answeredMs"_s,
+     u"computer"_s, u"process"_s, u"token"_s, u"heartbeatMs"_s}};
 const QList<QStringList> kSlotsColumns = {
     {u"slot"_s, u"subjectid"_s, u"answer"_s, u"text"_s, u"mark"_s},
     {u"slot"_s, u"subjectid"_s, u"answer"_s, u"text"_s, u"mark"_s, u"optionOrder"_s}};
@@ -51,7 +54,8 @@ void createTables(Database& database)
     database.execute("CREATE TABLE attempt(number TEXT, name TEXT, chosenPaper INTEGER, "
                      "paper TEXT, singleCount INTEGER, multipleCount INTEGER, "
                      "trueFalseCount INTEGER, fillInCount INTEGER, currentQuestion INTEGER, "
-                     "usedMs INTEGER, answeredMs INTEGER)");
+                     "usedMs INTEGER, answeredMs INTEGER, computer TEXT, process INTEGER, "
+                     "token TEXT, heartbeatMs INTEGER)");
     database.execute("CREATE TABLE slots(slot INTEGER PRIMARY KEY, subjectid TEXT, "
                      "answer INTEGER, text TEXT, mark TEXT, optionOrder TEXT)");
 }
@@ -60,14 +64,18 @@ void writeRecord(Database& database, const AttemptRecord& record)
 {
     Transaction change(database);
     createTables(database);
-    Statement attempt =
-        database.prepare("INSERT INTO attempt VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement attempt = database.prepare(
+        "INSERT INTO attempt VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     attempt.bind(1, record.number).bind(2, record.name).bind(3, record.chosenPaper);
     attempt.bind(4, record.paper);
     for (int t = 0; t < 4; ++t)
         attempt.bind(5 + t, record.perType[t]);
     attempt.bind(9, record.currentQuestion).bind(10, record.usedMs);
     attempt.bind(11, record.answeredMs.value_or(record.usedMs));
+    if (record.holder) {
+        attempt.bind(12, record.holder->computer).bind(13, record.holder->process);
+        attempt.bind(14, record.holder->token).bind(15, record.holder->heartbeatMs);
+    }
     attempt.run();
     Statement slot = database.prepare("INSERT INTO slots VALUES (?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < record.slots.size(); ++i) {
@@ -216,6 +224,20 @@ AttemptRecord AttemptJournal::read()
             record.answeredMs = boundedInteger(answered, 0, 0, kDayMs, file);
     }
 
+    // Journals of desks from before they named their desk have no holder.
+    if (m_database.columnNames("attempt").contains(u"token"_s)) {
+        Statement holder =
+            m_database.prepare("SELECT computer, process, token, heartbeatMs FROM attempt LIMIT 1");
+        if (holder.step() && !holder.isNull(2)) {
+            // Far beyond any date a desk runs at.
+            constexpr std::int64_t kYear3000Ms = 32'503'680'000'000;
+            record.holder = JournalHolder{boundedText(holder, 0, kLongestField, file),
+                                          boundedInteger(holder, 1, 0, INT64_MAX, file),
+                                          boundedText(holder, 2, kLongestField, file),
+                                          boundedInteger(holder, 3, 0, kYear3000Ms, file)};
+        }
+    }
+
     // Journals of desks from before option shuffling have no orders: the bank's, then.
     const bool withOrders = m_database.columnNames("slots").contains(u"optionOrder"_s);
     Statement slots = m_database.prepare(
@@ -265,6 +287,18 @@ void AttemptJournal::recordTimeUsed(std::int64_t usedMs)
 {
     Statement update = m_database.prepare("UPDATE attempt SET usedMs = ?");
     update.bind(1, usedMs).run();
+}
+
+void AttemptJournal::recordHeartbeat(std::int64_t usedMs, std::int64_t heartbeatMs)
+{
+    Statement update = m_database.prepare("UPDATE attempt SET usedMs = ?, heartbeatMs = ?");
+    update.bind(1, usedMs).bind(2, heartbeatMs).run();
+}
+
+bool AttemptJournal::takenOver()
+{
+    // Moved with no file in its place is a folder gone away, not another desk.
+    return m_database.fileMoved() && entryKindOf(path()) == EntryKind::File;
 }
 
 QString setJournalAside(const QString& path)

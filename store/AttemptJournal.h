@@ -28,6 +28,17 @@ struct JournalSlot
     bool operator==(const JournalSlot&) const = default;
 };
 
+// The desk that writes a journal, and when it last said it still does.
+struct JournalHolder
+{
+    QString computer;
+    std::int64_t process = 0;
+    QString token;                // drawn by the desk for this journal
+    std::int64_t heartbeatMs = 0; // milliseconds since 1970, UTC
+
+    bool operator==(const JournalHolder&) const = default;
+};
+
 // A running attempt as its journal keeps it.
 struct AttemptRecord
 {
@@ -43,6 +54,8 @@ struct AttemptRecord
     // attempt's start (a new journal takes usedMs when the record has none). A journal of
     // a desk from before this was kept has none until a desk opens it again.
     std::optional<std::int64_t> answeredMs{};
+    // Nothing in a journal of a desk from before journals named their desk.
+    std::optional<JournalHolder> holder{};
 
     bool operator==(const AttemptRecord&) const = default;
 };
@@ -90,6 +103,11 @@ public:
                       std::int64_t usedMs);
     void recordQuestion(int currentQuestion, std::int64_t usedMs);
     void recordTimeUsed(std::int64_t usedMs);
+    // The holder's sign of life, with the time used.
+    void recordHeartbeat(std::int64_t usedMs, std::int64_t heartbeatMs);
+    // Another desk has taken the attempt over: a file at path() that is no longer the
+    // one this journal writes. Never true where the system cannot tell.
+    bool takenOver();
 
 private:
     explicit AttemptJournal(Database database) : m_database(std::move(database)) {}

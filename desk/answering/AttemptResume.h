@@ -3,6 +3,7 @@
 #include "store/AttemptJournal.h"
 #include "store/ResultFolder.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -29,6 +30,15 @@ std::optional<QString> resumeProblem(const AttemptRecord& record, const QString&
 // marks and current question, the chosen paper and the time-limit text. Call only
 // when resumeProblem allows it. Throws StoreError when the bank cannot be read.
 void restoreAttempt(const AttemptRecord& record, QuestionBank& bank, DeskState& state);
+
+// Why the attempt cannot be taken up now: a desk on another computer (`holder`, not
+// `thisComputer`) said it was writing the journal less than `silentSeconds` before
+// `now`. Nothing when it may be taken up: no holder named, this computer's (only one
+// desk runs on a computer, so the holder is gone), or silent long enough.
+std::optional<QString> heldElsewhereText(const AttemptRecord& record, const QDateTime& now,
+                                         int silentSeconds, const QString& thisComputer);
+// Told by a desk whose journal another desk has taken over.
+QString takenOverText();
 
 // The question that offers to continue, under the title resumeTitle().
 QString resumeQuestionText(const AttemptRecord& record);

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -76,6 +77,9 @@ private Q_SLOTS:
     void handedInAttemptIsNotContinued_data();
     void handedInAttemptIsNotContinued();
     void somethingAtTheJournalsNameIsSetAside();
+    void journalHeldByAnotherDesk_data();
+    void journalHeldByAnotherDesk();
+    void deskWhoseAttemptIsTakenOverStops();
     void windowSystemCannotCloseAnExamWindow();
     void resultFolderIsCheckedAtSignIn();
     void resultFolderComesFromTheBank_data();
@@ -153,6 +157,9 @@ void TestResume::answersReachTheJournalAsGiven()
     QCOMPARE(record.paper, u"第1套试卷"_s);
     QCOMPARE(record.perType, (std::array<int, 4>{2, 1, 1, 1}));
     QCOMPARE(record.slots.first().subjectid, u"10001"_s);
+    // Named as this computer's, so no other desk takes the attempt up while it runs.
+    QVERIFY(record.holder);
+    QCOMPARE(record.holder->computer, QSysInfo::machineHostName());
 
     // A click is on disk before the candidate moves on.
     m_clock->advance(65);
@@ -443,6 +450,79 @@ void TestResume::somethingAtTheJournalsNameIsSetAside()
     QCOMPARE(MessageBox::shown().size(), 2); // sign-in and paper confirmation only
     QCOMPARE(journal().paper, u"第1套试卷"_s);
     QVERIFY(QFileInfo(journalPath() + u".1"_s).isSymLink());
+}
+
+void TestResume::journalHeldByAnotherDesk_data()
+{
+    // The holder's computer, how long ago it last said it was writing, and the minutes
+    // the candidate is told to wait; -1: the attempt is offered to continue.
+    QTest::addColumn<QString>("computer");
+    QTest::addColumn<int>("silentFor");
+    QTest::addColumn<int>("minutes");
+    QTest::newRow("another computer, just now") << u"PC-07"_s << 10 << 3;
+    QTest::newRow("another computer, nearly silent") << u"PC-07"_s << 179 << 1;
+    QTest::newRow("another computer, gone silent") << u"PC-07"_s << 181 << -1;
+    QTest::newRow("this computer, just now") << QSysInfo::machineHostName() << 10 << -1;
+    QTest::newRow("a desk that named none") << QString() << 0 << -1;
+}
+
+void TestResume::journalHeldByAnotherDesk()
+{
+    QFETCH(QString, computer);
+    QFETCH(int, silentFor);
+    QFETCH(int, minutes);
+    QVERIFY(QDir().mkpath(results()));
+    AttemptRecord record{u"2026001"_s, u"张三"_s, 0, u"第1套试卷"_s, {2, 1, 1, 1}, 1, 0, {}};
+    for (const QString& id : {u"10001"_s, u"10002"_s, u"20001"_s, u"30001"_s, u"40001"_s})
+        record.slots.append({id, 0, QString(), u"   "_s, QString()});
+    const QDateTime heartbeat = m_clock->now().addSecs(-silentFor);
+    if (!computer.isEmpty())
+        record.holder = JournalHolder{computer, 4242, u"token"_s, heartbeat.toMSecsSinceEpoch()};
+    {
+        AttemptJournal::create(journalPath(), suiteKey(), record);
+    }
+    startDesk();
+    MessageBox::clearShown();
+    if (minutes < 0) {
+        signIn({QMessageBox::No});
+        QCOMPARE(MessageBox::shown().value(1).title, u"继续考试"_s);
+        QCOMPARE(MessageBox::shown().value(1).icon, QMessageBox::Question);
+        return;
+    }
+    signIn({QMessageBox::Ok});
+    QCOMPARE(lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(lastMessage().text,
+             u"该考生正在另一台电脑上考试（计算机：PC-07，最后操作：%1）。如果那台电脑已经关机，"
+             "请在 %2 分钟后再登录，或请老师处理。"_s.arg(heartbeat.toString(u"HH:mm:ss"_s))
+                 .arg(minutes));
+    // Nothing is set aside or started: the other desk goes on.
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
+    QVERIFY(!QFile::exists(journalPath() + u".1"_s));
+    QCOMPARE(journal().holder, record.holder);
+}
+
+void TestResume::deskWhoseAttemptIsTakenOverStops()
+{
+    startDesk();
+    QWidget* questions = beginAttempt();
+    QVERIFY(questions);
+    click(questions, u"OptA_1"_s);
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+    // Another desk takes the attempt up after this one fell silent.
+    AttemptRecord found = AttemptJournal::readUntrusted(journalPath(), suiteKey(), 2000);
+    found.holder = JournalHolder{u"PC-07"_s, 4242, u"other"_s, m_clock->now().toMSecsSinceEpoch()};
+    {
+        AttemptJournal::continueFound(journalPath(), suiteKey(), found);
+    }
+
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(questions, u"CmdNext"_s);
+    click(questions, u"OptA_0"_s);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(lastMessage().text, u"本次考试已在另一台电脑上继续，此电脑上的作答已停止。"_s);
+    // The other desk's journal as it took it up; no result from this desk.
+    QCOMPARE(journal(), found);
+    QCOMPARE(QDir(results()).entryList({u"*.mdb*"_s}, QDir::Files), QStringList());
 }
 
 void TestResume::windowSystemCannotCloseAnExamWindow()

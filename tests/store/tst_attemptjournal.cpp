@@ -53,6 +53,8 @@ private Q_SLOTS:
     void setAsideNeverDeletes();
     void newJournalNeverMeetsEngineFilesLeftAtItsName();
     void continuedJournalIsOurOwn();
+    void holderAndHeartbeatAreKept();
+    void takingOverIsNoticed();
     void abandonedPartFilesAreRemoved();
     void namesInTheResultFolder_data();
     void namesInTheResultFolder();
@@ -333,6 +335,34 @@ void TestAttemptJournal::continuedJournalIsOurOwn()
     continued.recordAnswer(4, 0, u"巴黎"_s, u"   "_s, 2000);
     QCOMPARE(AttemptJournal::readUntrusted(path(), key(), 2000).slots[4].text, u"巴黎"_s);
     QCOMPARE(AttemptJournal::readUntrusted(path() + u".1"_s, key(), 2000), record);
+}
+
+void TestAttemptJournal::holderAndHeartbeatAreKept()
+{
+    AttemptRecord record = sampleRecord();
+    record.holder = JournalHolder{u"PC-07"_s, 4242, u"token"_s, 1'772'700'000'000};
+    AttemptJournal journal = AttemptJournal::create(path(), key(), record);
+    journal.recordHeartbeat(9000, 1'772'700'005'000);
+    record.usedMs = 9000;
+    record.answeredMs = 0;
+    record.holder->heartbeatMs = 1'772'700'005'000;
+    QCOMPARE(AttemptJournal::readUntrusted(path(), key(), 2000), record);
+}
+
+void TestAttemptJournal::takingOverIsNoticed()
+{
+    AttemptJournal mine = AttemptJournal::create(path(), key(), sampleRecord());
+    QVERIFY(!mine.takenOver());
+    // The folder gone away is not another desk.
+    const QString folder = m_folder->path();
+    QVERIFY(QDir().rename(folder, folder + u"-away"_s));
+    QVERIFY(!mine.takenOver());
+    QVERIFY(QDir().rename(folder + u"-away"_s, folder));
+    QVERIFY(!mine.takenOver());
+    {
+        AttemptJournal::continueFound(path(), key(), sampleRecord());
+    }
+    QVERIFY(mine.takenOver());
 }
 
 void TestAttemptJournal::abandonedPartFilesAreRemoved()
