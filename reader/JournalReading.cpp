@@ -157,7 +157,8 @@ JournalOutcome readUntrustedJournal(const QString& path, const DatabaseKey& key,
                            answeredCount(record),
                            int(record.slots.size()),
                            record.usedMs,
-                           record.answeredMs};
+                           record.answeredMs,
+                           record.holder ? record.holder->computer : QString()};
 }
 
 QByteArray encodeJournalOutcome(const JournalOutcome& outcome)
@@ -169,7 +170,8 @@ QByteArray encodeJournalOutcome(const JournalOutcome& outcome)
         QByteArray(1, kProgress),       encodedField(p.number),
         encodedField(p.name),           encodedField(p.paper),
         QByteArray::number(p.answered), QByteArray::number(p.total),
-        QByteArray::number(p.usedMs),   p.answeredMs ? QByteArray::number(*p.answeredMs) : kNoTime}
+        QByteArray::number(p.usedMs),   p.answeredMs ? QByteArray::number(*p.answeredMs) : kNoTime,
+        encodedField(p.computer)}
         .join(' ');
 }
 std::optional<JournalOutcome> decodeJournalOutcome(const QByteArray& line)
@@ -180,11 +182,12 @@ std::optional<JournalOutcome> decodeJournalOutcome(const QByteArray& line)
             return JournalOutcome(*problem);
         return std::nullopt;
     }
-    if (fields.size() != 8 || fields[0] != QByteArray(1, kProgress))
+    if (fields.size() != 9 || fields[0] != QByteArray(1, kProgress))
         return std::nullopt;
     const auto number = decodedField(fields[1]);
     const auto name = decodedField(fields[2]);
     const auto paper = decodedField(fields[3]);
+    const auto computer = decodedField(fields[8]);
     bool answeredOk = false;
     bool totalOk = false;
     bool usedOk = false;
@@ -198,10 +201,10 @@ std::optional<JournalOutcome> decodeJournalOutcome(const QByteArray& line)
         if (!answeredAtOk)
             return std::nullopt;
     }
-    if (!number || !name || !paper || !answeredOk || !totalOk || !usedOk)
+    if (!number || !name || !paper || !computer || !answeredOk || !totalOk || !usedOk)
         return std::nullopt;
     return JournalOutcome(
-        JournalProgress{*number, *name, *paper, answered, total, used, answeredAt});
+        JournalProgress{*number, *name, *paper, answered, total, used, answeredAt, *computer});
 }
 
 } // namespace korv

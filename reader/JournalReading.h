@@ -24,6 +24,8 @@ struct JournalProgress
     std::int64_t usedMs = 0;
     // Time used at the last answer or mark; nothing in a journal of an earlier desk.
     std::optional<std::int64_t> answeredMs{};
+    // The computer of the desk that writes it; empty for a desk that named none.
+    QString computer{};
 
     bool operator==(const JournalProgress&) const = default;
 };
