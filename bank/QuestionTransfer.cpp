@@ -7,6 +7,7 @@
 #include "exchange/QuestionImport.h"
 #include "exchange/QuestionRows.h"
 #include "exchange/QuestionRules.h"
+#include "reader/IsolatedResultReader.h"
 #include "store/BankSchema.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
@@ -100,7 +101,7 @@ int importQuestions(const QStringList& arguments, const DatabaseKey& key, QTextS
     if (!format)
         return kMisused;
 
-    const QuestionFileReading reading = readQuestionFile(file, *format);
+    const QuestionFileReading reading = IsolatedResultReader::readQuestionFile(file, *format);
     for (const RowRefusal& refusal : reading.refusals)
         err << refusalLine(file, refusal) << '\n';
     try {

@@ -14,6 +14,7 @@
 #include "store/StoreError.h"
 #include "ui/Clock.h"
 #include "ui/MessageBox.h"
+#include "ui/Placement.h"
 
 #include <QDir>
 
@@ -217,7 +218,7 @@ void Desk::enterQuestions()
     if (m_state.paperSettings.LxKs && !m_journal)
         beginJournal();
     m_handInTimer.start();
-    m_questions->show();
+    showInFront(m_questions);
     control()->hide();
 }
 
@@ -235,10 +236,11 @@ void Desk::showAnswerSheet()
     connect(m_answerSheet, &Frm_Answer::questionChosen, this,
             [this](int questionNumber, bool showKey) {
                 m_questions->returnToQuestion(questionNumber, showKey);
+                showInFront(m_questions);
                 closeAnswerSheet();
             });
     connect(m_answerSheet, &Frm_Answer::backToControl, this, [this](bool showKey) {
-        control()->show();
+        showInFront(control());
         m_questions->setKeyVisible(showKey);
         closeAnswerSheet();
     });
@@ -258,7 +260,7 @@ void Desk::startPracticalTask(PracticalTaskKind kind)
         m_task = new PracticalTask(this);
         connect(m_task, &PracticalTask::ended, this, [this] {
             if (control())
-                control()->show();
+                showInFront(control());
         });
     }
     if (!m_task->start(command)) {
@@ -311,6 +313,7 @@ void Desk::handIn(const QString& notice)
             storeResult(folder, resultRecordFor(m_state, m_clock.now()),
                         answerRows(m_state.candidatePaper, m_state.paperSettings), m_key.get());
         finishJournal();
+        m_attemptClock.stop();
         // Said before the desk goes, so no candidate leaves unsure the result is kept.
         const QString confirmation =
             storedResultText(m_state.candidateNumber, m_state.candidateName, stored);

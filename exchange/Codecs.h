@@ -12,7 +12,9 @@ namespace korv {
 std::unique_ptr<QuestionFileCodec> codecFor(QuestionFileFormat format);
 
 // The questions of the file at `path`, read as `format`. A file that cannot be opened,
-// is empty or is too large to be a question file is refused as a whole.
+// is empty or is too large to be a question file is refused as a whole. Meant to run in
+// the reader process only: a format's library parses the file, and a damaged one can
+// crash it.
 QuestionFileReading readQuestionFile(const QString& path, QuestionFileFormat format);
 // Puts `bytes` at `path` whole or not at all; the reason when it could not.
 std::optional<QString> writeFile(const QString& path, const QByteArray& bytes);

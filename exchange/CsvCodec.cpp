@@ -2,6 +2,7 @@
 #include "CsvFile.h"
 #include "QuestionRows.h"
 #include "TextDecoding.h"
+#include "sheet/CsvWriting.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,6 +27,14 @@ protected:
         CsvTable table = csvRows(*text);
         if (!table.failure.isEmpty())
             return refusedFile(table.failure);
+        // Our own export guards cells that look like formulas. A ' before a formula's
+        // first character is taken for that guard wherever it is: Excel keeps no such
+        // apostrophe when it saves a CSV, so a teacher's file holds one only when a guarding
+        // export wrote it, and the guard is written for every cell it could be mistaken in.
+        for (TableRow& row : table.rows) {
+            for (QString& cell : row.cells)
+                cell = unguardedCell(cell);
+        }
         return questionsFromRows(table.rows);
     }
 

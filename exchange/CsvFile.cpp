@@ -108,29 +108,4 @@ CsvTable csvRows(QStringView text)
     return table;
 }
 
-QByteArray csvFile(const QList<QStringList>& rows)
-{
-    QString text;
-    for (const QStringList& row : rows) {
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            if (i > 0)
-                text.append(u',');
-            const QString& cell = row[i];
-            const bool quote = cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') ||
-                               cell.contains(u'\r');
-            if (quote) {
-                QString doubled = cell;
-                doubled.replace(u"\""_s, u"\"\""_s);
-                text.append(u'"' + doubled + u'"');
-            } else {
-                text.append(cell);
-            }
-        }
-        text.append(u"\r\n"_s);
-    }
-    QByteArray file("\xEF\xBB\xBF");
-    file.append(text.toUtf8());
-    return file;
-}
-
 } // namespace korv

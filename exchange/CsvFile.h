@@ -2,7 +2,6 @@
 
 #include "exchange/QuestionRows.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,9 +23,5 @@ struct CsvTable
 // closing quote is kept, as Excel keeps it. A quote left open to the end of the text, or
 // more cells than a question table could need, is a failure.
 CsvTable csvRows(QStringView text);
-
-// The rows as a CSV file Excel opens as it is: UTF-8 with a byte-order mark, CRLF after
-// every record, a field quoted only when it holds a comma, a quote or a line break.
-QByteArray csvFile(const QList<QStringList>& rows);
 
 } // namespace korv

@@ -42,6 +42,21 @@ int usedOptionCount(const std::array<QString, 5>& options)
     return used;
 }
 
+QuestionField optionField(int option)
+{
+    return static_cast<QuestionField>(static_cast<int>(QuestionField::SelectA) + option);
+}
+
+// Refuses a text over the limit, cut to it: a refused question is still shown, and a
+// text of megabytes would cost its showing what the limit saves.
+std::optional<QString> refuseOverlong(QuestionField field, QString& text)
+{
+    std::optional<QString> refusal = fieldLengthRefusal(field, text);
+    if (refusal)
+        text.truncate(kLongestQuestionText);
+    return refusal;
+}
+
 std::optional<QString> optionGap(const std::array<QString, 5>& options)
 {
     const int used = usedOptionCount(options);
@@ -166,6 +181,23 @@ QString writtenKey(const ImportedQuestion& question)
     return key == u"Y"_s ? u"对"_s : u"错"_s;
 }
 
+std::optional<QString> fieldLengthRefusal(QuestionField field, QStringView text)
+{
+    if (text.size() <= kLongestQuestionText)
+        return std::nullopt;
+    QString name;
+    if (field == QuestionField::Content)
+        name = u"题目文字"_s;
+    else if (field >= QuestionField::SelectA)
+        name = u"选项"_s +
+               QChar(u'A' + (static_cast<int>(field) - static_cast<int>(QuestionField::SelectA)));
+    else
+        return std::nullopt;
+    return u"%1有%2个字符，超过了%3个字符的上限"_s.arg(name)
+        .arg(text.size())
+        .arg(kLongestQuestionText);
+}
+
 std::optional<QString> settleQuestion(ImportedQuestion& question)
 {
     question.section = question.section.trimmed();
@@ -174,6 +206,16 @@ std::optional<QString> settleQuestion(ImportedQuestion& question)
     for (QString& option : question.options)
         option = option.trimmed();
 
+    if (auto refusal = refuseOverlong(QuestionField::Content, question.content))
+        return refusal;
+    // Only a choice question keeps its options; the others drop them once settled.
+    if (optionPlaces(question.type) > 0) {
+        for (int i = 0; i < 5; ++i) {
+            if (auto refusal =
+                    refuseOverlong(optionField(i), question.options[static_cast<std::size_t>(i)]))
+                return refusal;
+        }
+    }
     if (question.content.isEmpty())
         return u"题目为空"_s;
     if (question.key.isEmpty())

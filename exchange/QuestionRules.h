@@ -28,6 +28,13 @@ QString trueFalseKey(QStringView answer);
 // the forms above as 对 or 错, any other as it is.
 QString writtenKey(const ImportedQuestion& question);
 
+// The longest question text or option a question may have. No paper needs more, and a
+// text of megabytes takes the desk seconds and hundreds of megabytes to show.
+inline constexpr qsizetype kLongestQuestionText = 10'000;
+// Why `text` cannot be `field` of a question: the question text and the options are held
+// to kLongestQuestionText. Nothing when it can.
+std::optional<QString> fieldLengthRefusal(QuestionField field, QStringView text);
+
 // Trims every text, normalises the key to the bank's form and checks the question as
 // the bank needs it: a refusal reason when it cannot be added, nothing when it can.
 std::optional<QString> settleQuestion(ImportedQuestion& question);

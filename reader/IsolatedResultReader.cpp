@@ -1,5 +1,6 @@
 #include "IsolatedResultReader.h"
 
+#include "reader/QuestionFileAnswer.h"
 #include "store/DatabaseKey.h"
 #include "store/ReaderProgram.h"
 
@@ -17,6 +18,9 @@ namespace {
 constexpr int kPerFileMs = 2000;
 // A reader that has just started loads its libraries first, slowly on an old PC.
 constexpr int kStartUpMs = 5000;
+// A full bank reads in about a second in any format, a file at the size limit in a few;
+// the reader cannot interrupt a format's library, so this stops a file that never ends.
+constexpr int kQuestionFileMs = 20'000;
 
 } // namespace
 
@@ -135,6 +139,24 @@ AttemptOutcome IsolatedResultReader::readAttempt(const QString& path)
 {
     return exchange<AttemptOutcome>({path}, QByteArray(kAttemptRequest), &decodeAttemptOutcome, {})
         .constFirst();
+}
+
+QuestionFileReading IsolatedResultReader::readQuestionFile(const QString& path,
+                                                           QuestionFileFormat format,
+                                                           QString program)
+{
+    // A question file is not encrypted: the reader takes a key before anything else, and
+    // this one goes unused.
+    IsolatedResultReader reader(DatabaseKey{}, std::move(program));
+    if (!reader.startReader())
+        return refusedFile(u"无法启动读取程序“%1”，文件没有读取"_s.arg(
+            QDir::toNativeSeparators(reader.m_program)));
+    reader.m_reader->write(questionFileRequest(path, format) + '\n');
+    const std::optional<QByteArray> line = reader.answerWithin(kQuestionFileMs);
+    if (auto reading = line ? decodeQuestionFileReading(*line) : std::nullopt)
+        return *std::move(reading);
+    reader.m_reader->kill();
+    return refusedFile(u"读取这个文件时读取程序出错退出或超时，文件可能已损坏或是伪造的"_s);
 }
 
 } // namespace korv

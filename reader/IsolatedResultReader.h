@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/QuestionFile.h"
 #include "reader/JournalReading.h"
 #include "reader/ResultFileReading.h"
 #include "store/ReaderProgram.h"
@@ -37,6 +38,11 @@ public:
     QList<JournalOutcome> readJournals(const QStringList& paths);
     // The whole attempt a journal found in the folder holds, for the desk to take up.
     AttemptOutcome readAttempt(const QString& path);
+
+    // The questions of a file to import, read by a reader of its own. A file the reader
+    // does not survive or does not finish in time is refused as a whole.
+    static QuestionFileReading readQuestionFile(const QString& path, QuestionFileFormat format,
+                                                QString program = readerProgramPath());
 
     // The reason given for a file the reader did not survive or did not finish in time.
     static QString failedReadText();

@@ -1,11 +1,13 @@
-// korvreader: reads result files and attempt journals for the programs in a process of
-// its own, so a forged file that crashes the database engine, loops or eats memory
-// costs only itself. stdin: the key as a pragma literal on the first line, then one
-// base64-encoded path a line, a journal's after "J " (its progress) or "A " (the whole
-// attempt); stdout: one encoded outcome a line, in the same order.
+// korvreader: reads result files, attempt journals and question files to import for the
+// programs in a process of its own, so a forged file that crashes the database engine or
+// a file format's library, loops or eats memory costs only itself. stdin: the key as a
+// pragma literal on the first line, then one base64-encoded path a line, a journal's
+// after "J " (its progress) or "A " (the whole attempt), a question file's after "Q " and
+// its format; stdout: one encoded outcome a line, in the same order.
 // With --bank it reads the whole bank at the one path given instead, for a program
 // whose last start died opening it; the exit code says how that went.
 #include "reader/JournalReading.h"
+#include "reader/QuestionFileAnswer.h"
 #include "reader/ResultFileReading.h"
 #include "store/DatabaseKey.h"
 #include "store/ReaderProgram.h"
@@ -52,18 +54,11 @@ int checkBank(const korv::DatabaseKey& key)
                : korv::kReaderBankTooSlow;
 }
 
-QByteArray answerFor(const std::string& request, const korv::DatabaseKey& key)
+void writeLine(const QByteArray& answer)
 {
-    const auto pathAfter = [&](const char* prefix) {
-        return pathFrom(request.substr(std::strlen(prefix)));
-    };
-    if (request.starts_with(korv::kJournalRequest))
-        return korv::encodeJournalOutcome(
-            korv::readUntrustedJournal(pathAfter(korv::kJournalRequest), key, kTimeLimitMs));
-    if (request.starts_with(korv::kAttemptRequest))
-        return korv::encodeAttemptOutcome(
-            korv::readUntrustedAttempt(pathAfter(korv::kAttemptRequest), key, kTimeLimitMs));
-    return korv::encodeOutcome(korv::readUntrustedResultFile(pathFrom(request), key, kTimeLimitMs));
+    std::fwrite(answer.constData(), 1, static_cast<size_t>(answer.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -84,9 +79,21 @@ int main(int argc, char* argv[])
     std::fputc('\n', stdout);
     std::fflush(stdout);
     while (std::getline(std::cin, line)) {
-        const QByteArray answer = answerFor(line, *key) + '\n';
-        std::fwrite(answer.constData(), 1, static_cast<size_t>(answer.size()), stdout);
-        std::fflush(stdout);
+        if (line.starts_with(korv::kQuestionFileRequest)) {
+            writeLine(korv::answerQuestionFileRequest(QByteArray::fromStdString(line)));
+            continue;
+        }
+        if (line.starts_with(korv::kAttemptRequest)) {
+            writeLine(korv::encodeAttemptOutcome(korv::readUntrustedAttempt(
+                pathFrom(line.substr(std::strlen(korv::kAttemptRequest))), *key, kTimeLimitMs)));
+            continue;
+        }
+        writeLine(line.starts_with(korv::kJournalRequest)
+                      ? korv::encodeJournalOutcome(korv::readUntrustedJournal(
+                            pathFrom(line.substr(std::strlen(korv::kJournalRequest))), *key,
+                            kTimeLimitMs))
+                      : korv::encodeOutcome(
+                            korv::readUntrustedResultFile(pathFrom(line), *key, kTimeLimitMs)));
     }
     return 0;
 }

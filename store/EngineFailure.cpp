@@ -17,8 +17,10 @@ void throwEngineFailure(sqlite3* handle, int code, const QString& path)
         kind = Kind::NotADatabase;
         break;
     case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
     case SQLITE_FULL:
+        kind = Kind::DiskFull;
+        break;
+    case SQLITE_IOERR:
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_BUSY:

@@ -95,9 +95,4 @@ QList<ResultRecord> listResults(Database& database)
     return records;
 }
 
-void clearResults(Database& database)
-{
-    database.execute("DELETE FROM 成绩");
-}
-
 } // namespace korv

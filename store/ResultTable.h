@@ -54,6 +54,5 @@ struct CheckedResultRow
 std::optional<CheckedResultRow> readFirstResultChecked(Database& database);
 // Every row in the order the rows were added.
 QList<ResultRecord> listResults(Database& database);
-void clearResults(Database& database);
 
 } // namespace korv

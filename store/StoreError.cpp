@@ -24,6 +24,8 @@ QString StoreError::cause() const
         return u"数据库中缺少本系统所需的表或字段"_s;
     case Kind::Io:
         return u"无法读写该文件（可能没有权限、磁盘已满或文件正被其他程序使用）"_s;
+    case Kind::DiskFull:
+        return u"磁盘已满"_s;
     case Kind::OutOfMemory:
         return u"内存不足"_s;
     case Kind::Engine:

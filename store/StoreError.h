@@ -18,7 +18,8 @@ public:
         WrongPassword, // shaped like an encrypted database, but the key does not open it
         NotADatabase,  // empty, too short, or a plain SQLite file where an encrypted one belongs
         WrongSchema,   // a database, but without the tables or fields this suite uses
-        Io,            // the file system refused (permissions, disk full, locked)
+        Io,            // the file system refused (permissions, locked)
+        DiskFull,      // no room left on the disk for the change
         OutOfMemory,   // too little memory for the work, as hashing a password
         Engine,        // any other engine failure
     };

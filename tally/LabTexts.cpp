@@ -1,5 +1,6 @@
 #include "LabTexts.h"
 
+#include "sheet/CsvWriting.h"
 #include "ui/SpanText.h"
 
 #include <QDir>
@@ -9,29 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace korv {
 
 namespace {
-
-// A cell as one CSV field: quoted when it holds a separator, quote or line break. A
-// name from a forged file that begins like a formula is kept as text, so the
-// spreadsheet that opens the file does not run it.
-QString csvField(const QString& cell)
-{
-    QString field = cell;
-    static const QString formulaStarts = u"=+-@\t\r"_s;
-    if (!field.isEmpty() && formulaStarts.contains(field.front()))
-        field.prepend(u'\'');
-    if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
-        field.contains(u'\r'))
-        field = u'"' + field.replace(u"\""_s, u"\"\""_s) + u'"';
-    return field;
-}
-
-QString csvLine(const QStringList& cells)
-{
-    QStringList fields;
-    for (const QString& cell : cells)
-        fields.append(csvField(cell));
-    return fields.join(u',') + u"\r\n"_s;
-}
 
 QString noteText(const LabRow& row)
 {
@@ -110,10 +88,11 @@ QString labFolderMissingText(const QString& folder)
 
 QByteArray labCsv(const QList<LabRow>& rows)
 {
-    QString text = csvLine(labColumnTitles());
+    // A name from a forged file that begins like a formula is kept as text.
+    QList<QStringList> table = {labColumnTitles()};
     for (const LabRow& row : rows)
-        text += csvLine(labCells(row));
-    return "\xEF\xBB\xBF" + text.toUtf8();
+        table.append(labCells(row));
+    return csvFile(table);
 }
 
 QString labSavedText(const QString& path)

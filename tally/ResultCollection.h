@@ -57,14 +57,23 @@ struct Collection
 // files, the teacher's notes) belong to no attempt.
 UncollectedFiles uncollectedFiles(const QStringList& names);
 
+// A file name that is not valid UTF-8 as the teacher can read it: every byte that is
+// not part of a character as "\xFF".
+QString readableFileName(const QByteArray& name);
+// Why such a file is skipped.
+QString undecodableNameText();
+// The result files in `folder` whose names are not UTF-8, which Qt does not list: no
+// path names them, so they cannot be read, only named to the teacher.
+QList<SkippedFile> undecodableResultFiles(const QString& folder);
+
 // The names of the files in `folder`, hidden ones included, and of the folders named
 // like result files, ordered by UTF-16 code units: "B" before "a", "10" before "9",
 // Latin before Chinese. Empty when the folder is missing.
 QStringList resultFileNames(const QString& folder);
 
-// Creates the summary at `summaryPath` or empties the one there, then copies the
-// first row of every result file among `sortedNames`, in that order. The summary
-// changes in one transaction. The files are read by the reader process, never in
+// Writes a new summary holding the first row of every result file among `sortedNames`,
+// in that order, and moves it over `summaryPath`: a file already there is replaced
+// whole, never opened. The files are read by the reader process, never in
 // this one. A result file that cannot be read, holds no row, is hidden, a link or a
 // folder, is skipped and named; the files of other attempts are named in `uncollected`.
 // Throws StoreError when the summary itself fails; it is then left as it was.

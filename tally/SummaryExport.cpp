@@ -73,8 +73,12 @@ ExportOutcome exportSummary(const QString& path, const SummaryWorkbook& book)
         return ExportOutcome::TooLarge;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return ExportOutcome::CannotReplace;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
+        // What Qt reports for a write that found no room (ENOSPC).
+        return file.error() == QFileDevice::ResourceError ? ExportOutcome::DiskFull
+                                                          : ExportOutcome::CannotReplace;
+    }
     return ExportOutcome::Written;
 }
 

@@ -22,6 +22,7 @@ enum class ExportOutcome
     Written,
     NothingToExport, // no record: an existing spreadsheet stays as it is
     CannotReplace,   // the old file stays, e.g. while it is open in another program
+    DiskFull,        // no room for the new file; the old one stays
     TooLarge,        // more rows than an Excel 97-2003 sheet holds; the old file stays
 };
 

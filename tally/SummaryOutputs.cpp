@@ -1,7 +1,10 @@
 #include "SummaryOutputs.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <system_error>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,13 +29,32 @@ std::optional<QString> firstLinkOrFolder(const QStringList& paths)
     return std::nullopt;
 }
 
+std::filesystem::path nativePath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+bool moveReplacing(const QString& from, const QString& to)
+{
+    std::error_code failure;
+    std::filesystem::rename(nativePath(from), nativePath(to), failure);
+    return !failure;
+}
+
 bool writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     // QSaveFile would write through a link into its target.
     if (isLinkOrFolder(path))
         return false;
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    // Flushed before the commit: QSaveFile misses a failure of the last buffered write
+    // (a full disk) and would move a short or empty file into place.
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+           file.commit();
 }
 
 bool writeNotepadText(const QString& path, const QString& text)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <optional>
 
 namespace korv {
@@ -12,6 +13,13 @@ namespace korv {
 // would follow the link to wherever it points, or fail only after every result was
 // collected. Nothing when each is missing or a plain file.
 std::optional<QString> firstLinkOrFolder(const QStringList& paths);
+
+// `path` as the file system takes it: the bytes Qt would use on POSIX, UTF-16 on Windows.
+std::filesystem::path nativePath(const QString& path);
+
+// Moves `from` over `to` in one step: `to` is replaced, never opened or read. False when
+// the file system refuses; `from` then stays.
+bool moveReplacing(const QString& from, const QString& to);
 
 // Writes `bytes` to `path`; the file appears whole or not at all. False when it cannot
 // be written; a link or a folder at `path` is left as it is.

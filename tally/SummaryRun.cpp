@@ -47,7 +47,7 @@ SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& ke
     using Kind = SummaryMessage::Kind;
     const QString folder = resultFolderPath(request.resultFolder);
     const QStringList names = resultFileNames(folder);
-    if (names.isEmpty())
+    if (names.isEmpty() && undecodableResultFiles(folder).isEmpty())
         return ending(folderMissingText(request.resultFolder), Kind::Plain);
 
     // Absolute, so the messages name the folder itself and not one relative to wherever
@@ -63,6 +63,8 @@ SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& ke
     try {
         collection = collectResults(folder, names, summaryPath, key, progress);
     } catch (const StoreError& error) {
+        if (error.kind() == StoreError::Kind::DiskFull)
+            return ending(summaryDiskFullText(outputFolder), Kind::Critical);
         return ending(summaryFailedText(summaryPath, error.cause()), Kind::Critical);
     }
     const AnalysisInput analysis = analysisInput(collection, request.questionTexts);
@@ -90,6 +92,10 @@ SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& ke
     case ExportOutcome::CannotReplace:
         return ending(
             cannotReplaceText(outputFolder, collection.skipped, collection.uncollected, list),
+            Kind::Critical);
+    case ExportOutcome::DiskFull:
+        return ending(
+            spreadsheetDiskFullText(outputFolder, collection.skipped, collection.uncollected, list),
             Kind::Critical);
     case ExportOutcome::TooLarge:
         return ending(tooLargeText(outputFolder, collection.uncollected, list), Kind::Critical);

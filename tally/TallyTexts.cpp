@@ -198,6 +198,20 @@ QString cannotReplaceText(const QString& outputFolder, const QList<SkippedFile>&
            messageLists(skipped, uncollected, list);
 }
 
+QString summaryDiskFullText(const QString& outputFolder)
+{
+    return u"磁盘已满，无法写出"_s + inFolder(outputFolder) +
+           u"'成绩汇总.mdb'。\r请腾出磁盘空间后再运行本程序。没有汇总任何成绩。"_s;
+}
+
+QString spreadsheetDiskFullText(const QString& outputFolder, const QList<SkippedFile>& skipped,
+                                const UncollectedFiles& uncollected, const FileListNote& list)
+{
+    return u"磁盘已满，无法写出"_s + inFolder(outputFolder) +
+           u"'成绩汇总.XLS'。\r请腾出磁盘空间后再运行本程序。成绩已经全部汇总到'成绩汇总.mdb'中。"_s +
+           messageLists(skipped, uncollected, list);
+}
+
 QString tooLargeText(const QString& outputFolder, const UncollectedFiles& uncollected,
                      const FileListNote& list)
 {

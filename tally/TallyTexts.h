@@ -52,6 +52,11 @@ QString skippedFilesText(const QList<SkippedFile>& skipped, const UncollectedFil
                          const FileListNote& list = {});
 QString cannotReplaceText(const QString& outputFolder, const QList<SkippedFile>& skipped,
                           const UncollectedFiles& uncollected, const FileListNote& list = {});
+// The disk of `outputFolder` has no room for the summary database: nothing was collected.
+QString summaryDiskFullText(const QString& outputFolder);
+// No room for the spreadsheet, once the summary database is written.
+QString spreadsheetDiskFullText(const QString& outputFolder, const QList<SkippedFile>& skipped,
+                                const UncollectedFiles& uncollected, const FileListNote& list = {});
 QString tooLargeText(const QString& outputFolder, const UncollectedFiles& uncollected,
                      const FileListNote& list = {});
 // Every skipped and uncollected file, the same groups without a limit, for the list

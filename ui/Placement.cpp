@@ -18,6 +18,13 @@ void placeAtScreenQuarter(QWidget* window)
     window->move(area.left() + area.width() / 4, area.top() + area.height() / 4);
 }
 
+void showInFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 QWidget* coverScreenAroundDesignArea(QWidget* window)
 {
     auto* area = new QWidget;

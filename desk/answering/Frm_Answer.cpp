@@ -244,6 +244,7 @@ Frm_Answer::Frm_Answer(DeskState& state, AttemptClock& clock, QWidget* parent)
             [this] { Q_EMIT backToControl(m_showKey->isChecked()); });
 
     applyFixedWindowStyle(this);
+    m_timer.setParent(this);
     m_timer.setObjectName(u"Tmr3"_s);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &Frm_Answer::tick);
@@ -273,6 +274,8 @@ bool Frm_Answer::eventFilter(QObject* watched, QEvent* event)
 
 void Frm_Answer::tick()
 {
+    if (m_clock.stopped())
+        return;
     setWindowTitle(m_clock.tick(ClockWindow::AnswerSheet, m_overtimeNotice));
 }
 

@@ -118,6 +118,7 @@ Frm_Basic::Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock, 
         restoreMark();
     }
 
+    m_timer.setParent(this);
     m_timer.setObjectName(u"Tmr2"_s);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &Frm_Basic::tick);
@@ -449,6 +450,8 @@ void Frm_Basic::closeEvent(QCloseEvent* event)
 
 void Frm_Basic::tick()
 {
+    if (m_clock.stopped())
+        return;
     applyFixedWindowStyle(this);
     setWindowTitle(m_clock.tick(ClockWindow::Question, m_overtimeNotice));
 }

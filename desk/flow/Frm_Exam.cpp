@@ -70,6 +70,7 @@ Frm_Exam::Frm_Exam(const PaperSettings& settings, const QString& institution, At
     layout->addWidget(institutionLabel);
     setMinimumWidth(560);
 
+    m_timer.setParent(this);
     m_timer.setObjectName(u"Tmr1"_s);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &Frm_Exam::tick);
@@ -107,6 +108,8 @@ void Frm_Exam::showAttemptRunning()
 
 void Frm_Exam::tick()
 {
+    if (m_clock.stopped())
+        return;
     applyFixedWindowStyle(this);
     setWindowTitle(m_clock.tick(ClockWindow::Control, m_overtimeNotice));
 }

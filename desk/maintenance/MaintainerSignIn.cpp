@@ -1,5 +1,6 @@
 #include "MaintainerSignIn.h"
 
+#include "desk/maintenance/UserAdministration.h"
 #include "store/PasswordHash.h"
 #include "store/StoreError.h"
 #include "store/UserTable.h"
@@ -25,13 +26,25 @@ bool passwordOpens(Database& database, const UserRecord& user, const QString& ty
 }
 
 PasswordChange changeOwnPassword(Database& database, const QString& name, const QString& old,
-                                 const QString& fresh, const QString& again)
+                                 const QString& fresh, const QString& again, bool emptyConfirmed)
 {
     const std::optional<UserRecord> own = findUser(database, name);
     if (!own || !passwordOpens(database, *own, old))
         return PasswordChange::WrongOldPassword;
-    if (again != fresh)
+    // The stored role, not the one taken at sign-in: a promotion since then counts.
+    switch (judgeNewPassword(fresh, again, own->Faculty)) {
+    case NewPassword::Differ:
+    case NewPassword::Cancelled: // no box of the page can be cancelled
         return PasswordChange::NewPasswordsDiffer;
+    case NewPassword::EmptyForbidden:
+        return PasswordChange::EmptyForbidden;
+    case NewPassword::EmptyToConfirm:
+        if (!emptyConfirmed)
+            return PasswordChange::EmptyToConfirm;
+        break;
+    case NewPassword::Accepted:
+        break;
+    }
     setUserPassword(database, name, fresh);
     return PasswordChange::Changed;
 }

@@ -29,16 +29,20 @@ bool passwordOpens(Database& database, const UserRecord& user, const QString& ty
 enum class PasswordChange
 {
     Changed,
-    WrongOldPassword,  // nothing stored
-    NewPasswordsDiffer // nothing stored
+    WrongOldPassword,   // nothing stored
+    NewPasswordsDiffer, // nothing stored
+    EmptyForbidden,     // nothing stored: the maintainer's role administers users
+    EmptyToConfirm      // nothing stored until the maintainer confirms having none
 };
 
 // Changes the password of maintainer `name`, found by the name rather than by a
 // position a deletion may have shifted, to `fresh` when `old` opens their record
-// (as at sign-in) and `again` repeats `fresh`. An empty new password means none.
+// (as at sign-in) and `again` repeats `fresh`. An empty new password means none,
+// which the stored role must allow and `emptyConfirmed` must say was meant.
 // Throws StoreError.
 PasswordChange changeOwnPassword(Database& database, const QString& name, const QString& old,
-                                 const QString& fresh, const QString& again);
+                                 const QString& fresh, const QString& again,
+                                 bool emptyConfirmed = false);
 
 // Signs in the maintainer of list entry `chosenIndex` (0-based), or the first one
 // when no entry was chosen (-1): a name typed into the list is never looked up.

@@ -5,6 +5,7 @@
 #include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/MaintainerSignIn.h"
 #include "desk/maintenance/SelectAllFilter.h"
+#include "desk/maintenance/UserAdministration.h"
 #include "desk/state/QuestionBank.h"
 #include "store/StoreError.h"
 #include "ui/Fonts.h"
@@ -90,31 +91,51 @@ void PasswordPage::changePassword()
 {
     if (refuseMaintainerChange(this, m_maintainer, BankChange::OwnPassword))
         return;
-    PasswordChange change = PasswordChange::Changed;
-    try {
-        change = changeOwnPassword(m_bank.database(), m_maintainer.name, m_boxes[0]->text(),
-                                   m_boxes[1]->text(), m_boxes[2]->text());
-    } catch (const StoreError& error) {
-        showBankFailure(this, error);
-        return;
+    std::optional<PasswordChange> change = storePassword(false);
+    if (change == PasswordChange::EmptyToConfirm) {
+        if (MessageBox::show(this, emptyPasswordQuestion(m_maintainer.name), emptyPasswordTitle(),
+                             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No) != QMessageBox::Yes) {
+            m_boxes[1]->setFocus();
+            return;
+        }
+        change = storePassword(true);
     }
-    switch (change) {
+    if (!change)
+        return;
+    switch (*change) {
     case PasswordChange::WrongOldPassword:
         MessageBox::show(this, u"原密码输入错误，请重新输入！"_s, u"密码修改错误提示"_s,
                          QMessageBox::Warning);
         m_boxes[0]->clear();
         return;
     case PasswordChange::NewPasswordsDiffer:
-        MessageBox::show(this, u"两次密码输入不同，请重新输入！"_s, u"密码错误提示"_s,
-                         QMessageBox::Warning);
+        MessageBox::show(this, passwordsDifferText(), u"密码错误提示"_s, QMessageBox::Warning);
         m_boxes[1]->clear();
         m_boxes[2]->clear();
         return;
+    case PasswordChange::EmptyForbidden:
+        MessageBox::show(this, administratorNeedsPasswordText(), u"密码错误提示"_s,
+                         QMessageBox::Warning);
+        m_boxes[1]->setFocus();
+        return;
+    case PasswordChange::EmptyToConfirm: // not once confirmed
     case PasswordChange::Changed:
         break;
     }
     MessageBox::show(this, u"密码修改成功"_s, u"密码修改完毕"_s, QMessageBox::NoIcon);
     Q_EMIT done();
+}
+
+std::optional<PasswordChange> PasswordPage::storePassword(bool emptyConfirmed)
+{
+    try {
+        return changeOwnPassword(m_bank.database(), m_maintainer.name, m_boxes[0]->text(),
+                                 m_boxes[1]->text(), m_boxes[2]->text(), emptyConfirmed);
+    } catch (const StoreError& error) {
+        showBankFailure(this, error);
+        return std::nullopt;
+    }
 }
 
 } // namespace korv

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "desk/maintenance/MaintainerSignIn.h"
+
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QLineEdit;
 
 namespace korv {
 
 class QuestionBank;
-struct SignedInMaintainer;
 
 // A maintainer changes their own password: the old one once, the new one twice.
 // The page acts on the record of the maintainer `maintainer` names as signed in at
@@ -28,6 +30,9 @@ Q_SIGNALS:
 
 private:
     void changePassword();
+    // What changeOwnPassword made of the boxes; nothing when the bank failed, which
+    // has been told.
+    std::optional<PasswordChange> storePassword(bool emptyConfirmed);
 
     QuestionBank& m_bank;
     const SignedInMaintainer& m_maintainer;

@@ -2,6 +2,7 @@
 
 #include "desk/state/QuestionBank.h"
 #include "exchange/Codecs.h"
+#include "reader/IsolatedResultReader.h"
 
 #include <QStringList>
 
@@ -52,7 +53,7 @@ std::optional<QuestionFileFormat> formatOfChoice(const QString& filter, const QS
 
 ImportPreparation prepareImport(QuestionBank& bank, const QString& path, QuestionFileFormat format)
 {
-    ImportPreparation preparation{readQuestionFile(path, format), {}};
+    ImportPreparation preparation{IsolatedResultReader::readQuestionFile(path, format), {}};
     preparation.plan =
         planImport(preparation.reading.questions, listQuestions(bank.database()), false);
     return preparation;

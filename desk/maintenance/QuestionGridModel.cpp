@@ -4,6 +4,7 @@
 #include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/QuestionEditing.h"
 #include "desk/state/QuestionBank.h"
+#include "exchange/QuestionRules.h"
 #include "store/StoreError.h"
 
 #include <QApplication>
@@ -93,6 +94,10 @@ bool QuestionGridModel::setData(const QModelIndex& index, const QVariant& value,
     }
     const QString subjectId = m_texts.subjectId(index.row()).toString();
     const QString text = value.toString();
+    if (const auto refusal = fieldLengthRefusal(*field, text)) {
+        m_lastStoreFailure = fieldNotStoredText(subjectId, *refusal);
+        return false;
+    }
     try {
         setQuestionField(m_bank.database(), subjectId, *field, text);
     } catch (const StoreError& error) {

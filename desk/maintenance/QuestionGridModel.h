@@ -36,8 +36,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    // Why the last edit refused by setData was not stored (a store failure or the
-    // signed-in maintainer's rights); the cell keeps its stored text.
+    // Why the last edit refused by setData was not stored (a store failure, the
+    // signed-in maintainer's rights or a text over the length a question may have);
+    // the cell keeps its stored text.
     QString lastStoreFailure() const { return m_lastStoreFailure; }
 
 Q_SIGNALS:

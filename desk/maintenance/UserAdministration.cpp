@@ -74,4 +74,52 @@ QString userAddedText(const QString& name, const QString& role, bool emptyPasswo
            u"。且密码为"_s + (emptyPassword ? u"空"_s : u"已设置"_s);
 }
 
+NewPassword judgeNewPassword(const std::optional<QString>& first,
+                             const std::optional<QString>& second, const QString& role)
+{
+    if (!first || !second)
+        return NewPassword::Cancelled;
+    if (*first != *second)
+        return NewPassword::Differ;
+    if (!first->isEmpty())
+        return NewPassword::Accepted;
+    return roleNeedsPassword(role) ? NewPassword::EmptyForbidden : NewPassword::EmptyToConfirm;
+}
+
+bool roleNeedsPassword(const QString& role)
+{
+    // Whoever may administer users must not be open to anyone who types no password:
+    // that would hand the bank and every account to the first passer-by.
+    return rightsFor(role).users;
+}
+
+QString promotionWithoutPasswordText(const QString& name)
+{
+    return u"用户"_s + name +
+           u"没有密码，不能设为管理员：没有密码时任何人不输入密码即可以管理员身份登录。"
+           u"请该用户先登录并在“密码修改”中设置密码。"_s;
+}
+
+QString passwordsDifferText()
+{
+    return u"两次密码输入不同，请重新输入！"_s;
+}
+
+QString administratorNeedsPasswordText()
+{
+    return u"管理员必须设置密码：管理员可以增加、删除用户和修改用户权限，没有密码时任何人"
+           u"不输入密码即可以管理员身份登录。请重新输入！"_s;
+}
+
+QString emptyPasswordQuestion(const QString& name)
+{
+    return u"两次输入的密码都为空。\r确定让用户"_s + name +
+           u"不设密码吗？不设密码时，任何人不输入密码即可以该用户身份登录。"_s;
+}
+
+QString emptyPasswordTitle()
+{
+    return u"空密码确认"_s;
+}
+
 } // namespace korv

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace korv {
 
@@ -31,5 +32,30 @@ QString roleDescription(const QString& name, const QString& role);
 QString addConfirmationText(const QString& name, const QString& role);
 // Never names the password itself, only whether there is one.
 QString userAddedText(const QString& name, const QString& role, bool emptyPassword);
+
+// What a new password typed twice comes to, for a maintainer holding `role`. An entry
+// is nothing when its box was cancelled.
+enum class NewPassword
+{
+    Accepted,       // the same text twice, not empty
+    Cancelled,      // nothing is created or changed
+    Differ,         // asked again
+    EmptyToConfirm, // empty twice: no password, once the user says so in plain words
+    EmptyForbidden  // empty twice for a role that administers users: asked again
+};
+NewPassword judgeNewPassword(const std::optional<QString>& first,
+                             const std::optional<QString>& second, const QString& role);
+
+// Whether a maintainer of `role` must have a password: whoever may administer users.
+bool roleNeedsPassword(const QString& role);
+// Why maintainer `name`, who has no password, cannot be given such a role.
+QString promotionWithoutPasswordText(const QString& name);
+
+QString passwordsDifferText();
+// Why an administrator cannot go without a password.
+QString administratorNeedsPasswordText();
+// Asked before maintainer `name` is left without a password.
+QString emptyPasswordQuestion(const QString& name);
+QString emptyPasswordTitle();
 
 } // namespace korv

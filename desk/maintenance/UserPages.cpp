@@ -264,30 +264,51 @@ void UserPages::addMaintainer()
                          QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
 
-    // A cancelled box counts as an empty entry. Both boxes stand near the screen's
-    // top left corner, away from the window they ask for.
-    const QPoint corner = passwordBoxCorner();
-    const QString first =
-        InputBox::ask(this, u"请输入该用户的密码"_s, u"密码设置"_s, {}, true, corner)
-            .value_or(QString());
-    const QString second =
-        InputBox::ask(this, u"请再次输入该用户的密码"_s, u"密码设置确认"_s, {}, true, corner)
-            .value_or(QString());
-    const bool agree = first == second;
+    const std::optional<QString> password = askNewPassword(name, role);
+    if (!password)
+        return;
     try {
-        addUser(m_bank.database(), name, agree ? first : QString(), role);
+        addUser(m_bank.database(), name, *password, role);
     } catch (const StoreError& error) {
         showBankFailure(this, error);
         return;
     }
-    if (!agree)
-        MessageBox::show(this,
-                         u"两次密码输入不同，系统默认设置为空密码，若要修改密码必须登录该用户帐号"
-                         "并选择“密码修改”菜单进行修改！"_s,
-                         u"密码错误提示"_s, QMessageBox::Warning);
-    else
-        MessageBox::show(this, userAddedText(name, role, first.isEmpty()), u"增加用户完毕"_s,
-                         QMessageBox::NoIcon);
+    MessageBox::show(this, userAddedText(name, role, password->isEmpty()), u"增加用户完毕"_s,
+                     QMessageBox::NoIcon);
+}
+
+std::optional<QString> UserPages::askNewPassword(const QString& name, const QString& role)
+{
+    // Both boxes stand near the screen's top left corner, away from the window they
+    // ask for.
+    const QPoint corner = passwordBoxCorner();
+    for (;;) {
+        const std::optional<QString> first =
+            InputBox::ask(this, u"请输入该用户的密码"_s, u"密码设置"_s, {}, true, corner);
+        if (!first)
+            return std::nullopt;
+        const std::optional<QString> second =
+            InputBox::ask(this, u"请再次输入该用户的密码"_s, u"密码设置确认"_s, {}, true, corner);
+        switch (judgeNewPassword(first, second, role)) {
+        case NewPassword::Accepted:
+            return first;
+        case NewPassword::Cancelled:
+            return std::nullopt;
+        case NewPassword::Differ:
+            MessageBox::show(this, passwordsDifferText(), u"密码错误提示"_s, QMessageBox::Warning);
+            break;
+        case NewPassword::EmptyForbidden:
+            MessageBox::show(this, administratorNeedsPasswordText(), u"密码错误提示"_s,
+                             QMessageBox::Warning);
+            break;
+        case NewPassword::EmptyToConfirm:
+            if (MessageBox::show(this, emptyPasswordQuestion(name), emptyPasswordTitle(),
+                                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes)
+                return QString();
+            break;
+        }
+    }
 }
 
 void UserPages::deleteMaintainer()
@@ -327,6 +348,11 @@ void UserPages::changeRole()
         const std::optional<UserRecord> user = userAt(m_bank.database(), index + 1);
         if (!user || user->UserName == guestName())
             return;
+        if (roleNeedsPassword(role) && user->userpassword.isEmpty()) {
+            MessageBox::show(this, promotionWithoutPasswordText(user->UserName),
+                             u"权限修改失败提示"_s, QMessageBox::Warning);
+            return;
+        }
         setUserFaculty(m_bank.database(), user->UserName, role);
     } catch (const StoreError& error) {
         showBankFailure(this, error);

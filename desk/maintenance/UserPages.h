@@ -47,6 +47,9 @@ private:
     void describeDeleteChoice();
     void describeRoleChoice();
     void addMaintainer();
+    // The new maintainer's password, typed twice until the entries settle it; nothing
+    // when a box was cancelled.
+    std::optional<QString> askNewPassword(const QString& name, const QString& role);
     void deleteMaintainer();
     void changeRole();
     // Tells why the maintainer signed in now may not administer users; false when

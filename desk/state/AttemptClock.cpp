@@ -37,6 +37,10 @@ bool AttemptClock::handInDue() const
     return settings.LxKs && settings.DsJj && !settings.ZFjs && m_state.attemptStarted &&
            usedMs() >= std::int64_t{settings.JSsj} * 60'000;
 }
+void AttemptClock::stop()
+{
+    m_stopped = true;
+}
 
 QString AttemptClock::tick(ClockWindow window, QString& overtimeNotice)
 {

@@ -27,12 +27,17 @@ public:
     std::int64_t usedMs() const;
     // The examination is counted down, set to be handed in at its end, and its time is up.
     bool handInDue() const;
+    // The attempt is handed in: the clocks stand where they are, so the confirmation is
+    // not shown under a time that runs on.
+    void stop();
+    bool stopped() const { return m_stopped; }
     // One tick of a window's clock: its caption; the window's own notice is updated.
     QString tick(ClockWindow window, QString& overtimeNotice);
 
 private:
     DeskState& m_state;
     const Clock& m_clock;
+    bool m_stopped = false;
 };
 
 } // namespace korv

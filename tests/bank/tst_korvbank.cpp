@@ -1,11 +1,14 @@
+#include "bank/BankContent.h"
 #include "bank/DemoQuestions.h"
 #include "bank/KorvbankCommand.h"
 #include "desk/maintenance/MaintainerSignIn.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "store/ChunkTable.h"
+#include "store/Database.h"
 #include "store/DatabaseKey.h"
 #include "store/PasswordHash.h"
+#include "store/QuestionTable.h"
 #include "store/SettingsRecord.h"
 #include "store/SuiteSettings.h"
 #include "store/UserTable.h"
@@ -50,6 +53,7 @@ private Q_SLOTS:
     void passwordSettingChangesTheKey();
     void sqlcipherShellOpensASuiteFile();
     void unreadableSettingsStopKorvbank();
+    void csvExportKeepsFormulasAsText();
 
 private:
     QTemporaryDir m_dir;
@@ -282,6 +286,35 @@ void TestKorvbank::unreadableSettingsStopKorvbank()
              qPrintable(err));
     QCOMPARE(create.readAllStandardOutput(), QByteArray());
     QVERIFY(!QFile::exists(path));
+}
+
+// Questions that begin like formulas leave as text in a CSV export and come back from its
+// import as they were.
+void TestKorvbank::csvExportKeepsFormulasAsText()
+{
+    QTemporaryDir source;
+    BankContent content = test::bankWith({0, 0, 0, 0});
+    content.questions = {{u"10001"_s,
+                          u"=第1章"_s,
+                          u"=HYPERLINK(\"http://x\",\"点此\")"_s,
+                          u"A"_s,
+                          {u"+1"_s, u"-1"_s, u"@A1"_s, u"'=已带撇号"_s, {}},
+                          false},
+                         {u"40001"_s, u"第2章"_s, u"-5加3等于（　）。"_s, u"-2"_s, {}, false}};
+    const QString bank = test::writeBank(source.path(), content);
+    const QString file = m_dir.filePath(u"公式.csv"_s);
+    const Run exported = korvbank({u"export"_s, bank, file}, m_dir.path());
+    QVERIFY2(exported.code == 0, qPrintable(exported.err));
+    const QByteArray written = test::fileBytes(file);
+    QVERIFY(written.contains("\r\n单选题,'=第1章,\"'=HYPERLINK("));
+    QVERIFY(written.contains(",'+1,'-1,'@A1,''=已带撇号,"));
+
+    const QString copy = m_dir.filePath(u"公式副本.mdb"_s);
+    QCOMPARE(korvbank({u"create"_s, copy, u"--empty"_s}, m_dir.path()).code, 0);
+    const Run imported = korvbank({u"import"_s, copy, file}, m_dir.path());
+    QVERIFY2(imported.code == 0, qPrintable(imported.err));
+    Database database = Database::openEncrypted(copy, test::suiteKey());
+    QCOMPARE(listQuestions(database), content.questions);
 }
 
 QTEST_MAIN(TestKorvbank)

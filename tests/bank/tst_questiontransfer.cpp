@@ -1,5 +1,8 @@
 #include "bank/KorvbankCommand.h"
 #include "exchange/QuestionRules.h"
+#include "sheet/Biff8Workbook.h"
+#include "sheet/CompoundFile.h"
+#include "sheet/XlsSheet.h"
 #include "store/Database.h"
 #include "store/DatabaseKey.h"
 #include "store/QuestionTable.h"
@@ -8,9 +11,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QtEndian>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
@@ -35,6 +40,7 @@ private Q_SLOTS:
     void templateImportsIntoAnEmptyBank_data();
     void templateImportsIntoAnEmptyBank();
     void exportLeavesOutWhatTheFormatCannotHold();
+    void damagedWorkbookCostsAMessageNotTheProgram();
 
 private:
     Run korvbank(const QStringList& arguments);
@@ -90,6 +96,36 @@ QList<Carried> carried(const QList<Question>& questions, QuestionType onlyType =
             list.append({type, question.Content, question.select, question.SubjectKey});
     }
     return list;
+}
+
+// A workbook of questions whose shared strings run past one record, as a real bank's do,
+// with the first string's option flags and what follows overwritten: the .xls library
+// then reads far past the string table.
+QByteArray workbookWithDamagedStrings()
+{
+    XlsSheet sheet;
+    const QStringList header{u"题型"_s, u"题目"_s, u"选项A"_s, u"选项B"_s, u"答案"_s};
+    for (int column = 0; column < header.size(); ++column)
+        sheet.setText(0, column, header[column]);
+    for (int row = 1; row <= 400; ++row) {
+        sheet.setText(row, 0, u"单选题"_s);
+        sheet.setText(row, 1, u"第%1题：下列哪一项是计算机的输入设备？"_s.arg(row));
+        sheet.setText(row, 2, u"键盘%1"_s.arg(row));
+        sheet.setText(row, 3, u"显示器%1"_s.arg(row));
+        sheet.setText(row, 4, u"A"_s);
+    }
+    QByteArray stream = biff8Workbook({{u"题目"_s, sheet}});
+    constexpr quint16 kSharedStrings = 0x00FC;
+    // Record header, the two counts, the first string's length.
+    constexpr qsizetype kFirstStringFlags = 4 + 8 + 2;
+    for (qsizetype at = 0; at + 4 <= stream.size();
+         at += 4 + qFromLittleEndian<quint16>(stream.constData() + at + 2)) {
+        if (qFromLittleEndian<quint16>(stream.constData() + at) == kSharedStrings) {
+            stream.replace(at + kFirstStringFlags, 4, QByteArray(4, '\xFF'));
+            break;
+        }
+    }
+    return compoundFile(u"Workbook"_s, stream);
 }
 
 void TestQuestionTransfer::exportThenImportGivesTheSameQuestions_data()
@@ -229,6 +265,28 @@ void TestQuestionTransfer::exportLeavesOutWhatTheFormatCannotHold()
 
     QCOMPARE(korvbank({u"export"_s, demo, fillIn, u"--type"_s, u"5"_s}).code, 2);
     QCOMPARE(korvbank({u"export"_s, demo, QDir(m_dir.path()).filePath(u"题目"_s)}).code, 2);
+}
+
+void TestQuestionTransfer::damagedWorkbookCostsAMessageNotTheProgram()
+{
+    const QString bank = newBank(u"--demo"_s);
+    QFile bankFile(bank);
+    QVERIFY(bankFile.open(QIODevice::ReadOnly));
+    const QByteArray before = bankFile.readAll();
+    bankFile.close();
+    const QString file = write(u"损坏.xls"_s, workbookWithDamagedStrings());
+
+    QProcess korvbank;
+    korvbank.start(QStringLiteral(KORV_BIN_DIR) + u"/korvbank"_s, {u"import"_s, bank, file});
+    QVERIFY(korvbank.waitForFinished());
+    QCOMPARE(korvbank.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(korvbank.exitCode(), 1);
+    const QString err = QString::fromUtf8(korvbank.readAllStandardError());
+    QVERIFY2(err.contains(u"“%1”：读取这个文件时读取程序出错退出或超时"_s.arg(file)),
+             qPrintable(err));
+    QVERIFY2(err.contains(u"未加入任何题目"_s), qPrintable(err));
+    QVERIFY(bankFile.open(QIODevice::ReadOnly));
+    QCOMPARE(bankFile.readAll(), before);
 }
 
 } // namespace

@@ -400,6 +400,21 @@ void TestEndAttempt::endOfTheTime()
     QCOMPARE(result.提交时间, u"2024/03/05 10:05:03"_s);
     QCOMPARE(QDir(resultFolder()).entryList(QDir::Files | QDir::Hidden),
              QStringList{u"2026001张三.mdb"_s});
+
+    // Handed in, the time on screen no longer runs into the overtime.
+    QWidget* last = shown(window);
+    const QString caption = last->windowTitle();
+    // Each window's own clock: Tmr1 on the control window, Tmr2 on the questions, Tmr3 on
+    // the sheet.
+    const QString clockName = window == u"Frm_Exam"_s    ? u"Tmr1"_s
+                              : window == u"Frm_Basic"_s ? u"Tmr2"_s
+                                                         : u"Tmr3"_s;
+    auto* windowClock = last->findChild<QTimer*>(clockName);
+    QVERIFY(windowClock);
+    QSignalSpy ticks(windowClock, &QTimer::timeout);
+    m_clock->advance(10);
+    QVERIFY(ticks.wait());
+    QCOMPARE(last->windowTitle(), caption);
 }
 
 void TestEndAttempt::unwritableFolderKeepsTheAttemptOpen()

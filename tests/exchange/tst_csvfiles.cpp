@@ -2,6 +2,7 @@
 #include "exchange/CsvFile.h"
 #include "exchange/QuestionRules.h"
 #include "exchange/TextDecoding.h"
+#include "sheet/CsvWriting.h"
 #include "tests/support/Bytes.h"
 
 #include <QStringEncoder>
@@ -58,6 +59,9 @@ private Q_SLOTS:
     void files_data();
     void files();
     void writtenAsExcelOpensIt();
+    void formulasAreWrittenAsText_data();
+    void formulasAreWrittenAsText();
+    void guardedCellsImportAsTheyWere();
 };
 
 void TestCsvFiles::records_data()
@@ -121,6 +125,16 @@ void TestCsvFiles::files_data()
         << QByteArray("\xFF\xFE" +
                       QByteArray(utf16(u"题型\t题目\t答案\r\n判断题\t鼠标是输出设备。\t×\r\n"_s)))
         << QStringList{u"2 判断题 鼠标是输出设备。 N"_s};
+    QTest::newRow("overlong texts refused by their rows")
+        << (u"题型,题目,选项A,选项B,答案\n"
+            u"单选题,短题,甲,乙,A\n"_s +
+            u"单选题,%1,甲,乙,A\n"_s.arg(QString(10'001, u'长')) +
+            u"多选题,长选项,甲,%1,AB\n"_s.arg(QString(20'000, u'乙')) +
+            u"单选题,%1,甲,乙,B\n"_s.arg(QString(10'000, u'满')))
+               .toUtf8()
+        << QStringList{u"2 单选题 短题 A"_s, u"5 单选题 %1 B"_s.arg(QString(10'000, u'满')),
+                       u"3 ! 题目文字有10001个字符，超过了10000个字符的上限"_s,
+                       u"4 ! 选项B有20000个字符，超过了10000个字符的上限"_s};
     QTest::newRow("broken encoding")
         << QByteArray("\xE9\xA2\x98\xE5\x9E\x8B,\xFF\x80,\xB4\xF0\xB0\xB8\n")
         << QStringList{u"0 ! "_s + kUnreadable};
@@ -168,6 +182,60 @@ void TestCsvFiles::writtenAsExcelOpensIt()
     QCOMPARE(read.rows[1].cells, rows[1].mid(0, 3));
     QCOMPARE(read.rows[2].cells, rows[2]);
     QCOMPARE(read.rows[2].number, 3);
+}
+
+void TestCsvFiles::formulasAreWrittenAsText_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QByteArray>("field"); // as written
+
+    QTest::newRow("=") << u"=HYPERLINK(\"http://x\",\"点\")"_s
+                       << "\"'=HYPERLINK(\"\"http://x\"\",\"\"点\"\")\""_ba;
+    QTest::newRow("= with a command") << u"=cmd|' /C calc'!A0"_s << "'=cmd|' /C calc'!A0"_ba;
+    QTest::newRow("+") << u"+1"_s << "'+1"_ba;
+    QTest::newRow("-") << u"-5℃"_s << "'-5℃"_ba;
+    QTest::newRow("@") << u"@SUM(A1)"_s << "'@SUM(A1)"_ba;
+    QTest::newRow("tab") << u"\t=1"_s << "'\t=1"_ba;
+    QTest::newRow("CR") << u"\r=1"_s << "\"'\r=1\""_ba;
+    QTest::newRow("a guard already there") << u"'=1"_s << "''=1"_ba;
+    QTest::newRow("apostrophes, then a formula") << u"''-1"_s << "'''-1"_ba;
+    QTest::newRow("an apostrophe before text") << u"'好'"_s << "'好'"_ba;
+    QTest::newRow("apostrophes only") << u"''"_s << "''"_ba;
+    QTest::newRow("= inside") << u"1+1=2"_s << "1+1=2"_ba;
+    QTest::newRow("empty") << QString() << QByteArray();
+}
+
+void TestCsvFiles::formulasAreWrittenAsText()
+{
+    QFETCH(QString, cell);
+    QFETCH(QByteArray, field);
+    const QByteArray written = csvFile({{cell, u"x"_s}});
+    QCOMPARE(written, "\xEF\xBB\xBF" + field + ",x\r\n");
+    // What was written, read as CSV and unguarded, is the cell again.
+    const CsvTable read = csvRows(*decodedText(written));
+    QCOMPARE(read.rows.size(), 1);
+    QCOMPARE(unguardedCell(read.rows[0].cells.value(0)), cell);
+}
+
+// An export of questions that look like formulas imports as the same questions, and a
+// teacher's own ' before other text stays.
+void TestCsvFiles::guardedCellsImportAsTheyWere()
+{
+    const ImportedQuestion formula{QuestionType::MultipleChoice,
+                                   u"=第1章"_s,
+                                   u"=SUM(A1:A2)的结果是？"_s,
+                                   {u"+1"_s, u"-1"_s, u"'=已带撇号"_s, u"@A1"_s, u"'撇号"_s},
+                                   u"AB"_s,
+                                   2};
+    const ImportedQuestion fillIn{
+        QuestionType::FillIn, u"第2章"_s, u"-5加3等于（　）。"_s, {}, u"-2"_s, 3};
+    const QByteArray written = csvCodec()->write(
+        {{u"20001"_s, formula.section, formula.content, formula.key, formula.options, false},
+         {u"40001"_s, fillIn.section, fillIn.content, fillIn.key, {}, false}});
+    QVERIFY(written.contains(",'=SUM(A1:A2)的结果是？,"));
+    const QuestionFileReading read = csvCodec()->read(written);
+    QCOMPARE(read.refusals, QList<RowRefusal>());
+    QCOMPARE(read.questions, (QList<ImportedQuestion>{formula, fillIn}));
 }
 
 } // namespace korv

@@ -2,7 +2,10 @@
 #include "exchange/ImportPreviewRows.h"
 #include "exchange/ImportTexts.h"
 #include "exchange/QuestionImport.h"
+#include "reader/IsolatedResultReader.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -68,6 +71,8 @@ private Q_SLOTS:
     void previewCountsSayWhatImportAdds();
     void previewListsEveryRowAsRead_data();
     void previewListsEveryRowAsRead();
+    void readerGivesWhatTheFileHolds_data();
+    void readerGivesWhatTheFileHolds();
 };
 
 void TestQuestionImport::duplicatesAreSkippedUnlessAllowed_data()
@@ -275,6 +280,48 @@ void TestQuestionImport::previewListsEveryRowAsRead()
     const QList<Question> bank{bankRow(u"10001"_s, u"题库里的题"_s, {u"甲"_s, u"乙"_s})};
     QCOMPARE(described(importPreviewRows(reading, planImport(reading.questions, bank, false))),
              rows);
+}
+
+void TestQuestionImport::readerGivesWhatTheFileHolds_data()
+{
+    QTest::addColumn<QuestionFileFormat>("format");
+    QTest::addColumn<QByteArray>("file");
+
+    const auto fixture = [](const QString& name) {
+        QFile file(QStringLiteral(KORV_TESTS_DIR) + u"/exchange/files/"_s + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTest::newRow("table rows, some refused with what they hold")
+        << QuestionFileFormat::Csv
+        << u"题型,章节,题目,选项A,选项B,答案\n"
+           "单选题,第一章,\"两行\n的题目\",甲,\" 乙 \",A\n"
+           "单选题,,没有答案的题,甲,乙,\n"
+           "问答题,,什么是CPU,,,中央处理器\n"
+           "填空题,,1 KB 等于（　）字节。,,,1024\n"_s.toUtf8();
+    QTest::newRow("Word text, a stray line")
+        << QuestionFileFormat::WordText
+        << u"1. 甲\nA. 一\nB. 二\n答案：B\n2. 乙\n第二行\n答案：错\n丙是对的吗\n"_s.toUtf8();
+    QTest::newRow("Excel 97-2003") << QuestionFileFormat::Xls << fixture(u"xls_libreoffice.xls"_s);
+    QTest::newRow("Excel") << QuestionFileFormat::Xlsx << fixture(u"xlsx_libreoffice.xlsx"_s);
+    QTest::newRow("empty") << QuestionFileFormat::Gift << QByteArray();
+}
+
+void TestQuestionImport::readerGivesWhatTheFileHolds()
+{
+    QFETCH(QuestionFileFormat, format);
+    QFETCH(QByteArray, file);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"题目 文件"_s);
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    QCOMPARE(written.write(file), file.size());
+    written.close();
+
+    const QuestionFileReading here = readQuestionFile(path, format);
+    const QuestionFileReading there = IsolatedResultReader::readQuestionFile(path, format);
+    QVERIFY(!here.questions.isEmpty() || !here.refusals.isEmpty());
+    QCOMPARE(there.questions, here.questions);
+    QCOMPARE(there.refusals, here.refusals);
 }
 
 } // namespace korv

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void trueFalse();
     void settling_data();
     void settling();
+    void overlongTexts_data();
+    void overlongTexts();
     void formatsByNameAndExtension();
     void textEncodings_data();
     void textEncodings();
@@ -158,6 +160,56 @@ void TestQuestionRules::settling()
         QCOMPARE(question.key, settledKey);
         QCOMPARE(question.content, u"题目"_s);
     }
+}
+
+void TestQuestionRules::overlongTexts_data()
+{
+    QTest::addColumn<int>("digit");
+    QTest::addColumn<int>("contentLength");
+    QTest::addColumn<int>("optionBLength");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("refusal"); // empty when settled
+
+    QTest::newRow("text at the limit") << 1 << 10'000 << 1 << u"A"_s << QString();
+    QTest::newRow("text one over")
+        << 1 << 10'001 << 1 << u"A"_s << u"题目文字有10001个字符，超过了10000个字符的上限"_s;
+    QTest::newRow("option at the limit") << 2 << 1 << 10'000 << u"AB"_s << QString();
+    QTest::newRow("option one over")
+        << 2 << 1 << 10'001 << u"AB"_s << u"选项B有10001个字符，超过了10000个字符的上限"_s;
+    // Told before the missing key, so the question shown as refused is cut to the limit.
+    QTest::newRow("option one over, no key")
+        << 2 << 1 << 10'001 << QString() << u"选项B有10001个字符，超过了10000个字符的上限"_s;
+    // A fill-in question drops its options.
+    QTest::newRow("fill-in, long option column") << 4 << 1 << 10'001 << u"答案"_s << QString();
+    QTest::newRow("15 MB of text") << 4 << 15'000'000 << 0 << u"答案"_s
+                                   << u"题目文字有15000000个字符，超过了10000个字符的上限"_s;
+}
+
+void TestQuestionRules::overlongTexts()
+{
+    QFETCH(int, digit);
+    QFETCH(int, contentLength);
+    QFETCH(int, optionBLength);
+    QFETCH(QString, key);
+    QFETCH(QString, refusal);
+
+    ImportedQuestion question;
+    question.type = static_cast<QuestionType>(digit);
+    // Blanks around a text are not counted: they are trimmed before it is stored.
+    question.content = u"  "_s + QString(contentLength, u'题') + u"\n"_s;
+    question.options = {u"甲"_s, QString(optionBLength, u'乙'), u"丙"_s, {}, {}};
+    question.key = key;
+
+    const std::optional<QString> reason = settleQuestion(question);
+    QCOMPARE(reason.value_or(QString()), refusal);
+    QVERIFY(question.content.size() <= 10'000);
+    QVERIFY(question.options[1].size() <= 10'000);
+    for (QuestionField field : {QuestionField::Content, QuestionField::SelectB}) {
+        const int length = field == QuestionField::Content ? contentLength : optionBLength;
+        QCOMPARE(fieldLengthRefusal(field, QString(length, u'x')).has_value(), length > 10'000);
+    }
+    // The chapter and the key are not question texts.
+    QVERIFY(!fieldLengthRefusal(QuestionField::Section, QString(10'001, u'x')));
 }
 
 void TestQuestionRules::formatsByNameAndExtension()

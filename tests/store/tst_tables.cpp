@@ -458,8 +458,6 @@ void TestTables::summaryKeepsLongNamesWhole()
     QVERIFY(longName.姓名.size() > 10);
     appendResult(summary, longName);
     QCOMPARE(listResults(summary), QList{longName});
-    clearResults(summary);
-    QVERIFY(listResults(summary).isEmpty());
 }
 
 void TestTables::strayFileIsNotABank()

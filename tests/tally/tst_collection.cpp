@@ -7,10 +7,15 @@
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
@@ -99,6 +104,10 @@ private Q_SLOTS:
     void sortsOutFilesOfOtherAttempts_data();
     void sortsOutFilesOfOtherAttempts();
     void namesWhatTheDeskKeptButDidNotCollect();
+    void namesWhatIsNoResultFile_data();
+    void namesWhatIsNoResultFile();
+    void undecodableNamesAsTheTeacherReadsThem_data();
+    void undecodableNamesAsTheTeacherReadsThem();
 };
 
 void TestCollection::collectsInCodeUnitOrder_data()
@@ -355,6 +364,69 @@ void TestCollection::namesWhatTheDeskKeptButDidNotCollect()
              (QStringList{u"2026001张三.mdb.2"_s, u"2026001张三.mdb.3"_s}));
     QCOMPARE(collection.uncollected.unfinished, QStringList{u"2026002李四.attempt"_s});
     QCOMPARE(collection.uncollected.setAside, QStringList{u"2026003王五.attempt.1"_s});
+}
+
+void TestCollection::namesWhatIsNoResultFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name"); // as the teacher reads it
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named pipe") << u"fifo"_s << u"b.mdb"_s << u"是一个命名管道，不是结果文件"_s;
+    QTest::newRow("link to a result") << u"link"_s << u"b.mdb"_s << u"是符号链接，未汇总"_s;
+    QTest::newRow("link to nothing") << u"dangling link"_s << u"b.mdb"_s << u"是符号链接，未汇总"_s;
+    QTest::newRow("name not in UTF-8") << u"raw name"_s << u"b\\xFF\\xFE考生.mdb"_s
+                                       << u"文件名不是 UTF-8 编码，无法读取，未汇总"_s;
+}
+
+void TestCollection::namesWhatIsNoResultFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    Run run;
+    fillFolder(run.results.path(), {u"a.mdb"_s, u"c.mdb"_s});
+    const QDir folder(run.results.path());
+    const QByteArray b = QFile::encodeName(folder.filePath(u"b.mdb"_s));
+    // Named by its bytes: no QString gives this name.
+    const QByteArray raw =
+        QFile::encodeName(run.results.path()) + "/b\xFF\xFE" + u"考生.mdb"_s.toUtf8();
+    if (kind == u"fifo"_s) {
+        QCOMPARE(::mkfifo(b.constData(), 0600), 0);
+    } else if (kind == u"link"_s) {
+        QVERIFY(QFile::link(folder.filePath(u"a.mdb"_s), folder.filePath(u"b.mdb"_s)));
+    } else if (kind == u"dangling link"_s) {
+        QVERIFY(QFile::link(folder.filePath(u"gone.mdb"_s), folder.filePath(u"b.mdb"_s)));
+    } else {
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+
+    const Collection collection = run.collect();
+    // QTemporaryDir cannot remove a name Qt does not list.
+    ::unlink(raw.constData());
+    QCOMPARE(numbersOf(collection.records), (QStringList{u"a"_s, u"c"_s}));
+    QCOMPARE(collection.skipped, (QList<SkippedFile>{{name, reason}}));
+}
+
+void TestCollection::undecodableNamesAsTheTeacherReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("readable");
+    QTest::newRow("valid") << u"张三.mdb"_s.toUtf8() << u"张三.mdb"_s;
+    QTest::newRow("GBK") << QByteArray("\xD5\xC5\xC8\xFD.mdb") << u"\\xD5\\xC5\\xC8\\xFD.mdb"_s;
+    QTest::newRow("character cut short at the end") << QByteArray("a\xE5\xBC") << u"a\\xE5\\xBC"_s;
+    QTest::newRow("character cut short before another")
+        << QByteArray("\xE5\xBC") + u"张"_s.toUtf8() << u"\\xE5\\xBC张"_s;
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF.mdb") << u"\\xC0\\xAF.mdb"_s;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << u"\\xED\\xA0\\x80"_s;
+}
+
+void TestCollection::undecodableNamesAsTheTeacherReadsThem()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, readable);
+    QCOMPARE(readableFileName(name), readable);
 }
 
 QTEST_GUILESS_MAIN(TestCollection)

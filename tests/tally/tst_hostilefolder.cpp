@@ -4,6 +4,7 @@
 // leave every file in the folder as it was.
 #include "store/Database.h"
 #include "store/ResultTable.h"
+#include "store/Statement.h"
 #include "tally/ResultCollection.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
@@ -59,6 +60,30 @@ std::map<QString, QByteArray> snapshot(const QString& folder)
     return files;
 }
 
+// A plain database, as korvtally's summary is, changed by `statements`.
+QByteArray plainDatabase(const QStringList& statements)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"planted.mdb"_s);
+    {
+        Database file = Database::createPlain(path);
+        for (const QString& statement : statements)
+            file.execute(statement.toStdString());
+    }
+    return fileBytes(path);
+}
+
+// "type name" of every entry of the summary's schema.
+QStringList schemaOf(const QString& summaryPath)
+{
+    Database summary = Database::openPlain(summaryPath);
+    Statement entries = summary.prepare("SELECT type, name FROM sqlite_master ORDER BY name");
+    QStringList schema;
+    while (entries.step())
+        schema.append(entries.text(0) + u' ' + entries.text(1));
+    return schema;
+}
+
 } // namespace
 
 class TestHostileFolder : public QObject
@@ -68,6 +93,8 @@ class TestHostileFolder : public QObject
 private Q_SLOTS:
     void plantedJournalWouldRollBackAWritableOpen();
     void forgedFilesCostOnlyThemselves();
+    void plantedSummaryIsReplacedNotRead_data();
+    void plantedSummaryIsReplacedNotRead();
 
 private:
     // The genuine file 2026001 and a rollback journal that turns its 95 into 0.
@@ -167,6 +194,47 @@ void TestHostileFolder::forgedFilesCostOnlyThemselves()
         QVERIFY2(!file.reason.isEmpty(), qPrintable(file.name));
     QVERIFY(collection.skipped[5].reason.contains(u"总分"_s));
     QVERIFY(snapshot(folder) == before);
+}
+
+void TestHostileFolder::plantedSummaryIsReplacedNotRead_data()
+{
+    QTest::addColumn<QByteArray>("planted");
+    const QString table = u"CREATE TABLE 成绩(学号 text(16),姓名 text(16),总分 integer,"
+                          "单选题 integer,多选题 integer,是非题 integer,填空题 integer,"
+                          "试卷号 text(20),提交时间 text(20))"_s;
+    QTest::newRow("garbage") << randomBytes(4096);
+    QTest::newRow("trigger that zeroes every score")
+        << plainDatabase({table, u"CREATE TRIGGER zero AFTER INSERT ON 成绩 BEGIN "
+                                 "UPDATE 成绩 SET 总分 = 0; END"_s});
+    QTest::newRow("view in place of the table")
+        << plainDatabase({u"CREATE VIEW 成绩 AS SELECT 1 AS 学号"_s});
+    QTest::newRow("schema the engine cannot load") << plainDatabase(
+        {u"CREATE TABLE x(a)"_s, u"PRAGMA writable_schema = ON"_s,
+         u"UPDATE sqlite_master SET sql = 'CREATE TABLE x AS SELECT 1' WHERE name = 'x'"_s});
+}
+
+void TestHostileFolder::plantedSummaryIsReplacedNotRead()
+{
+    QFETCH(QByteArray, planted);
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"results"_s);
+    QVERIFY(QDir().mkpath(folder));
+    writeResult(QDir(folder).filePath(u"2026001考生.mdb"_s), resultOf(u"2026001"_s, 95));
+    writeResult(QDir(folder).filePath(u"2026002考生.mdb"_s), resultOf(u"2026002"_s, 80));
+    const QString summary = root.filePath(u"成绩汇总.mdb"_s);
+    QVERIFY(writeFile(summary, planted));
+    QVERIFY(writeFile(summary + u"-journal"_s, randomBytes(4096)));
+
+    const Collection collection =
+        collectResults(folder, resultFileNames(folder), summary, suiteKey());
+
+    QCOMPARE(collection.records,
+             (QList<ResultRecord>{resultOf(u"2026001"_s, 95), resultOf(u"2026002"_s, 80)}));
+    QCOMPARE(schemaOf(summary), QStringList{u"table 成绩"_s});
+    Database written = Database::openPlain(summary);
+    QCOMPARE(listResults(written), collection.records);
+    QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"成绩汇总.mdb"_s});
 }
 
 QTEST_GUILESS_MAIN(TestHostileFolder)

@@ -1,5 +1,7 @@
 #include "desk/flow/ResultFile.h"
 #include "store/Database.h"
+#include "tally/ResultCollection.h"
+#include "tally/SummaryExport.h"
 #include "tally/SummaryRun.h"
 #include "tally/TallyCommand.h"
 #include "tests/support/BankFixture.h"
@@ -10,6 +12,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
@@ -92,6 +97,51 @@ double numberAt(const QJsonObject& sheet, int row, int column)
     return cell[u"type"_s].toInt() == 2 ? cell[u"value"_s].toDouble() : -1e9;
 }
 
+// A folder on a disk of 200 KB, filled to the last byte. Mounting needs root; without it
+// the folder is not made.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        if (::geteuid() != 0 || !m_mountPoint.isValid() ||
+            QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=200k"_s, u"tmpfs"_s,
+                                           m_mountPoint.path()}) != 0)
+            return;
+        m_mounted = true;
+        QFile filler(QDir(m_mountPoint.path()).filePath(u"filler"_s));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        m_full = filler.error() == QFileDevice::ResourceError;
+    }
+    ~FullDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(u"umount"_s, {m_mountPoint.path()});
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool isFull() const { return m_full; }
+    QString path() const { return m_mountPoint.path(); }
+    // Every name in the folder but the filler.
+    QStringList written() const
+    {
+        QStringList names = QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot);
+        names.removeOne(u"filler"_s);
+        return names;
+    }
+
+private:
+    QTemporaryDir m_mountPoint;
+    bool m_mounted = false;
+    bool m_full = false;
+};
+
 } // namespace
 
 class TestSummaryRun : public QObject
@@ -105,6 +155,9 @@ private Q_SLOTS:
     void runsFromATerminal();
     void namesTheFolderItWroteTo_data();
     void namesTheFolderItWroteTo();
+    void namesAResultFileQtDoesNotList();
+    void fullDiskIsNamedForTheSummary();
+    void fullDiskIsNamedForTheSpreadsheet();
 };
 
 void TestSummaryRun::analysesTheClass()
@@ -318,6 +371,60 @@ void TestSummaryRun::namesTheFolderItWroteTo()
     QVERIFY2(printed.contains(u"成绩汇总已经完成，请打开'"_s + QDir::toNativeSeparators(written) +
                               u"'文件夹下的\n'成绩汇总.XLS'的文件查看学生成绩。"_s),
              qPrintable(printed));
+}
+
+void TestSummaryRun::namesAResultFileQtDoesNotList()
+{
+    QTemporaryDir results;
+    QTemporaryDir out;
+    // Named by its bytes, as a PC set to another encoding names it: no QString does.
+    const QByteArray raw = QFile::encodeName(results.path()) + "/\xD5\xC5\xC8\xFD.mdb";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+
+    const SummaryRunReport report =
+        runSummary({results.path(), out.path(), std::nullopt, std::nullopt}, test::suiteKey());
+    ::unlink(raw.constData());
+
+    QVERIFY(!report.written);
+    QCOMPARE(report.messages.size(), 2);
+    QCOMPARE(report.messages[0].text, u"没有数据导出"_s);
+    QCOMPARE(report.messages[1].text,
+             u"以下 1 个文件未能汇总，请检查：\r\\xD5\\xC5\\xC8\\xFD.mdb："_s +
+                 undecodableNameText());
+}
+
+void TestSummaryRun::fullDiskIsNamedForTheSummary()
+{
+    FullDisk disk;
+    if (!disk.isFull())
+        QSKIP("a full disk needs root to mount a small one");
+    QTemporaryDir results;
+    storeCandidate(results.path(), kClass[0]);
+
+    const SummaryRunReport report =
+        runSummary({results.path(), disk.path(), std::nullopt, std::nullopt}, test::suiteKey());
+
+    QVERIFY(!report.written);
+    QCOMPARE(report.messages.size(), 1);
+    QCOMPARE(report.messages[0].text,
+             u"磁盘已满，无法写出'%1'文件夹下的'成绩汇总.mdb'。\r请腾出磁盘空间后再运行本程序。"
+             "没有汇总任何成绩。"_s.arg(QDir::toNativeSeparators(disk.path())));
+    QCOMPARE(disk.written(), QStringList{});
+}
+
+void TestSummaryRun::fullDiskIsNamedForTheSpreadsheet()
+{
+    FullDisk disk;
+    if (!disk.isFull())
+        QSKIP("a full disk needs root to mount a small one");
+    const QString path = QDir(disk.path()).filePath(u"成绩汇总.xls"_s);
+    const ResultRecord record{
+        u"01"_s, u"考生"_s, 1, 1, 0, 0, 0, u"第1套试卷"_s, u"2026/12/14 09:00:00"_s};
+
+    QCOMPARE(exportSummary(path, summaryWorkbook({record})), ExportOutcome::DiskFull);
+    QCOMPARE(disk.written(), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestSummaryRun)

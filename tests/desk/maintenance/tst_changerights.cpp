@@ -213,7 +213,8 @@ TestChangeRights::Change TestChangeRights::change(const QString& name)
         return {[this, choose] {
                     m_settings->open(SettingsPage::UserRights, 0);
                     choose(u"CboName2"_s, 3); // dave
-                    child<QRadioButton>(m_settings.get(), u"OptFaculty_2"_s)->setChecked(true);
+                    // Not 管理员: dave has no password.
+                    child<QRadioButton>(m_settings.get(), u"OptFaculty_1"_s)->setChecked(true);
                 },
                 [this] { click(m_settings.get(), u"CmdFaculty"_s); }};
     }
@@ -330,6 +331,12 @@ void TestChangeRights::changeAsksWhoIsSignedInNow()
     const BankSnapshot before = snapshot();
 
     signIn(nowName, nowRole);
+    // A maintainer is added only with a password typed twice, asked once the change is let
+    // through.
+    if (changeName == u"add a user"_s && stored) {
+        InputBox::queueAnswer(u"Pw1"_s);
+        InputBox::queueAnswer(u"Pw1"_s);
+    }
     planned.make();
 
     QCOMPARE(shownTitles(), boxes);

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void fillInKeysAreShownAndCorrected();
     void clickingElsewhereStoresTheEditedCell();
     void editFieldOpensTheEditorWithItsText();
+    void overlongTextsAreNotStored_data();
+    void overlongTextsAreNotStored();
     void addThenDeleteOffersTheNewQuestion();
     void insertMenuAddsToItsType();
     void tabsKeepTheirTypesWhateverTheirCaptions_data();
@@ -390,6 +392,54 @@ void TestFrmEdit::editFieldOpensTheEditorWithItsText()
     QCOMPARE(editor->cursorPosition(), editor->text().size());
     pressKey(Qt::Key_Return);
     QCOMPARE(m_bank->questionAt(2).select[0], u"改过的选项"_s);
+}
+
+void TestFrmEdit::overlongTextsAreNotStored_data()
+{
+    QTest::addColumn<int>("column"); // of the model, on the single-choice tab
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("refusal"); // empty when stored
+    QTest::newRow("text at the limit") << 1 << 10'000 << QString();
+    QTest::newRow("text one over") << 1 << 10'001
+                                   << u"题目10002没有保存：题目文字有10001个字符，超过了10000个"
+                                      u"字符的上限。\r题库没有改动。"_s;
+    QTest::newRow("option at the limit") << 3 << 10'000 << QString();
+    QTest::newRow("option one over")
+        << 4 << 10'001
+        << u"题目10002没有保存：选项B有10001个字符，超过了10000个字符的上限。\r题库没有改动。"_s;
+    // A chapter is no question text.
+    QTest::newRow("long chapter") << 0 << 10'001 << QString();
+}
+
+void TestFrmEdit::overlongTextsAreNotStored()
+{
+    QFETCH(int, column);
+    QFETCH(int, length);
+    QFETCH(QString, refusal);
+    openEditor({3, 0, 0, 0});
+    const Question before = m_bank->questionAt(2);
+    click(m_editor.get(), u"CmdModify"_s);
+    grid().setCurrentIndex(model().index(1, column));
+    grid().setFocus();
+    pressKey(Qt::Key_Return);
+    QLineEdit* editor = grid().cellEditor().openEditor();
+    QVERIFY(editor);
+    const QString text(length, u'长');
+    editor->setText(text);
+    if (!refusal.isEmpty())
+        MessageBox::queueAnswer(QMessageBox::Ok);
+    pressKey(Qt::Key_Return);
+
+    if (refusal.isEmpty()) {
+        QVERIFY(MessageBox::shown().isEmpty());
+        QCOMPARE(model().index(1, column).data().toString(), text);
+        QVERIFY(m_bank->questionAt(2) != before);
+    } else {
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QCOMPARE(MessageBox::shown().constFirst().text, refusal);
+        QCOMPARE(m_bank->questionAt(2), before);
+        QVERIFY(model().index(1, column).data().toString() != text);
+    }
 }
 
 void TestFrmEdit::addThenDeleteOffersTheNewQuestion()

@@ -202,28 +202,39 @@ void TestSignIn::ownPasswordChange_data()
     QTest::addColumn<QString>("old");
     QTest::addColumn<QString>("fresh");
     QTest::addColumn<QString>("again");
+    QTest::addColumn<bool>("emptyConfirmed");
     QTest::addColumn<PasswordChange>("expected");
     QTest::addColumn<QString>("opensAfter"); // the password that opens the record then
 
     const auto changed = PasswordChange::Changed;
     const auto wrongOld = PasswordChange::WrongOldPassword;
     const auto differ = PasswordChange::NewPasswordsDiffer;
-    QTest::newRow("hashed") << u"admin"_s << u"Secret1"_s << u"New2"_s << u"New2"_s << changed
-                            << u"New2"_s;
-    QTest::newRow("old in other case")
-        << u"admin"_s << u"secret1"_s << u"New2"_s << u"New2"_s << wrongOld << u"Secret1"_s;
+    const auto forbidden = PasswordChange::EmptyForbidden;
+    QTest::newRow("hashed") << u"admin"_s << u"Secret1"_s << u"New2"_s << u"New2"_s << false
+                            << changed << u"New2"_s;
+    QTest::newRow("old in other case") << u"admin"_s << u"secret1"_s << u"New2"_s << u"New2"_s
+                                       << false << wrongOld << u"Secret1"_s;
     QTest::newRow("new ones differ")
-        << u"admin"_s << u"Secret1"_s << u"New2"_s << u"New3"_s << differ << u"Secret1"_s;
+        << u"admin"_s << u"Secret1"_s << u"New2"_s << u"New3"_s << false << differ << u"Secret1"_s;
     QTest::newRow("wrong old told before differing new ones")
-        << u"admin"_s << u"x"_s << u"New2"_s << u"New3"_s << wrongOld << u"Secret1"_s;
-    QTest::newRow("clear text old, emptied")
-        << u"op"_s << u"abc"_s << QString() << QString() << changed << QString();
-    QTest::newRow("none yet") << u"Guest"_s << QString() << u"g1"_s << u"g1"_s << changed
+        << u"admin"_s << u"x"_s << u"New2"_s << u"New3"_s << false << wrongOld << u"Secret1"_s;
+    QTest::newRow("clear text old, emptied on purpose")
+        << u"op"_s << u"abc"_s << QString() << QString() << true << changed << QString();
+    QTest::newRow("clear text old, emptied unconfirmed")
+        << u"op"_s << u"abc"_s << QString() << QString() << false << PasswordChange::EmptyToConfirm
+        << u"abc"_s;
+    QTest::newRow("administrator emptied, even on purpose")
+        << u"admin"_s << u"Secret1"_s << QString() << QString() << true << forbidden
+        << u"Secret1"_s;
+    // A role outside the three administers users, so it keeps a password too.
+    QTest::newRow("unknown role emptied")
+        << u"张老师"_s << QString() << QString() << QString() << true << forbidden << QString();
+    QTest::newRow("none yet") << u"Guest"_s << QString() << u"g1"_s << u"g1"_s << false << changed
                               << u"g1"_s;
     QTest::newRow("none yet, one typed")
-        << u"Guest"_s << u"g"_s << u"g1"_s << u"g1"_s << wrongOld << QString();
+        << u"Guest"_s << u"g"_s << u"g1"_s << u"g1"_s << false << wrongOld << QString();
     QTest::newRow("name not in the bank")
-        << u"nobody"_s << QString() << u"g1"_s << u"g1"_s << wrongOld << QString();
+        << u"nobody"_s << QString() << u"g1"_s << u"g1"_s << false << wrongOld << QString();
 }
 
 void TestSignIn::ownPasswordChange()
@@ -232,10 +243,11 @@ void TestSignIn::ownPasswordChange()
     QFETCH(QString, old);
     QFETCH(QString, fresh);
     QFETCH(QString, again);
+    QFETCH(bool, emptyConfirmed);
     QFETCH(PasswordChange, expected);
     QFETCH(QString, opensAfter);
     Database& database = m_bank->database();
-    QCOMPARE(changeOwnPassword(database, name, old, fresh, again), expected);
+    QCOMPARE(changeOwnPassword(database, name, old, fresh, again, emptyConfirmed), expected);
     const std::optional<UserRecord> user = findUser(database, name);
     if (user)
         QVERIFY(passwordOpens(database, *user, opensAfter));

@@ -32,9 +32,13 @@ using namespace Qt::Literals::StringLiterals;
 using namespace korv;
 using namespace korv::test;
 
+Q_DECLARE_METATYPE(korv::NewPassword)
+
 namespace {
 
 using Answer = std::optional<QString>;
+using Answers = QList<Answer>;
+using Buttons = QList<QMessageBox::StandardButton>;
 
 // Five maintainers; the administrator is the third, and erin's password is
 // still in the clear as a bank made elsewhere may hold it.
@@ -84,13 +88,16 @@ private Q_SLOTS:
     void descriptions_data();
     void descriptions();
     void composedTexts();
+    void newPasswordRule_data();
+    void newPasswordRule();
 
     void addRefusesName_data();
     void addRefusesName();
     void addAcceptsName_data();
     void addAcceptsName();
-    void addAsksPasswordTwice_data();
     void addAsksPasswordTwice();
+    void addAsksUntilThePasswordSettles_data();
+    void addAsksUntilThePasswordSettles();
     void addCancelledWritesNothing();
     void deleteRenumbersTheFollowing();
     void deleteOwnAccountIsRefused();
@@ -98,6 +105,8 @@ private Q_SLOTS:
     void changeRole_data();
     void changeRole();
     void changeOwnRoleIsRefused();
+    void promotionNeedsAPassword_data();
+    void promotionNeedsAPassword();
 
     void pagesOpenOnTheirFirstEntry_data();
     void pagesOpenOnTheirFirstEntry();
@@ -107,6 +116,8 @@ private Q_SLOTS:
     void passwordRefusals();
     void passwordChangeFollowsTheMaintainerAfterDeletions();
     void clearTextOldPasswordIsAccepted();
+    void emptyNewPassword_data();
+    void emptyNewPassword();
 
 private:
     QList<std::int32_t> userIds();
@@ -271,6 +282,43 @@ void TestUserAdmin::composedTexts()
              u"已经增加用户nina，并且设置nina的权限为操作员。且密码为已设置"_s);
 }
 
+void TestUserAdmin::newPasswordRule_data()
+{
+    QTest::addColumn<Answer>("first");
+    QTest::addColumn<Answer>("second");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<NewPassword>("verdict");
+    const Answer none;
+    const Answer empty{QString()};
+    QTest::newRow("agreeing") << Answer(u"Pw9"_s) << Answer(u"Pw9"_s) << u"管理员"_s
+                              << NewPassword::Accepted;
+    QTest::newRow("differing in case")
+        << Answer(u"Pw9"_s) << Answer(u"pw9"_s) << u"一般用户"_s << NewPassword::Differ;
+    QTest::newRow("one empty") << Answer(u"Pw9"_s) << empty << u"操作员"_s << NewPassword::Differ;
+    QTest::newRow("first cancelled") << none << empty << u"一般用户"_s << NewPassword::Cancelled;
+    QTest::newRow("second cancelled")
+        << Answer(u"Pw9"_s) << none << u"一般用户"_s << NewPassword::Cancelled;
+    QTest::newRow("both cancelled") << none << none << u"操作员"_s << NewPassword::Cancelled;
+    QTest::newRow("empty twice, 一般用户")
+        << empty << empty << u"一般用户"_s << NewPassword::EmptyToConfirm;
+    QTest::newRow("empty twice, 操作员")
+        << empty << empty << u"操作员"_s << NewPassword::EmptyToConfirm;
+    QTest::newRow("empty twice, 管理员")
+        << empty << empty << u"管理员"_s << NewPassword::EmptyForbidden;
+    // A role text outside the three administers users too.
+    QTest::newRow("empty twice, unknown role")
+        << empty << empty << u"校长"_s << NewPassword::EmptyForbidden;
+}
+
+void TestUserAdmin::newPasswordRule()
+{
+    QFETCH(Answer, first);
+    QFETCH(Answer, second);
+    QFETCH(QString, role);
+    QFETCH(NewPassword, verdict);
+    QCOMPARE(judgeNewPassword(first, second, role), verdict);
+}
+
 void TestUserAdmin::addRefusesName_data()
 {
     QTest::addColumn<Answer>("typed");
@@ -316,8 +364,8 @@ void TestUserAdmin::addAcceptsName()
     m_pages->showTab(0);
     type(m_pages.get(), u"TxtName"_s, name);
     MessageBox::queueAnswer(QMessageBox::Ok);
-    InputBox::queueAnswer(QString());
-    InputBox::queueAnswer(QString());
+    InputBox::queueAnswer(u"Pw1"_s);
+    InputBox::queueAnswer(u"Pw1"_s);
     MessageBox::queueAnswer(QMessageBox::Ok);
     click(m_pages.get(), u"CmdAddUser"_s);
 
@@ -327,43 +375,14 @@ void TestUserAdmin::addAcceptsName()
     QCOMPARE(roleOf(name), u"一般用户"_s);
 }
 
-void TestUserAdmin::addAsksPasswordTwice_data()
-{
-    QTest::addColumn<Answer>("first");
-    QTest::addColumn<Answer>("second");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("password");
-    const QString differ = u"两次密码输入不同，系统默认设置为空密码，若要修改密码必须登录该用户帐号"
-                           "并选择“密码修改”菜单进行修改！"_s;
-    QTest::newRow("both empty") << Answer(QString()) << Answer(QString())
-                                << u"已经增加用户nina，并且设置nina的权限为操作员。且密码为空"_s
-                                << u"增加用户完毕"_s << QString();
-    QTest::newRow("both cancelled")
-        << Answer() << Answer() << u"已经增加用户nina，并且设置nina的权限为操作员。且密码为空"_s
-        << u"增加用户完毕"_s << QString();
-    QTest::newRow("agreeing") << Answer(u"Pw9"_s) << Answer(u"Pw9"_s)
-                              << u"已经增加用户nina，并且设置nina的权限为操作员。且密码为已设置"_s
-                              << u"增加用户完毕"_s << u"Pw9"_s;
-    QTest::newRow("differing in case")
-        << Answer(u"Pw9"_s) << Answer(u"pw9"_s) << differ << u"密码错误提示"_s << QString();
-    QTest::newRow("second cancelled")
-        << Answer(u"Pw9"_s) << Answer() << differ << u"密码错误提示"_s << QString();
-}
-
 void TestUserAdmin::addAsksPasswordTwice()
 {
-    QFETCH(Answer, first);
-    QFETCH(Answer, second);
-    QFETCH(QString, message);
-    QFETCH(QString, title);
-    QFETCH(QString, password);
     m_pages->showTab(0);
     type(m_pages.get(), u"TxtName"_s, u"nina"_s);
     click(m_pages.get(), u"OptAdd_1"_s);
     MessageBox::queueAnswer(QMessageBox::Ok);
-    InputBox::queueAnswer(first);
-    InputBox::queueAnswer(second);
+    InputBox::queueAnswer(u"Pw9"_s);
+    InputBox::queueAnswer(u"Pw9"_s);
     MessageBox::queueAnswer(QMessageBox::Ok);
     click(m_pages.get(), u"CmdAddUser"_s);
 
@@ -373,10 +392,9 @@ void TestUserAdmin::addAsksPasswordTwice()
     QCOMPARE(messages[0].title, u"增加用户提示"_s);
     QCOMPARE(messages[0].icon, QMessageBox::Warning);
     QCOMPARE(messages[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
-    QCOMPARE(messages[1].text, message);
-    QCOMPARE(messages[1].title, title);
-    QCOMPARE(messages[1].icon,
-             title == u"密码错误提示"_s ? QMessageBox::Warning : QMessageBox::NoIcon);
+    QCOMPARE(messages[1].text, u"已经增加用户nina，并且设置nina的权限为操作员。且密码为已设置"_s);
+    QCOMPARE(messages[1].title, u"增加用户完毕"_s);
+    QCOMPARE(messages[1].icon, QMessageBox::NoIcon);
 
     const QList<ShownInput> inputs = InputBox::shown();
     QCOMPARE(inputs.size(), 2);
@@ -394,17 +412,84 @@ void TestUserAdmin::addAsksPasswordTwice()
     QCOMPARE(roleOf(u"nina"_s), u"操作员"_s);
     QCOMPARE(userIds().last(), 6);
     const QString stored = storedPasswordOf(u"nina"_s);
-    if (password.isEmpty()) {
-        QCOMPARE(stored, QString());
-    } else {
-        QVERIFY(isPasswordHash(stored));
-        QVERIFY(verifyPassword(stored, password));
-    }
+    QVERIFY(isPasswordHash(stored));
+    QVERIFY(verifyPassword(stored, u"Pw9"_s));
     // The new maintainer is listed once the page changes.
     m_pages->setCurrentIndex(1);
     auto* names = child<QComboBox>(m_pages.get(), u"CboName1"_s);
     QCOMPARE(names->count(), 6);
     QCOMPARE(names->itemText(5), u"nina"_s);
+}
+
+void TestUserAdmin::addAsksUntilThePasswordSettles_data()
+{
+    QTest::addColumn<QString>("roleButton");
+    QTest::addColumn<Answers>("entries");
+    // The answers to the boxes after the confirmation of the name and role.
+    QTest::addColumn<Buttons>("answers");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<Answer>("password"); // none: nobody was added
+
+    const Answer empty{QString()};
+    const Answer pw(u"Pw9"_s);
+    const QString addedOperator = u"已经增加用户nina，并且设置nina的权限为操作员。且密码为"_s;
+    const QString addedAdministrator = u"已经增加用户nina，并且设置nina的权限为管理员。且密码为"_s;
+    const QString differ = u"两次密码输入不同，请重新输入！"_s;
+    const QString needed = u"管理员必须设置密码：管理员可以增加、删除用户和修改用户权限，没有密码时"
+                           u"任何人不输入密码即可以管理员身份登录。请重新输入！"_s;
+    const QString emptyAsked = u"两次输入的密码都为空。\r确定让用户nina不设密码吗？不设密码时，"
+                               u"任何人不输入密码即可以该用户身份登录。"_s;
+    const auto ok = QMessageBox::Ok;
+    QTest::newRow("empty twice, confirmed")
+        << u"OptAdd_1"_s << Answers{empty, empty} << Buttons{QMessageBox::Yes, ok}
+        << QStringList{emptyAsked, addedOperator + u"空"_s} << empty;
+    QTest::newRow("empty twice, not meant")
+        << u"OptAdd_1"_s << Answers{empty, empty, pw, pw} << Buttons{QMessageBox::No, ok}
+        << QStringList{emptyAsked, addedOperator + u"已设置"_s} << pw;
+    QTest::newRow("differing, then agreeing")
+        << u"OptAdd_2"_s << Answers{pw, Answer(u"pw9"_s), pw, pw} << Buttons{ok, ok}
+        << QStringList{differ, addedAdministrator + u"已设置"_s} << pw;
+    QTest::newRow("administrator, empty twice")
+        << u"OptAdd_2"_s << Answers{empty, empty, pw, pw} << Buttons{ok, ok}
+        << QStringList{needed, addedAdministrator + u"已设置"_s} << pw;
+    QTest::newRow("first cancelled")
+        << u"OptAdd_2"_s << Answers{Answer()} << Buttons{} << QStringList{} << Answer();
+    QTest::newRow("second cancelled")
+        << u"OptAdd_1"_s << Answers{pw, Answer()} << Buttons{} << QStringList{} << Answer();
+    QTest::newRow("differing, then cancelled") << u"OptAdd_2"_s << Answers{pw, empty, Answer()}
+                                               << Buttons{ok} << QStringList{differ} << Answer();
+}
+
+void TestUserAdmin::addAsksUntilThePasswordSettles()
+{
+    QFETCH(QString, roleButton);
+    QFETCH(Answers, entries);
+    QFETCH(Buttons, answers);
+    QFETCH(QStringList, texts);
+    QFETCH(Answer, password);
+    m_pages->showTab(0);
+    type(m_pages.get(), u"TxtName"_s, u"nina"_s);
+    click(m_pages.get(), roleButton);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    for (const Answer& entry : entries)
+        InputBox::queueAnswer(entry);
+    for (QMessageBox::StandardButton answer : answers)
+        MessageBox::queueAnswer(answer);
+    click(m_pages.get(), u"CmdAddUser"_s);
+
+    QCOMPARE(InputBox::shown().size(), entries.size());
+    QStringList shownTexts;
+    for (const ShownMessage& message : MessageBox::shown().mid(1))
+        shownTexts << message.text;
+    QCOMPARE(shownTexts, texts);
+    if (!password) {
+        QCOMPARE(userIds().size(), 5);
+        QCOMPARE(storedPasswordOf(u"nina"_s), u"<no such user>"_s);
+    } else if (password->isEmpty()) {
+        QCOMPARE(storedPasswordOf(u"nina"_s), QString());
+    } else {
+        QVERIFY(verifyPassword(storedPasswordOf(u"nina"_s), *password));
+    }
 }
 
 void TestUserAdmin::addCancelledWritesNothing()
@@ -527,6 +612,33 @@ void TestUserAdmin::changeOwnRoleIsRefused()
     QCOMPARE(onlyMessage().text, u"不能修改自己帐号的权限！"_s);
     QCOMPARE(onlyMessage().title, u"权限修改失败提示"_s);
     QCOMPARE(roleOf(u"admin"_s), u"管理员"_s);
+}
+
+void TestUserAdmin::promotionNeedsAPassword_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("role"); // dave's afterwards
+    QTest::newRow("to 管理员")
+        << u"OptFaculty_2"_s
+        << u"用户dave没有密码，不能设为管理员：没有密码时任何人不输入密码即可以管理员身份登录。"
+           u"请该用户先登录并在“密码修改”中设置密码。"_s
+        << u"一般用户"_s;
+    QTest::newRow("to 操作员") << u"OptFaculty_1"_s << u"成功修改用户权限！"_s << u"操作员"_s;
+}
+
+void TestUserAdmin::promotionNeedsAPassword()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(QString, role);
+    m_pages->showTab(2);
+    pick(child<QComboBox>(m_pages.get(), u"CboName2"_s), 3); // dave, who has no password
+    click(m_pages.get(), button);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(m_pages.get(), u"CmdFaculty"_s);
+    QCOMPARE(onlyMessage().text, text);
+    QCOMPARE(roleOf(u"dave"_s), role);
 }
 
 void TestUserAdmin::typePasswords(const QString& old, const QString& first, const QString& second)
@@ -675,20 +787,69 @@ void TestUserAdmin::clearTextOldPasswordIsAccepted()
 {
     m_maintainer = {u"erin"_s, u"操作员"_s};
     QSignalSpy done(m_password.get(), &PasswordPage::done);
-    typePasswords(u"E5"_s, QString(), QString());
+    typePasswords(u"E5"_s, u"New6"_s, u"New6"_s);
     MessageBox::queueAnswer(QMessageBox::Ok);
     click(m_password.get(), u"CmdPwd"_s);
     QCOMPARE(onlyMessage().text, u"原密码输入错误，请重新输入！"_s);
     QCOMPARE(storedPasswordOf(u"erin"_s), u"e5"_s);
 
     MessageBox::clearShown();
-    typePasswords(u"e5"_s, QString(), QString());
+    typePasswords(u"e5"_s, u"New6"_s, u"New6"_s);
     MessageBox::queueAnswer(QMessageBox::Ok);
     click(m_password.get(), u"CmdPwd"_s);
     QCOMPARE(onlyMessage().text, u"密码修改成功"_s);
     QCOMPARE(done.count(), 1);
-    // An empty new password means none; nothing of the old one is left in the clear.
-    QCOMPARE(storedPasswordOf(u"erin"_s), QString());
+    // Nothing of the old one is left in the clear.
+    QVERIFY(verifyPassword(storedPasswordOf(u"erin"_s), u"New6"_s));
+}
+
+void TestUserAdmin::emptyNewPassword_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<Buttons>("answers");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("emptied");
+
+    const QString asked = u"两次输入的密码都为空。\r确定让用户dave不设密码吗？不设密码时，"
+                          u"任何人不输入密码即可以该用户身份登录。"_s;
+    QTest::newRow("confirmed") << u"dave"_s << u"一般用户"_s << u"d4"_s
+                               << Buttons{QMessageBox::Yes, QMessageBox::Ok}
+                               << QStringList{asked, u"密码修改成功"_s} << true;
+    QTest::newRow("not meant") << u"dave"_s << u"一般用户"_s << u"d4"_s << Buttons{QMessageBox::No}
+                               << QStringList{asked} << false;
+    QTest::newRow("administrator")
+        << u"admin"_s << u"管理员"_s << u"Admin1"_s << Buttons{QMessageBox::Ok}
+        << QStringList{u"管理员必须设置密码：管理员可以增加、删除用户和修改用户权限，没有密码时"
+                       u"任何人不输入密码即可以管理员身份登录。请重新输入！"_s}
+        << false;
+}
+
+void TestUserAdmin::emptyNewPassword()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, role);
+    QFETCH(QString, old);
+    QFETCH(Buttons, answers);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, emptied);
+    // dave gets a password first, so that emptying it shows.
+    setUserPassword(m_bank->database(), u"dave"_s, u"d4"_s);
+    const QString before = storedPasswordOf(name);
+    m_maintainer = {name, role};
+    QSignalSpy done(m_password.get(), &PasswordPage::done);
+    typePasswords(old, QString(), QString());
+    for (QMessageBox::StandardButton answer : answers)
+        MessageBox::queueAnswer(answer);
+    click(m_password.get(), u"CmdPwd"_s);
+
+    QStringList shownTexts;
+    for (const ShownMessage& message : MessageBox::shown())
+        shownTexts << message.text;
+    QCOMPARE(shownTexts, texts);
+    QCOMPARE(done.count(), emptied ? 1 : 0);
+    QCOMPARE(storedPasswordOf(name), emptied ? QString() : before);
 }
 
 QTEST_MAIN(TestUserAdmin)
