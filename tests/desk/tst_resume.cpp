@@ -80,6 +80,7 @@ private Q_SLOTS:
     void journalHeldByAnotherDesk_data();
     void journalHeldByAnotherDesk();
     void deskWhoseAttemptIsTakenOverStops();
+    void secondDeskTakesTheAttemptOver();
     void windowSystemCannotCloseAnExamWindow();
     void resultFolderIsCheckedAtSignIn();
     void resultFolderComesFromTheBank_data();
@@ -523,6 +524,58 @@ void TestResume::deskWhoseAttemptIsTakenOverStops()
     // The other desk's journal as it took it up; no result from this desk.
     QCOMPARE(journal(), found);
     QCOMPARE(QDir(results()).entryList({u"*.mdb*"_s}, QDir::Files), QStringList());
+}
+
+void TestResume::secondDeskTakesTheAttemptOver()
+{
+    // Two desks over one result folder, as two computers of the lab.
+    const BankContent bank = deskBank(true, {20, 10, 10, 10}, {2, 1, 1, 1});
+    const auto deskAt = [&](const QString& name) {
+        const QString folder = m_folder->filePath(name);
+        QDir().mkpath(folder);
+        QSettings(QDir(folder).filePath(u"korv.ini"_s), QSettings::IniFormat)
+            .setValue(u"desk/resultFolder"_s, results());
+        return test::startDesk(folder, *m_clock, bank);
+    };
+    std::unique_ptr<Desk> first = deskAt(u"pc1"_s);
+    QVERIFY(first);
+    QSignalSpy firstFinished(first.get(), &Desk::finished);
+    m_desk.swap(first); // beginAttempt() drives m_desk
+    QWidget* firstQuestions = beginAttempt();
+    m_desk.swap(first);
+    QVERIFY(firstQuestions);
+    click(firstQuestions, u"OptA_1"_s);
+
+    // The first desk falls silent; the candidate continues on the second.
+    m_clock->advance(600);
+    m_desk = deskAt(u"pc2"_s);
+    QVERIFY(m_desk);
+    signIn({QMessageBox::Yes});
+    type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
+    click(shown(u"Frm_mima"_s), u"Command1"_s);
+    QCOMPARE(m_desk->state().candidatePaper.slotAnswer.value(0), 2);
+
+    // The first desk comes back to life and is stopped at its next change.
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(firstQuestions, u"CmdNext"_s);
+    click(firstQuestions, u"OptA_0"_s);
+    QCOMPARE(firstFinished.size(), 1);
+    QCOMPARE(lastMessage().text, u"本次考试已在另一台电脑上继续，此电脑上的作答已停止。"_s);
+    first.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QWidget* questions = shown(u"Frm_Basic"_s);
+    QVERIFY(questions);
+    click(questions, u"CmdNext"_s);
+    click(questions, u"OptA_1"_s);
+    const AttemptRecord kept = journal();
+    QCOMPARE(kept.slots[0].answer, 2);
+    QCOMPARE(kept.slots[1].answer, 2);
+    QCOMPARE(kept.holder->computer, QSysInfo::machineHostName());
+    // The journal the first desk wrote is kept aside as it was when taken over.
+    QCOMPARE(
+        AttemptJournal::readUntrusted(journalPath() + u".1"_s, suiteKey(), 2000).slots[1].answer,
+        0);
 }
 
 void TestResume::windowSystemCannotCloseAnExamWindow()
