@@ -336,7 +336,7 @@ TestKillResume::JournalCheck TestKillResume::verifyJournal(const QSet<int>& repo
     JournalCheck check;
     AttemptRecord record;
     try {
-        record = AttemptJournal::open(journal(), suiteKey()).read();
+        record = AttemptJournal::readUntrusted(journal(), suiteKey(), 2000);
     } catch (const std::exception& error) {
         check.problems << u"journal unreadable: %1"_s.arg(QString::fromUtf8(error.what()));
         return check;
@@ -385,7 +385,7 @@ void TestKillResume::killedAttemptsResumeOnAnyDesk()
     JournalCheck check = verifyJournal(given);
     QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(u"; "_s)));
     QCOMPARE(check.held, given);
-    const AttemptRecord first = AttemptJournal::open(journal(), suiteKey()).read();
+    const AttemptRecord first = AttemptJournal::readUntrusted(journal(), suiteKey(), 2000);
 
     {
         // Same PC: continues where it stopped, and is killed among the fill-in
@@ -401,7 +401,7 @@ void TestKillResume::killedAttemptsResumeOnAnyDesk()
     check = verifyJournal(given);
     QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(u"; "_s)));
     QCOMPARE(check.held, given);
-    const AttemptRecord second = AttemptJournal::open(journal(), suiteKey()).read();
+    const AttemptRecord second = AttemptJournal::readUntrusted(journal(), suiteKey(), 2000);
     QCOMPARE(second.slots.first().subjectid, first.slots.first().subjectid);
     QVERIFY(second.usedMs >= first.usedMs);
 
