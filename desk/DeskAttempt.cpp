@@ -6,12 +6,16 @@
 #include "desk/flow/FlowTexts.h"
 #include "desk/flow/Frm_Exam.h"
 #include "desk/flow/ResultFile.h"
+#include "reader/IsolatedResultReader.h"
 #include "store/ResultFolder.h"
 #include "store/StoreError.h"
+#include "ui/Clock.h"
 #include "ui/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QSysInfo>
+#include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,7 +41,7 @@ void Desk::signIn(const QString& number, const QString& name)
     m_state.candidateNumber = number;
     m_state.candidateName = name;
     const QString journal = journalPath();
-    if (QFileInfo::exists(journal))
+    if (entryKindOf(journal) != EntryKind::Nothing)
         offerResume(journal);
     else if (!turnedBackAsHandedIn())
         showPaperChoice();
@@ -68,17 +72,29 @@ void Desk::offerResume(const QString& path)
 {
     if (refuseSecondCopy())
         return;
-    AttemptRecord record;
+    const EntryKind kind = entryKindOf(path);
+    if (kind != EntryKind::File)
+        return setJournalAsideAndStartAnew(path, notAJournalFileText(kind));
+    if (turnedBackAsJournalHandedIn(path))
+        return;
+    // Anyone may have written the file: only the reader process parses it.
+    AttemptOutcome outcome = IsolatedResultReader(m_key.get()).readAttempt(path);
     std::optional<QString> problem;
-    try {
-        record = AttemptJournal::open(path, m_key.get()).read();
-        problem = resumeProblem(record, m_state.candidateNumber, m_state.candidateName,
-                                m_state.bankCount);
-    } catch (const StoreError& error) {
-        problem = error.cause();
-    }
+    if (const auto* unreadable = std::get_if<QString>(&outcome))
+        problem = *unreadable == IsolatedResultReader::failedReadText() ? journalReadFailedText()
+                                                                        : *unreadable;
+    else
+        problem = resumeProblem(std::get<AttemptRecord>(outcome), m_state.candidateNumber,
+                                m_state.candidateName, m_state.bankCount);
     if (problem)
         return setJournalAsideAndStartAnew(path, *problem);
+    AttemptRecord record = std::get<AttemptRecord>(std::move(outcome));
+    if (const std::optional<QString> busy =
+            heldElsewhereText(record, m_clock.now(), m_settings.monitorSilentSeconds(),
+                              QSysInfo::machineHostName())) {
+        MessageBox::show(m_window, *busy, resumeTitle(), QMessageBox::Warning);
+        return;
+    }
     // "No" starts the attempt anew, so a stray Escape or Alt+F4 must not give it.
     if (MessageBox::show(m_window, resumeQuestionText(record), resumeTitle(), QMessageBox::Question,
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
@@ -89,6 +105,21 @@ void Desk::offerResume(const QString& path)
     m_resume = std::move(record);
     m_resumePath = path;
     showPassword();
+}
+
+bool Desk::turnedBackAsJournalHandedIn(const QString& path)
+{
+    if (!resultOfJournal(resultFolder(), m_state.candidateNumber, m_state.candidateName, path))
+        return false;
+    try {
+        setJournalAside(path);
+    } catch (const StoreError&) {
+        MessageBox::show(m_window, journalStuckText(path), u"答题记录"_s, QMessageBox::Critical);
+        return true;
+    }
+    if (!turnedBackAsHandedIn())
+        showPaperChoice();
+    return true;
 }
 
 void Desk::setJournalAsideAndStartAnew(const QString& path, const QString& why)
@@ -108,11 +139,12 @@ void Desk::setJournalAsideAndStartAnew(const QString& path, const QString& why)
 
 void Desk::resumeAttempt()
 {
-    const AttemptRecord record = std::move(*m_resume);
+    AttemptRecord record = std::move(*m_resume);
     m_resume.reset();
+    record.holder = newHolder();
     try {
         restoreAttempt(record, *m_bank, m_state);
-        m_journal = AttemptJournal::open(m_resumePath, m_key.get());
+        m_journal = AttemptJournal::continueFound(m_resumePath, m_key.get(), record);
     } catch (const StoreError& error) {
         MessageBox::show(m_window, resumeFailedText(error.cause()), resumeTitle(),
                          QMessageBox::Critical);
@@ -133,9 +165,20 @@ void Desk::resumeAttempt()
 
 void Desk::beginJournal()
 {
+    const QString path = journalPath();
+    AttemptRecord record = attemptRecordFor(m_state, m_state.paperName);
+    record.holder = newHolder();
     try {
-        m_journal = AttemptJournal::create(journalPath(), m_key.get(),
-                                           attemptRecordFor(m_state, m_state.paperName));
+        try {
+            m_journal = AttemptJournal::create(path, m_key.get(), record);
+        } catch (const StoreError& error) {
+            // Put there since the sign-in looked: kept for the teacher, and this
+            // attempt still gets its journal.
+            if (error.kind() != StoreError::Kind::AlreadyExists)
+                throw;
+            setJournalAside(path);
+            m_journal = AttemptJournal::create(path, m_key.get(), record);
+        }
         m_journalTimer.start();
     } catch (const StoreError& error) {
         warnJournalFailed(error.cause());
@@ -161,12 +204,32 @@ void Desk::writeJournal(const std::function<void(AttemptJournal&)>& change)
 {
     if (!m_journal)
         return;
+    if (m_journal->takenOver())
+        return stopAsTakenOver();
     try {
         change(*m_journal);
         m_journalWarned = false;
     } catch (const StoreError& error) {
         warnJournalFailed(error.cause());
     }
+}
+
+JournalHolder Desk::newHolder() const
+{
+    return JournalHolder{QSysInfo::machineHostName(), QCoreApplication::applicationPid(),
+                         QUuid::createUuid().toString(QUuid::WithoutBraces),
+                         m_clock.now().toMSecsSinceEpoch()};
+}
+
+void Desk::stopAsTakenOver()
+{
+    // The file is the other desk's now: not one more write, and no result from here.
+    m_journalTimer.stop();
+    m_handInTimer.stop();
+    m_journal.reset();
+    MessageBox::show(m_questions && m_questions->isVisible() ? m_questions.get() : m_window.get(),
+                     takenOverText(), resumeTitle(), QMessageBox::Warning);
+    Q_EMIT finished();
 }
 
 void Desk::warnJournalFailed(const QString& cause)

@@ -37,8 +37,9 @@ Desk::Desk(SuiteSettings settings, SuiteKey key, const Clock& clock, const QStri
     m_handInTimer.setInterval(1000);
     connect(&m_handInTimer, &QTimer::timeout, this, &Desk::handInIfTimeIsUp);
     connect(&m_journalTimer, &QTimer::timeout, this, [this] {
-        writeJournal(
-            [this](AttemptJournal& journal) { journal.recordTimeUsed(m_attemptClock.usedMs()); });
+        writeJournal([this](AttemptJournal& journal) {
+            journal.recordHeartbeat(m_attemptClock.usedMs(), m_clock.now().toMSecsSinceEpoch());
+        });
     });
 }
 
@@ -297,6 +298,9 @@ void Desk::handIn(const QString& notice)
     if (m_handingIn)
         return;
     m_handingIn = true;
+    // Another desk goes on with this attempt and hands it in there.
+    if (m_journal && m_journal->takenOver())
+        return stopAsTakenOver();
     // Once tried, never again unasked: a failure is told once and the candidate keeps
     // 结束考试 to try again.
     m_handInTimer.stop();

@@ -107,6 +107,9 @@ private:
     // In examination mode a 学号 that has handed in already is told so; true when the
     // candidate stays at the sign-in.
     bool turnedBackAsHandedIn();
+    // A journal whose attempt was handed in (the desk went down before deleting it) is
+    // set aside and the candidate told as at the sign-in; true when so.
+    bool turnedBackAsJournalHandedIn(const QString& path);
     // `why` empty: the candidate declined to continue; otherwise told to the candidate.
     void setJournalAsideAndStartAnew(const QString& path, const QString& why);
     void resumeAttempt();
@@ -115,6 +118,10 @@ private:
     void recordQuestion(int questionNumber);
     void writeJournal(const std::function<void(AttemptJournal&)>& change);
     void warnJournalFailed(const QString& cause);
+    // This desk as the holder of a journal it writes from now on.
+    JournalHolder newHolder() const;
+    // Another desk has taken the attempt over: this one stops without a result.
+    void stopAsTakenOver();
     void finishJournal();
 
     void beginMaintenance();

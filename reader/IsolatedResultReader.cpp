@@ -135,6 +135,12 @@ QList<JournalOutcome> IsolatedResultReader::readJournals(const QStringList& path
     return exchange<JournalOutcome>(paths, QByteArray(kJournalRequest), &decodeJournalOutcome, {});
 }
 
+AttemptOutcome IsolatedResultReader::readAttempt(const QString& path)
+{
+    return exchange<AttemptOutcome>({path}, QByteArray(kAttemptRequest), &decodeAttemptOutcome, {})
+        .constFirst();
+}
+
 QuestionFileReading IsolatedResultReader::readQuestionFile(const QString& path,
                                                            QuestionFileFormat format,
                                                            QString program)

@@ -36,6 +36,8 @@ public:
                                      const std::function<void(qsizetype)>& done = {});
     // The same for journals.
     QList<JournalOutcome> readJournals(const QStringList& paths);
+    // The whole attempt a journal found in the folder holds, for the desk to take up.
+    AttemptOutcome readAttempt(const QString& path);
 
     // The questions of a file to import, read by a reader of its own. A file the reader
     // does not survive or does not finish in time is refused as a whole.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/AttemptJournal.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,12 +24,27 @@ struct JournalProgress
     std::int64_t usedMs = 0;
     // Time used at the last answer or mark; nothing in a journal of an earlier desk.
     std::optional<std::int64_t> answeredMs{};
+    // The computer of the desk that writes it; empty for a desk that named none.
+    QString computer{};
 
     bool operator==(const JournalProgress&) const = default;
 };
 
 // A journal's progress, or why it cannot be read, in words for the teacher.
 using JournalOutcome = std::variant<JournalProgress, QString>;
+
+// A whole journalled attempt, or why it cannot be read, in words for the candidate.
+using AttemptOutcome = std::variant<AttemptRecord, QString>;
+
+// Reads a journal found in the result folder for the desk that is to take the attempt
+// up. Meant to run in the reader process only; tried as readUntrustedJournal is.
+AttemptOutcome readUntrustedAttempt(const QString& path, const DatabaseKey& key, int timeLimitMs);
+
+// How the desk asks the reader for a whole attempt: this, then the path.
+inline constexpr char kAttemptRequest[] = "A ";
+
+QByteArray encodeAttemptOutcome(const AttemptOutcome& outcome);
+std::optional<AttemptOutcome> decodeAttemptOutcome(const QByteArray& line);
 
 // Reads a journal that a desk may be writing at this moment. Meant to run in the
 // reader process only. A read that fails is tried once more after a moment, as it may

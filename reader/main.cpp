@@ -2,8 +2,8 @@
 // programs in a process of its own, so a forged file that crashes the database engine or
 // a file format's library, loops or eats memory costs only itself. stdin: the key as a
 // pragma literal on the first line, then one base64-encoded path a line, a journal's
-// after "J ", a question file's after "Q " and its format; stdout: one encoded outcome a
-// line, in the same order.
+// after "J " (its progress) or "A " (the whole attempt), a question file's after "Q " and
+// its format; stdout: one encoded outcome a line, in the same order.
 // With --bank it reads the whole bank at the one path given instead, for a program
 // whose last start died opening it; the exit code says how that went.
 #include "reader/JournalReading.h"
@@ -81,6 +81,11 @@ int main(int argc, char* argv[])
     while (std::getline(std::cin, line)) {
         if (line.starts_with(korv::kQuestionFileRequest)) {
             writeLine(korv::answerQuestionFileRequest(QByteArray::fromStdString(line)));
+            continue;
+        }
+        if (line.starts_with(korv::kAttemptRequest)) {
+            writeLine(korv::encodeAttemptOutcome(korv::readUntrustedAttempt(
+                pathFrom(line.substr(std::strlen(korv::kAttemptRequest))), *key, kTimeLimitMs)));
             continue;
         }
         writeLine(line.starts_with(korv::kJournalRequest)

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
@@ -23,7 +26,22 @@ constexpr qsizetype kLongestText = 4000;
 constexpr qsizetype kLongestField = 64;
 constexpr qsizetype kLongestOptionOrder = 5;
 
-const QString kRollbackEnding = u"-journal"_s;
+// The files the engine keeps beside a database: the rollback journal, the write-ahead
+// log and its index. Opened read-write, it applies the first two to the database.
+const std::array<QString, 3> kEngineFileEndings = {u"-journal"_s, u"-wal"_s, u"-shm"_s};
+
+// The columns of a journal's tables as desks have written them, the newest last.
+const QList<QStringList> kAttemptColumns = {
+    {u"number"_s, u"name"_s, u"chosenPaper"_s, u"paper"_s, u"singleCount"_s, u"multipleCount"_s,
+     u"trueFalseCount"_s, u"fillInCount"_s, u"currentQuestion"_s, u"usedMs"_s},
+    {u"number"_s, u"name"_s, u"chosenPaper"_s, u"paper"_s, u"singleCount"_s, u"multipleCount"_s,
+     u"trueFalseCount"_s, u"fillInCount"_s, u"currentQuestion"_s, u"usedMs"_s, u"answeredMs"_s},
+    {u"number"_s, u"name"_s, u"chosenPaper"_s, u"paper"_s, u"singleCount"_s, u"multipleCount"_s,
+     u"trueFalseCount"_s, u"fillInCount"_s, u"currentQuestion"_s, u"usedMs"_s, u"answeredMs"_s,
+     u"computer"_s, u"process"_s, u"token"_s, u"heartbeatMs"_s}};
+const QList<QStringList> kSlotsColumns = {
+    {u"slot"_s, u"subjectid"_s, u"answer"_s, u"text"_s, u"mark"_s},
+    {u"slot"_s, u"subjectid"_s, u"answer"_s, u"text"_s, u"mark"_s, u"optionOrder"_s}};
 
 [[noreturn]] void throwNotAJournal(const QString& path, const QString& detail)
 {
@@ -36,7 +54,8 @@ void createTables(Database& database)
     database.execute("CREATE TABLE attempt(number TEXT, name TEXT, chosenPaper INTEGER, "
                      "paper TEXT, singleCount INTEGER, multipleCount INTEGER, "
                      "trueFalseCount INTEGER, fillInCount INTEGER, currentQuestion INTEGER, "
-                     "usedMs INTEGER, answeredMs INTEGER)");
+                     "usedMs INTEGER, answeredMs INTEGER, computer TEXT, process INTEGER, "
+                     "token TEXT, heartbeatMs INTEGER)");
     database.execute("CREATE TABLE slots(slot INTEGER PRIMARY KEY, subjectid TEXT, "
                      "answer INTEGER, text TEXT, mark TEXT, optionOrder TEXT)");
 }
@@ -45,14 +64,18 @@ void writeRecord(Database& database, const AttemptRecord& record)
 {
     Transaction change(database);
     createTables(database);
-    Statement attempt =
-        database.prepare("INSERT INTO attempt VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement attempt = database.prepare(
+        "INSERT INTO attempt VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     attempt.bind(1, record.number).bind(2, record.name).bind(3, record.chosenPaper);
     attempt.bind(4, record.paper);
     for (int t = 0; t < 4; ++t)
         attempt.bind(5 + t, record.perType[t]);
     attempt.bind(9, record.currentQuestion).bind(10, record.usedMs);
     attempt.bind(11, record.answeredMs.value_or(record.usedMs));
+    if (record.holder) {
+        attempt.bind(12, record.holder->computer).bind(13, record.holder->process);
+        attempt.bind(14, record.holder->token).bind(15, record.holder->heartbeatMs);
+    }
     attempt.run();
     Statement slot = database.prepare("INSERT INTO slots VALUES (?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < record.slots.size(); ++i) {
@@ -101,6 +124,10 @@ AttemptJournal AttemptJournal::create(const QString& path, const DatabaseKey& ke
         QFile::remove(partial);
         throw;
     }
+    // Engine files without their database are nobody's, and the engine would apply
+    // them to this new journal the first time it opens it.
+    for (const QString& ending : kEngineFileEndings)
+        QFile::remove(path + ending);
     const MoveOutcome moved = moveWithoutReplacing(partial, path);
     if (moved != MoveOutcome::Moved) {
         QFile::remove(partial);
@@ -112,11 +139,22 @@ AttemptJournal AttemptJournal::create(const QString& path, const DatabaseKey& ke
     return open(path, key);
 }
 
+AttemptJournal AttemptJournal::continueFound(const QString& path, const DatabaseKey& key,
+                                             const AttemptRecord& record)
+{
+    const QString aside = setJournalAside(path);
+    try {
+        return create(path, key, record);
+    } catch (const StoreError&) {
+        moveWithoutReplacing(aside, path);
+        throw;
+    }
+}
+
 AttemptJournal AttemptJournal::open(const QString& path, const DatabaseKey& key)
 {
     AttemptJournal journal(Database::openEncrypted(path, key));
     journal.requireJournal();
-    journal.keepTimeOfLastAnswer();
     return journal;
 }
 
@@ -126,6 +164,7 @@ AttemptRecord AttemptJournal::readUntrusted(const QString& path, const DatabaseK
     AttemptJournal journal(Database::openUntrusted(path, key));
     journal.m_database.limitTime(timeLimitMs);
     journal.requireJournal();
+    journal.requireOnlyJournalTables();
     return journal.read();
 }
 
@@ -137,15 +176,19 @@ void AttemptJournal::requireJournal()
         throwNotAJournal(path(), u"no journal tables"_s);
 }
 
-void AttemptJournal::keepTimeOfLastAnswer()
+void AttemptJournal::requireOnlyJournalTables()
 {
-    if (m_database.columnNames("attempt").contains(u"answeredMs"_s))
-        return;
-    // Whatever the candidate did before this desk took the attempt up is not known.
-    Transaction change(m_database);
-    m_database.execute("ALTER TABLE attempt ADD COLUMN answeredMs INTEGER");
-    m_database.execute("UPDATE attempt SET answeredMs = usedMs");
-    change.commit();
+    // Rows of their own, and nothing beside them: no trigger, view, index or other
+    // table, so reading runs no code the file brings.
+    if (!m_database.hasOrdinaryTable("attempt") || !m_database.hasOrdinaryTable("slots"))
+        throwNotAJournal(path(), u"journal tables that are no ordinary tables"_s);
+    Statement others = m_database.prepare(
+        "SELECT 1 FROM sqlite_master WHERE type <> 'table' OR name NOT IN ('attempt', 'slots')");
+    if (others.step())
+        throwNotAJournal(path(), u"more in the schema than the journal tables"_s);
+    if (!kAttemptColumns.contains(m_database.columnNames("attempt")) ||
+        !kSlotsColumns.contains(m_database.columnNames("slots")))
+        throwNotAJournal(path(), u"columns of no journal"_s);
 }
 
 AttemptRecord AttemptJournal::read()
@@ -179,6 +222,20 @@ AttemptRecord AttemptJournal::read()
         Statement answered = m_database.prepare("SELECT answeredMs FROM attempt LIMIT 1");
         if (answered.step() && !answered.isNull(0))
             record.answeredMs = boundedInteger(answered, 0, 0, kDayMs, file);
+    }
+
+    // Journals of desks from before they named their desk have no holder.
+    if (m_database.columnNames("attempt").contains(u"token"_s)) {
+        Statement holder =
+            m_database.prepare("SELECT computer, process, token, heartbeatMs FROM attempt LIMIT 1");
+        if (holder.step() && !holder.isNull(2)) {
+            // Far beyond any date a desk runs at.
+            constexpr std::int64_t kYear3000Ms = 32'503'680'000'000;
+            record.holder = JournalHolder{boundedText(holder, 0, kLongestField, file),
+                                          boundedInteger(holder, 1, 0, INT64_MAX, file),
+                                          boundedText(holder, 2, kLongestField, file),
+                                          boundedInteger(holder, 3, 0, kYear3000Ms, file)};
+        }
     }
 
     // Journals of desks from before option shuffling have no orders: the bank's, then.
@@ -232,23 +289,43 @@ void AttemptJournal::recordTimeUsed(std::int64_t usedMs)
     update.bind(1, usedMs).run();
 }
 
+void AttemptJournal::recordHeartbeat(std::int64_t usedMs, std::int64_t heartbeatMs)
+{
+    Statement update = m_database.prepare("UPDATE attempt SET usedMs = ?, heartbeatMs = ?");
+    update.bind(1, usedMs).bind(2, heartbeatMs).run();
+}
+
+bool AttemptJournal::takenOver()
+{
+    // Moved with no file in its place is a folder gone away, not another desk.
+    return m_database.fileMoved() && entryKindOf(path()) == EntryKind::File;
+}
+
 QString setJournalAside(const QString& path)
 {
     const QFileInfo info(path);
     const QDir dir = info.dir();
-    const QString rollback = path + kRollbackEnding;
+    const auto anyEngineFile = [](const QString& database) {
+        return std::ranges::any_of(kEngineFileEndings, [&](const QString& ending) {
+            return QFileInfo::exists(database + ending);
+        });
+    };
     for (int n = 1; n < 1000; ++n) {
         const QString aside = dir.filePath(setAsideJournalFileName(info.fileName(), n));
-        if (QFileInfo::exists(aside + kRollbackEnding))
+        if (anyEngineFile(aside))
             continue;
         const MoveOutcome moved = moveWithoutReplacing(path, aside);
         if (moved == MoveOutcome::TargetExists)
             continue;
         if (moved == MoveOutcome::Failed)
             break;
-        // A journal cut off mid-change is whole only with its rollback file.
-        if (QFileInfo::exists(rollback) &&
-            moveWithoutReplacing(rollback, aside + kRollbackEnding) != MoveOutcome::Moved)
+        // A journal cut off mid-change is whole only with its rollback file; whatever
+        // else lies beside it goes with it, so the next journal there never meets it.
+        const bool allMoved = std::ranges::all_of(kEngineFileEndings, [&](const QString& ending) {
+            return !QFileInfo::exists(path + ending) ||
+                   moveWithoutReplacing(path + ending, aside + ending) == MoveOutcome::Moved;
+        });
+        if (!allMoved)
             break;
         return aside;
     }
@@ -257,7 +334,8 @@ QString setJournalAside(const QString& path)
 
 bool removeJournal(const QString& path)
 {
-    QFile::remove(path + kRollbackEnding);
+    for (const QString& ending : kEngineFileEndings)
+        QFile::remove(path + ending);
     return QFile::remove(path) || !QFileInfo::exists(path);
 }
 

@@ -28,6 +28,17 @@ struct JournalSlot
     bool operator==(const JournalSlot&) const = default;
 };
 
+// The desk that writes a journal, and when it last said it still does.
+struct JournalHolder
+{
+    QString computer;
+    std::int64_t process = 0;
+    QString token;                // drawn by the desk for this journal
+    std::int64_t heartbeatMs = 0; // milliseconds since 1970, UTC
+
+    bool operator==(const JournalHolder&) const = default;
+};
+
 // A running attempt as its journal keeps it.
 struct AttemptRecord
 {
@@ -43,6 +54,8 @@ struct AttemptRecord
     // attempt's start (a new journal takes usedMs when the record has none). A journal of
     // a desk from before this was kept has none until a desk opens it again.
     std::optional<std::int64_t> answeredMs{};
+    // Nothing in a journal of a desk from before journals named their desk.
+    std::optional<JournalHolder> holder{};
 
     bool operator==(const AttemptRecord&) const = default;
 };
@@ -57,16 +70,25 @@ public:
     // file is never replaced (StoreError Kind::AlreadyExists).
     static AttemptJournal create(const QString& path, const DatabaseKey& key,
                                  const AttemptRecord& record);
-    // Opens an existing journal. Throws StoreError when the file is no journal of ours.
-    // A journal of an earlier desk gains the time of the last answer, set to the time
-    // used so far: taking the attempt up again counts as the candidate's last action.
+    // Goes on with the attempt of the journal found at `path` in a journal of this
+    // process's own: the found file is set aside (setJournalAside) and a new journal of
+    // `record`, as readUntrusted gave it, takes its place; the found file is never
+    // opened. When the new journal cannot be written, the found file is put back.
+    static AttemptJournal continueFound(const QString& path, const DatabaseKey& key,
+                                        const AttemptRecord& record);
+    // Opens a journal this process wrote, read-write. Throws StoreError when the file is
+    // no journal of ours. A journal found in the folder (even one a desk on this
+    // computer left before it went down) is read with readUntrusted instead: anyone may
+    // have written it, and the engine applies a rollback file or log beside it.
     static AttemptJournal open(const QString& path, const DatabaseKey& key);
 
     // Reads a journal that a desk may be writing at this very moment, or that anyone
     // may have put into the shared folder: read-only and immutable, so the desk is
     // never locked out or slowed, with queries stopped after `timeLimitMs`. Meant for
     // the reader process: the engine parses the file. Throws StoreError as read() does;
-    // a journal caught in the middle of a change may also fail to read.
+    // a journal caught in the middle of a change may also fail to read. Only a journal's
+    // own two ordinary tables with the columns desks write pass, so the file can bring
+    // no trigger, view or virtual table along.
     static AttemptRecord readUntrusted(const QString& path, const DatabaseKey& key,
                                        int timeLimitMs);
 
@@ -81,17 +103,23 @@ public:
                       std::int64_t usedMs);
     void recordQuestion(int currentQuestion, std::int64_t usedMs);
     void recordTimeUsed(std::int64_t usedMs);
+    // The holder's sign of life, with the time used.
+    void recordHeartbeat(std::int64_t usedMs, std::int64_t heartbeatMs);
+    // Another desk has taken the attempt over: a file at path() that is no longer the
+    // one this journal writes. Never true where the system cannot tell.
+    bool takenOver();
 
 private:
     explicit AttemptJournal(Database database) : m_database(std::move(database)) {}
     void requireJournal();
-    void keepTimeOfLastAnswer();
+    void requireOnlyJournalTables();
 
     Database m_database;
 };
 
-// Renames the journal at `path` (with the engine's rollback file beside it, if any)
-// to the first free "….attempt.N" and returns the new path; never deletes it.
+// Renames the journal at `path` (with the engine's files beside it, if any) to the
+// first free "….attempt.N" and returns the new path; never deletes it. Whatever is at
+// `path` is renamed, be it a file, a folder or a link.
 // Throws StoreError when it cannot be renamed.
 QString setJournalAside(const QString& path);
 

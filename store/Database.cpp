@@ -245,6 +245,13 @@ QStringList Database::columnNames(std::string_view table)
     return names;
 }
 
+bool Database::fileMoved()
+{
+    int moved = 0;
+    return sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+           moved != 0;
+}
+
 bool Database::inTransaction() const
 {
     return sqlite3_get_autocommit(m_handle) == 0;

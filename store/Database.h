@@ -59,6 +59,9 @@ public:
     // it must be one of ours, never one read from outside.
     QStringList columnNames(std::string_view table);
     bool inTransaction() const;
+    // The file this connection writes is no longer the one at path(): renamed or
+    // deleted since it was opened. Always false where the system cannot tell.
+    bool fileMoved();
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
     // Every statement from now on is interrupted (a StoreError) once `ms` have passed.

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <filesystem>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
@@ -108,6 +110,35 @@ std::optional<HandedInResult> latestResultOf(const QString& folder, const QStrin
             latest = HandedInResult{*name, written};
     }
     return latest;
+}
+
+std::optional<HandedInResult> resultOfJournal(const QString& folder, const QString& number,
+                                              const QString& typedName, const QString& journalPath)
+{
+    std::optional<HandedInResult> latest = latestResultOf(folder, number, typedName);
+    if (latest && latest->written >= QFileInfo(journalPath).lastModified())
+        return latest;
+    return std::nullopt;
+}
+
+EntryKind entryKindOf(const QString& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(fs::path(path.toStdU16String()), error);
+    switch (status.type()) {
+    case fs::file_type::not_found:
+        return EntryKind::Nothing;
+    case fs::file_type::regular:
+        return EntryKind::File;
+    case fs::file_type::symlink:
+        return EntryKind::Link;
+    case fs::file_type::directory:
+        return EntryKind::Folder;
+    default:
+        // Something that cannot even be looked at is no journal either.
+        return EntryKind::Other;
+    }
 }
 
 QString journalFileName(const QString& number, const QString& name)

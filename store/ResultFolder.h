@@ -40,6 +40,24 @@ std::optional<QString> resultNameOf(const QString& fileName, const QString& numb
 std::optional<HandedInResult> latestResultOf(const QString& folder, const QString& number,
                                              const QString& typedName);
 
+// The result of `number` handed in no earlier than the journal at `journalPath` last
+// changed: the result of that journal's own attempt, which a desk that went down
+// between moving the result into place and deleting the journal left beside it. An
+// earlier attempt's result was written before the journal was even made.
+std::optional<HandedInResult> resultOfJournal(const QString& folder, const QString& number,
+                                              const QString& typedName, const QString& journalPath);
+
+// What is at a path itself, a link not followed.
+enum class EntryKind
+{
+    Nothing,
+    File,
+    Link,
+    Folder,
+    Other // a named pipe, a socket or a device
+};
+EntryKind entryKindOf(const QString& path);
+
 // The journal of an attempt that is still running or was cut off.
 QString journalFileName(const QString& number, const QString& name);
 bool isJournalFileName(const QString& fileName);

@@ -75,6 +75,7 @@ LabRow runningRow(const LabJournal& file, const QDateTime& now, const LabLimits&
         row.idle = row.state != LabState::Silent && sinceAnswer >= limits.idleSeconds * 1000LL;
     }
     row.fileName = file.fileName;
+    row.computer = progress.computer;
     return row;
 }
 

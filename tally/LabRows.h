@@ -81,6 +81,7 @@ struct LabRow
     int laterAttempt = 0; // the latest kept later attempt (2 for "….mdb.2"); 0: none
     QString problem;      // why the file cannot be read
     QString fileName;
+    QString computer; // of the desk writing a running attempt, when it names it
 
     bool operator==(const LabRow&) const = default;
 };

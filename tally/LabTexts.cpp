@@ -31,7 +31,7 @@ QString noteText(const LabRow& row)
 QStringList labColumnTitles()
 {
     return {u"学号"_s,     u"姓名"_s,     u"试卷"_s, u"状态"_s, u"已答"_s,
-            u"已用时间"_s, u"最后操作"_s, u"总分"_s, u"备注"_s};
+            u"已用时间"_s, u"最后操作"_s, u"总分"_s, u"备注"_s, u"计算机"_s};
 }
 
 QString labStateText(LabState state)
@@ -64,7 +64,8 @@ QStringList labCells(const LabRow& row)
             row.usedMs ? spanText(*row.usedMs / 1000) : QString(),
             row.lastChange.toLocalTime().toString(u"HH:mm:ss"_s),
             row.score ? QString::number(*row.score) : QString(),
-            noteText(row)};
+            noteText(row),
+            row.computer};
 }
 
 QString labCountsText(const LabCounts& counts)

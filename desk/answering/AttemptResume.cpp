@@ -80,6 +80,28 @@ void restoreAttempt(const AttemptRecord& record, QuestionBank& bank, DeskState& 
     state.timeLimitText = timeLimitText(settings.JSsj);
 }
 
+std::optional<QString> heldElsewhereText(const AttemptRecord& record, const QDateTime& now,
+                                         int silentSeconds, const QString& thisComputer)
+{
+    if (!record.holder || record.holder->computer == thisComputer)
+        return std::nullopt;
+    const QDateTime heartbeat = QDateTime::fromMSecsSinceEpoch(record.holder->heartbeatMs);
+    const std::int64_t silentMs = heartbeat.msecsTo(now);
+    const std::int64_t leftMs = std::int64_t{silentSeconds} * 1000 - silentMs;
+    if (leftMs <= 0)
+        return std::nullopt;
+    const std::int64_t minutes = (leftMs + 59'999) / 60'000;
+    return u"该考生正在另一台电脑上考试（计算机：%1，最后操作：%2）。如果那台电脑已经关机，"
+           "请在 %3 分钟后再登录，或请老师处理。"_s.arg(
+               record.holder->computer, heartbeat.toLocalTime().toString(u"HH:mm:ss"_s),
+               QString::number(minutes));
+}
+
+QString takenOverText()
+{
+    return u"本次考试已在另一台电脑上继续，此电脑上的作答已停止。"_s;
+}
+
 QString resumeQuestionText(const AttemptRecord& record)
 {
     return u"你有一次考试还没有结束：\r\r学号：%1\r姓名：%2\r试卷：%3\r已答：%4 题（共 %5 题）\r"
@@ -97,6 +119,23 @@ QString resumeTitle()
 QString resumeFailedText(const QString& cause)
 {
     return u"无法继续考试：%1。\r请告诉监考老师。"_s.arg(cause);
+}
+
+QString notAJournalFileText(EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::Folder:
+        return u"这是一个文件夹，不是答题记录文件"_s;
+    case EntryKind::Link:
+        return u"这是一个快捷方式（链接），不是答题记录文件本身"_s;
+    default:
+        return u"这不是普通文件，不是答题记录"_s;
+    }
+}
+
+QString journalReadFailedText()
+{
+    return u"读取时出错，文件可能已损坏"_s;
 }
 
 QString journalSetAsideText(const QString& path, const QString& why, const QString& asidePath)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "store/AttemptJournal.h"
+#include "store/ResultFolder.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -29,12 +31,26 @@ std::optional<QString> resumeProblem(const AttemptRecord& record, const QString&
 // when resumeProblem allows it. Throws StoreError when the bank cannot be read.
 void restoreAttempt(const AttemptRecord& record, QuestionBank& bank, DeskState& state);
 
+// Why the attempt cannot be taken up now: a desk on another computer (`holder`, not
+// `thisComputer`) said it was writing the journal less than `silentSeconds` before
+// `now`. Nothing when it may be taken up: no holder named, this computer's (only one
+// desk runs on a computer, so the holder is gone), or silent long enough.
+std::optional<QString> heldElsewhereText(const AttemptRecord& record, const QDateTime& now,
+                                         int silentSeconds, const QString& thisComputer);
+// Told by a desk whose journal another desk has taken over.
+QString takenOverText();
+
 // The question that offers to continue, under the title resumeTitle().
 QString resumeQuestionText(const AttemptRecord& record);
 QString resumeTitle();
 // The chosen attempt could not be restored from the bank or its journal; `cause` is
 // StoreError::cause().
 QString resumeFailedText(const QString& cause);
+
+// Why what is at a journal's name is no journal, as `why` for journalSetAsideText.
+QString notAJournalFileText(EntryKind kind);
+// Why a journal the reader process did not get through cannot go on.
+QString journalReadFailedText();
 
 // The journal at `path` cannot go on because of `why`; it is kept as `asidePath`.
 QString journalSetAsideText(const QString& path, const QString& why, const QString& asidePath);

@@ -336,7 +336,7 @@ TestKillResume::JournalCheck TestKillResume::verifyJournal(const QSet<int>& repo
     JournalCheck check;
     AttemptRecord record;
     try {
-        record = AttemptJournal::open(journal(), suiteKey()).read();
+        record = AttemptJournal::readUntrusted(journal(), suiteKey(), 2000);
     } catch (const std::exception& error) {
         check.problems << u"journal unreadable: %1"_s.arg(QString::fromUtf8(error.what()));
         return check;
@@ -385,7 +385,7 @@ void TestKillResume::killedAttemptsResumeOnAnyDesk()
     JournalCheck check = verifyJournal(given);
     QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(u"; "_s)));
     QCOMPARE(check.held, given);
-    const AttemptRecord first = AttemptJournal::open(journal(), suiteKey()).read();
+    const AttemptRecord first = AttemptJournal::readUntrusted(journal(), suiteKey(), 2000);
 
     {
         // Same PC: continues where it stopped, and is killed among the fill-in
@@ -401,7 +401,7 @@ void TestKillResume::killedAttemptsResumeOnAnyDesk()
     check = verifyJournal(given);
     QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(u"; "_s)));
     QCOMPARE(check.held, given);
-    const AttemptRecord second = AttemptJournal::open(journal(), suiteKey()).read();
+    const AttemptRecord second = AttemptJournal::readUntrusted(journal(), suiteKey(), 2000);
     QCOMPARE(second.slots.first().subjectid, first.slots.first().subjectid);
     QVERIFY(second.usedMs >= first.usedMs);
 
@@ -430,9 +430,11 @@ void TestKillResume::killedAttemptsResumeOnAnyDesk()
     QCOMPARE((std::array<int, 4>{result.单选题, result.多选题, result.是非题, result.填空题}),
              points);
     QCOMPARE(result.总分, points[0] + points[1] + points[2] + points[3]);
-    // Nothing half-written or left over: the result file alone.
+    // Nothing half-written or left over: the result file, and the journal each resuming
+    // desk found and set aside for one of its own.
     QCOMPARE(QDir(results()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{kNumber + kName + u".mdb"_s});
+             (QStringList{kNumber + kName + u".attempt.1"_s, kNumber + kName + u".attempt.2"_s,
+                          kNumber + kName + u".mdb"_s}));
     QVERIFY(!QDir(m_folder->filePath(u"elsewhere"_s)).exists());
 }
 

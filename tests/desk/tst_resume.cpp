@@ -13,12 +13,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -71,6 +74,13 @@ private Q_SLOTS:
     void declinedJournalIsSetAside();
     void journalThatCannotGoOn_data();
     void journalThatCannotGoOn();
+    void handedInAttemptIsNotContinued_data();
+    void handedInAttemptIsNotContinued();
+    void somethingAtTheJournalsNameIsSetAside();
+    void journalHeldByAnotherDesk_data();
+    void journalHeldByAnotherDesk();
+    void deskWhoseAttemptIsTakenOverStops();
+    void secondDeskTakesTheAttemptOver();
     void windowSystemCannotCloseAnExamWindow();
     void resultFolderIsCheckedAtSignIn();
     void resultFolderComesFromTheBank_data();
@@ -148,6 +158,9 @@ void TestResume::answersReachTheJournalAsGiven()
     QCOMPARE(record.paper, u"第1套试卷"_s);
     QCOMPARE(record.perType, (std::array<int, 4>{2, 1, 1, 1}));
     QCOMPARE(record.slots.first().subjectid, u"10001"_s);
+    // Named as this computer's, so no other desk takes the attempt up while it runs.
+    QVERIFY(record.holder);
+    QCOMPARE(record.holder->computer, QSysInfo::machineHostName());
 
     // A click is on disk before the candidate moves on.
     m_clock->advance(65);
@@ -385,6 +398,184 @@ void TestResume::journalThatCannotGoOn()
     // Kept for the teacher, untouched; the candidate starts afresh.
     QCOMPARE(fileBytes(journalPath() + u".1"_s), kept);
     QCOMPARE(shownWindows(), QStringList{u"Frm_Index"_s});
+}
+
+void TestResume::handedInAttemptIsNotContinued_data()
+{
+    QTest::addColumn<bool>("retakeAllowed");
+    QTest::newRow("retake allowed") << true;
+    QTest::newRow("no retake") << false;
+}
+
+void TestResume::handedInAttemptIsNotContinued()
+{
+    // A desk went down after its result was in place and before it deleted the journal.
+    QFETCH(bool, retakeAllowed);
+    QVERIFY(QDir().mkpath(results()));
+    AttemptRecord record{u"2026001"_s, u"张三"_s, 0, u"第1套试卷"_s, {2, 1, 1, 1}, 1, 0, {}};
+    for (const QString& id : {u"10001"_s, u"10002"_s, u"20001"_s, u"30001"_s, u"40001"_s})
+        record.slots.append({id, 0, QString(), u"   "_s, QString()});
+    {
+        AttemptJournal::create(journalPath(), suiteKey(), record);
+    }
+    const QByteArray kept = fileBytes(journalPath());
+    const QDateTime journalWritten = QFileInfo(journalPath()).lastModified();
+    QFile result(QDir(results()).filePath(u"2026001张三.mdb"_s));
+    QVERIFY(result.open(QIODevice::WriteOnly));
+    result.write("x");
+    QVERIFY(result.setFileTime(journalWritten.addSecs(1), QFileDevice::FileModificationTime));
+    result.close();
+    BankContent bank = deskBank(true, {20, 10, 10, 10}, {2, 1, 1, 1});
+    bank.settings.YxCk = retakeAllowed;
+    startDesk(bank);
+
+    signIn({retakeAllowed ? QMessageBox::Yes : QMessageBox::Ok});
+    QCOMPARE(lastMessage().title, u"重新考试"_s);
+    QVERIFY2(lastMessage().text.contains(u"已经交卷"_s), qPrintable(lastMessage().text));
+    QCOMPARE(fileBytes(journalPath() + u".1"_s), kept);
+    QVERIFY(!QFile::exists(journalPath()));
+    QCOMPARE(shownWindows(), QStringList{retakeAllowed ? u"Frm_Index"_s : u"Frm_Start"_s});
+}
+
+void TestResume::somethingAtTheJournalsNameIsSetAside()
+{
+    // Put there after the sign-in looked: the attempt still gets a journal.
+    startDesk();
+    signIn();
+    choosePaper(0);
+    QVERIFY(QFile::link(m_folder->filePath(u"nowhere"_s), journalPath()));
+    type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
+    click(shown(u"Frm_mima"_s), u"Command1"_s);
+    click(shown(u"Frm_Exam"_s), u"CmdBasic"_s);
+    QVERIFY(shown(u"Frm_Basic"_s));
+    QCOMPARE(MessageBox::shown().size(), 2); // sign-in and paper confirmation only
+    QCOMPARE(journal().paper, u"第1套试卷"_s);
+    QVERIFY(QFileInfo(journalPath() + u".1"_s).isSymLink());
+}
+
+void TestResume::journalHeldByAnotherDesk_data()
+{
+    // The holder's computer, how long ago it last said it was writing, and the minutes
+    // the candidate is told to wait; -1: the attempt is offered to continue.
+    QTest::addColumn<QString>("computer");
+    QTest::addColumn<int>("silentFor");
+    QTest::addColumn<int>("minutes");
+    QTest::newRow("another computer, just now") << u"PC-07"_s << 10 << 3;
+    QTest::newRow("another computer, nearly silent") << u"PC-07"_s << 179 << 1;
+    QTest::newRow("another computer, gone silent") << u"PC-07"_s << 181 << -1;
+    QTest::newRow("this computer, just now") << QSysInfo::machineHostName() << 10 << -1;
+    QTest::newRow("a desk that named none") << QString() << 0 << -1;
+}
+
+void TestResume::journalHeldByAnotherDesk()
+{
+    QFETCH(QString, computer);
+    QFETCH(int, silentFor);
+    QFETCH(int, minutes);
+    QVERIFY(QDir().mkpath(results()));
+    AttemptRecord record{u"2026001"_s, u"张三"_s, 0, u"第1套试卷"_s, {2, 1, 1, 1}, 1, 0, {}};
+    for (const QString& id : {u"10001"_s, u"10002"_s, u"20001"_s, u"30001"_s, u"40001"_s})
+        record.slots.append({id, 0, QString(), u"   "_s, QString()});
+    const QDateTime heartbeat = m_clock->now().addSecs(-silentFor);
+    if (!computer.isEmpty())
+        record.holder = JournalHolder{computer, 4242, u"token"_s, heartbeat.toMSecsSinceEpoch()};
+    {
+        AttemptJournal::create(journalPath(), suiteKey(), record);
+    }
+    startDesk();
+    MessageBox::clearShown();
+    if (minutes < 0) {
+        signIn({QMessageBox::No});
+        QCOMPARE(MessageBox::shown().value(1).title, u"继续考试"_s);
+        QCOMPARE(MessageBox::shown().value(1).icon, QMessageBox::Question);
+        return;
+    }
+    signIn({QMessageBox::Ok});
+    QCOMPARE(lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(lastMessage().text,
+             u"该考生正在另一台电脑上考试（计算机：PC-07，最后操作：%1）。如果那台电脑已经关机，"
+             "请在 %2 分钟后再登录，或请老师处理。"_s.arg(heartbeat.toString(u"HH:mm:ss"_s))
+                 .arg(minutes));
+    // Nothing is set aside or started: the other desk goes on.
+    QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
+    QVERIFY(!QFile::exists(journalPath() + u".1"_s));
+    QCOMPARE(journal().holder, record.holder);
+}
+
+void TestResume::deskWhoseAttemptIsTakenOverStops()
+{
+    startDesk();
+    QWidget* questions = beginAttempt();
+    QVERIFY(questions);
+    click(questions, u"OptA_1"_s);
+    QSignalSpy finished(m_desk.get(), &Desk::finished);
+    // Another desk takes the attempt up after this one fell silent.
+    AttemptRecord found = AttemptJournal::readUntrusted(journalPath(), suiteKey(), 2000);
+    found.holder = JournalHolder{u"PC-07"_s, 4242, u"other"_s, m_clock->now().toMSecsSinceEpoch()};
+    {
+        AttemptJournal::continueFound(journalPath(), suiteKey(), found);
+    }
+
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(questions, u"CmdNext"_s);
+    click(questions, u"OptA_0"_s);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(lastMessage().text, u"本次考试已在另一台电脑上继续，此电脑上的作答已停止。"_s);
+    // The other desk's journal as it took it up; no result from this desk.
+    QCOMPARE(journal(), found);
+    QCOMPARE(QDir(results()).entryList({u"*.mdb*"_s}, QDir::Files), QStringList());
+}
+
+void TestResume::secondDeskTakesTheAttemptOver()
+{
+    // Two desks over one result folder, as two computers of the lab.
+    const BankContent bank = deskBank(true, {20, 10, 10, 10}, {2, 1, 1, 1});
+    const auto deskAt = [&](const QString& name) {
+        const QString folder = m_folder->filePath(name);
+        QDir().mkpath(folder);
+        QSettings(QDir(folder).filePath(u"korv.ini"_s), QSettings::IniFormat)
+            .setValue(u"desk/resultFolder"_s, results());
+        return test::startDesk(folder, *m_clock, bank);
+    };
+    std::unique_ptr<Desk> first = deskAt(u"pc1"_s);
+    QVERIFY(first);
+    QSignalSpy firstFinished(first.get(), &Desk::finished);
+    m_desk.swap(first); // beginAttempt() drives m_desk
+    QWidget* firstQuestions = beginAttempt();
+    m_desk.swap(first);
+    QVERIFY(firstQuestions);
+    click(firstQuestions, u"OptA_1"_s);
+
+    // The first desk falls silent; the candidate continues on the second.
+    m_clock->advance(600);
+    m_desk = deskAt(u"pc2"_s);
+    QVERIFY(m_desk);
+    signIn({QMessageBox::Yes});
+    type(shown(u"Frm_mima"_s), u"Text1"_s, u"ks2026"_s);
+    click(shown(u"Frm_mima"_s), u"Command1"_s);
+    QCOMPARE(m_desk->state().candidatePaper.slotAnswer.value(0), 2);
+
+    // The first desk comes back to life and is stopped at its next change.
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    click(firstQuestions, u"CmdNext"_s);
+    click(firstQuestions, u"OptA_0"_s);
+    QCOMPARE(firstFinished.size(), 1);
+    QCOMPARE(lastMessage().text, u"本次考试已在另一台电脑上继续，此电脑上的作答已停止。"_s);
+    first.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QWidget* questions = shown(u"Frm_Basic"_s);
+    QVERIFY(questions);
+    click(questions, u"CmdNext"_s);
+    click(questions, u"OptA_1"_s);
+    const AttemptRecord kept = journal();
+    QCOMPARE(kept.slots[0].answer, 2);
+    QCOMPARE(kept.slots[1].answer, 2);
+    QCOMPARE(kept.holder->computer, QSysInfo::machineHostName());
+    // The journal the first desk wrote is kept aside as it was when taken over.
+    QCOMPARE(
+        AttemptJournal::readUntrusted(journalPath() + u".1"_s, suiteKey(), 2000).slots[1].answer,
+        0);
 }
 
 void TestResume::windowSystemCannotCloseAnExamWindow()

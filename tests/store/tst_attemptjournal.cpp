@@ -48,13 +48,22 @@ private Q_SLOTS:
     void journalOfAnEarlierDeskGainsTheTimeOfTheLastAnswer();
     void refusesWhatNoPaperHolds_data();
     void refusesWhatNoPaperHolds();
+    void untrustedReadTakesOnlyTheJournalTables_data();
+    void untrustedReadTakesOnlyTheJournalTables();
     void setAsideNeverDeletes();
+    void newJournalNeverMeetsEngineFilesLeftAtItsName();
+    void continuedJournalIsOurOwn();
+    void holderAndHeartbeatAreKept();
+    void takingOverIsNoticed();
     void abandonedPartFilesAreRemoved();
     void namesInTheResultFolder_data();
     void namesInTheResultFolder();
     void resultOfANumber_data();
     void resultOfANumber();
     void latestResultOfANumber();
+    void resultOfAJournalsAttempt_data();
+    void resultOfAJournalsAttempt();
+    void whatIsAtAPath();
 
 private:
     QString path() const { return QDir(m_folder->path()).filePath(u"2026001张三.attempt"_s); }
@@ -156,10 +165,11 @@ void TestAttemptJournal::journalOfAnEarlierDeskGainsTheTimeOfTheLastAnswer()
         raw.execute("DROP TABLE attempt");
         raw.execute("ALTER TABLE earlier RENAME TO attempt");
     }
-    // Read as it is by the invigilator's view, which never changes a journal.
-    QCOMPARE(AttemptJournal::readUntrusted(path(), key(), 2000).answeredMs, std::nullopt);
-    // Taken up by a desk: counted from there.
-    AttemptJournal journal = AttemptJournal::open(path(), key());
+    // Read as it is, by the invigilator's view and by the desk that takes it up.
+    const AttemptRecord found = AttemptJournal::readUntrusted(path(), key(), 2000);
+    QCOMPARE(found.answeredMs, std::nullopt);
+    // Taken up by a desk in a journal of its own: counted from there.
+    AttemptJournal journal = AttemptJournal::continueFound(path(), key(), found);
     QCOMPARE(journal.read().answeredMs, 40'000);
     journal.recordTimeUsed(45'000);
     QCOMPARE(journal.read().answeredMs, 40'000);
@@ -213,6 +223,47 @@ void TestAttemptJournal::refusesWhatNoPaperHolds()
     }
 }
 
+void TestAttemptJournal::untrustedReadTakesOnlyTheJournalTables_data()
+{
+    // Each change brings something into the file that no desk writes: reading it might
+    // run code of the file's author or never end.
+    QTest::addColumn<QStringList>("changes");
+    QTest::newRow("trigger on slots")
+        << QStringList{u"CREATE TRIGGER blank AFTER UPDATE ON slots BEGIN "
+                       "UPDATE slots SET answer = 0 WHERE slot <> new.slot; END"_s};
+    QTest::newRow("index") << QStringList{u"CREATE INDEX byAnswer ON slots(answer)"_s};
+    QTest::newRow("another table") << QStringList{u"CREATE TABLE notes(x)"_s};
+    QTest::newRow("view beside") << QStringList{u"CREATE VIEW everything AS SELECT * FROM slots"_s};
+    QTest::newRow("view posing as attempt") << QStringList{
+        u"ALTER TABLE attempt RENAME TO real"_s, u"CREATE VIEW attempt AS SELECT * FROM real"_s,
+        u"PRAGMA writable_schema = ON"_s,
+        u"UPDATE sqlite_master SET type = 'table' WHERE name = 'attempt'"_s};
+    QTest::newRow("fts4 posing as slots")
+        << QStringList{u"DROP TABLE slots"_s,
+                       u"CREATE VIRTUAL TABLE slots USING fts4(slot, subjectid, answer, text, "
+                       "mark, optionOrder)"_s};
+    QTest::newRow("column of no journal") << QStringList{u"ALTER TABLE slots ADD COLUMN x"_s};
+}
+
+void TestAttemptJournal::untrustedReadTakesOnlyTheJournalTables()
+{
+    QFETCH(QStringList, changes);
+    {
+        AttemptJournal::create(path(), key(), sampleRecord());
+    }
+    {
+        Database raw = Database::openEncrypted(path(), key());
+        for (const QString& change : changes)
+            raw.execute(change.toStdString());
+    }
+    try {
+        AttemptJournal::readUntrusted(path(), key(), 2000);
+        QFAIL("a journal with more than a desk writes was read");
+    } catch (const StoreError& error) {
+        QCOMPARE(error.kind(), StoreError::Kind::WrongSchema);
+    }
+}
+
 void TestAttemptJournal::setAsideNeverDeletes()
 {
     {
@@ -224,12 +275,16 @@ void TestAttemptJournal::setAsideNeverDeletes()
     QVERIFY(rollback.open(QIODevice::WriteOnly));
     rollback.write("rollback");
     rollback.close();
+    // Or with a log someone put beside it.
+    QVERIFY(writeFile(path() + u"-wal"_s, "log"));
 
     const QString first = setJournalAside(path());
     QCOMPARE(first, path() + u".1"_s);
     QCOMPARE(fileBytes(first), journal);
     QCOMPARE(fileBytes(first + u"-journal"_s), QByteArray("rollback"));
-    QVERIFY(!QFile::exists(path()) && !QFile::exists(path() + u"-journal"_s));
+    QCOMPARE(fileBytes(first + u"-wal"_s), QByteArray("log"));
+    for (const QString& ending : {u""_s, u"-journal"_s, u"-wal"_s})
+        QVERIFY2(!QFile::exists(path() + ending), qPrintable(ending));
 
     // The next one set aside takes the next free number.
     {
@@ -239,6 +294,75 @@ void TestAttemptJournal::setAsideNeverDeletes()
     QCOMPARE(fileBytes(first), journal);
 
     QVERIFY_THROWS_EXCEPTION(StoreError, setJournalAside(path()));
+}
+
+void TestAttemptJournal::newJournalNeverMeetsEngineFilesLeftAtItsName()
+{
+    // The log of another journal, caught before the engine folded it into its file.
+    const QString other = m_folder->filePath(u"other.attempt"_s);
+    {
+        AttemptJournal::create(other, key(), sampleRecord());
+    }
+    Database logged = Database::openEncrypted(other, key());
+    logged.execute("PRAGMA journal_mode = WAL");
+    logged.execute("PRAGMA wal_autocheckpoint = 0");
+    logged.execute("UPDATE slots SET answer = 1");
+    QVERIFY(QFile::copy(other + u"-wal"_s, path() + u"-wal"_s));
+    QVERIFY(writeFile(path() + u"-journal"_s, QByteArray(4096, 'x')));
+
+    AttemptJournal journal = AttemptJournal::create(path(), key(), sampleRecord());
+    journal.recordAnswer(0, 2, QString(), u"   "_s, 1000);
+    AttemptRecord expected = sampleRecord();
+    expected.slots[0].answer = 2;
+    expected.usedMs = 1000;
+    expected.answeredMs = 1000;
+    QCOMPARE(AttemptJournal::readUntrusted(path(), key(), 2000), expected);
+}
+
+void TestAttemptJournal::continuedJournalIsOurOwn()
+{
+    AttemptRecord record = sampleRecord();
+    record.slots[3].answer = 1;
+    record.answeredMs = 0;
+    {
+        AttemptJournal::create(path(), key(), record);
+    }
+    const QByteArray found = fileBytes(path());
+    AttemptJournal continued = AttemptJournal::continueFound(path(), key(), record);
+    // The found file is kept as it was; a new one takes its place.
+    QCOMPARE(fileBytes(path() + u".1"_s), found);
+    QVERIFY(fileBytes(path()) != found);
+    continued.recordAnswer(4, 0, u"巴黎"_s, u"   "_s, 2000);
+    QCOMPARE(AttemptJournal::readUntrusted(path(), key(), 2000).slots[4].text, u"巴黎"_s);
+    QCOMPARE(AttemptJournal::readUntrusted(path() + u".1"_s, key(), 2000), record);
+}
+
+void TestAttemptJournal::holderAndHeartbeatAreKept()
+{
+    AttemptRecord record = sampleRecord();
+    record.holder = JournalHolder{u"PC-07"_s, 4242, u"token"_s, 1'772'700'000'000};
+    AttemptJournal journal = AttemptJournal::create(path(), key(), record);
+    journal.recordHeartbeat(9000, 1'772'700'005'000);
+    record.usedMs = 9000;
+    record.answeredMs = 0;
+    record.holder->heartbeatMs = 1'772'700'005'000;
+    QCOMPARE(AttemptJournal::readUntrusted(path(), key(), 2000), record);
+}
+
+void TestAttemptJournal::takingOverIsNoticed()
+{
+    AttemptJournal mine = AttemptJournal::create(path(), key(), sampleRecord());
+    QVERIFY(!mine.takenOver());
+    // The folder gone away is not another desk.
+    const QString folder = m_folder->path();
+    QVERIFY(QDir().rename(folder, folder + u"-away"_s));
+    QVERIFY(!mine.takenOver());
+    QVERIFY(QDir().rename(folder + u"-away"_s, folder));
+    QVERIFY(!mine.takenOver());
+    {
+        AttemptJournal::continueFound(path(), key(), sampleRecord());
+    }
+    QVERIFY(mine.takenOver());
 }
 
 void TestAttemptJournal::abandonedPartFilesAreRemoved()
@@ -364,6 +488,51 @@ void TestAttemptJournal::latestResultOfANumber()
     QCOMPARE(latest->name, u"王五"_s);
     QCOMPARE(latest->written, base.addSecs(7200));
     QVERIFY(!latestResultOf(m_folder->path(), u"2026003"_s, u"张三"_s));
+}
+
+void TestAttemptJournal::resultOfAJournalsAttempt_data()
+{
+    // Minutes after 9:00 at which the journal last changed and the result was written.
+    QTest::addColumn<int>("journalAt");
+    QTest::addColumn<int>("resultAt");
+    QTest::addColumn<bool>("handedIn");
+    QTest::newRow("result after the journal") << 30 << 31 << true;
+    QTest::newRow("in the same second") << 30 << 30 << true;
+    QTest::newRow("an earlier attempt's result") << 30 << 10 << false;
+    QTest::newRow("no result") << 30 << -1 << false;
+}
+
+void TestAttemptJournal::resultOfAJournalsAttempt()
+{
+    QFETCH(int, journalAt);
+    QFETCH(int, resultAt);
+    QFETCH(bool, handedIn);
+    const QDateTime base(QDate(2026, 3, 5), QTime(9, 0));
+    const auto writeAt = [](const QString& path, const QDateTime& time) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1 && file.flush() &&
+               file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    QVERIFY(writeAt(path(), base.addSecs(journalAt * 60)));
+    if (resultAt >= 0)
+        QVERIFY(writeAt(m_folder->filePath(u"2026001张三.mdb"_s), base.addSecs(resultAt * 60)));
+    const std::optional<HandedInResult> result =
+        resultOfJournal(m_folder->path(), u"2026001"_s, u"张三"_s, path());
+    QCOMPARE(result.has_value(), handedIn);
+}
+
+void TestAttemptJournal::whatIsAtAPath()
+{
+    const QDir dir(m_folder->path());
+    QVERIFY(writeFile(dir.filePath(u"file"_s), "x"));
+    QVERIFY(dir.mkdir(u"folder"_s));
+    QVERIFY(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"dangling"_s)));
+    QVERIFY(QFile::link(dir.filePath(u"file"_s), dir.filePath(u"link"_s)));
+    QCOMPARE(entryKindOf(dir.filePath(u"file"_s)), EntryKind::File);
+    QCOMPARE(entryKindOf(dir.filePath(u"folder"_s)), EntryKind::Folder);
+    QCOMPARE(entryKindOf(dir.filePath(u"dangling"_s)), EntryKind::Link);
+    QCOMPARE(entryKindOf(dir.filePath(u"link"_s)), EntryKind::Link);
+    QCOMPARE(entryKindOf(dir.filePath(u"nothing"_s)), EntryKind::Nothing);
 }
 
 QTEST_GUILESS_MAIN(TestAttemptJournal)

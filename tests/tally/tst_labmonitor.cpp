@@ -6,6 +6,7 @@
 #include "store/DatabaseKey.h"
 #include "store/ResultFolder.h"
 #include "tally/LabMonitor.h"
+#include "tally/LabTexts.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ManualClock.h"
@@ -33,6 +34,7 @@ AttemptRecord attemptOf(const QString& number, const QString& name)
     record.chosenPaper = 1;
     record.paper = u"第1套试卷"_s;
     record.perType = {2, 1, 1, 1};
+    record.holder = JournalHolder{u"PC-"_s + number, 4242, u"token"_s, 0};
     for (int slot = 0; slot < 5; ++slot)
         record.slots.append(
             JournalSlot{QString::number(10001 + slot), 0, QString(), u"   "_s, QString()});
@@ -103,6 +105,10 @@ void TestLabMonitor::followsThreeDesks()
     QCOMPARE(rows[2].answered, 2);
     QCOMPARE(rows[2].total, 5);
     QCOMPARE(rows[2].usedMs, 42'000);
+    // Which computer each candidate sits at.
+    QCOMPARE(rows[2].computer, u"PC-2026003"_s);
+    QCOMPARE(labColumnTitles().last(), u"计算机"_s);
+    QCOMPARE(labCells(rows[0]).last(), u"PC-2026001"_s);
     QCOMPARE(countStates(rows), (LabCounts{3, 0, 0, 0}));
 
     // Past the limit only the desk that went on writing is still answering.

@@ -327,9 +327,10 @@ void TestLabRows::csvKeepsTheTableAsText()
     const QList<LabRow> rows =
         labRows({{journal(u"2026001"_s, name, 30, 3)}, {}, {}}, kNow, kLimits);
     const QByteArray csv = labCsv(rows);
-    QVERIFY(csv.startsWith("\xEF\xBB\xBF学号,姓名,试卷,状态,已答,已用时间,最后操作,总分,备注\r\n"));
+    QVERIFY(csv.startsWith(
+        "\xEF\xBB\xBF学号,姓名,试卷,状态,已答,已用时间,最后操作,总分,备注,计算机\r\n"));
     const QByteArray expected = "2026001," + field + ",第1套试卷,答题中,3 题（共 5 题）,00:01:05," +
-                                kNow.addSecs(-30).toString(u"HH:mm:ss"_s).toUtf8() + ",,\r\n";
+                                kNow.addSecs(-30).toString(u"HH:mm:ss"_s).toUtf8() + ",,,\r\n";
     QCOMPARE(csv.mid(csv.indexOf("\r\n") + 2), expected);
 }
 
