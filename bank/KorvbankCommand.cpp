@@ -38,7 +38,7 @@ QString usage()
            "                                        把题目导出到文件\n"
            "  korvbank template 文件.xlsx|文件.csv   写出可填写的题目模板\n"
            "  korvbank key                          显示用 sqlcipher 打开本系统数据库所需的密钥\n"
-           "格式：xlsx、xls、csv、txt（Word 文本）、gift、aiken；不指定时按扩展名判断。\n"_s;
+           "格式：xlsx、xls、csv、txt（Word 文本）、docx（Word 文档）、gift、aiken；不指定时按扩展名判断。\n"_s;
 }
 
 // Hidden, beside the bank, so that the final move stays on one file system. Only this
