@@ -506,14 +506,9 @@ DocxLines readDocxLines(const QByteArray& file)
 
 bool looksLikeDocx(const QByteArray& file)
 {
-    if (!file.startsWith("PK\x03\x04") || file.size() > kLargestQuestionFile)
-        return false;
-    try {
-        OfficePackage package(file, documentWords());
-        return package.has(kDocument);
-    } catch (const PackageRefusal&) {
-        return false;
-    }
+    // Entry names are stored as they are, in each entry's header and again in the
+    // package's directory: no zip need be opened, so this may run in any process.
+    return file.startsWith("PK\x03\x04") && file.contains(kDocument.toLatin1());
 }
 
 } // namespace korv

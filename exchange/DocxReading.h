@@ -22,8 +22,8 @@ struct DocxLines
 // memory and time.
 DocxLines readDocxLines(const QByteArray& file);
 
-// Whether `file` is a Word document by its content: a zip package with a main document
-// part where Word keeps it.
+// Whether `file` looks like a Word document by its content: a zip package that names a
+// main document part where Word keeps it. Nothing in the file is parsed.
 bool looksLikeDocx(const QByteArray& file);
 
 } // namespace korv
