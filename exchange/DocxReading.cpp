@@ -140,10 +140,12 @@ ListPlace readListPlace(XmlPart& part)
     return place;
 }
 
-// Paragraph styles that number their paragraphs, as chapter headings usually are.
+// Paragraph styles that number their paragraphs, as chapter headings usually are, also
+// through the style they are based on.
 QHash<QString, ListPlace> readStyleLists(XmlPart& part)
 {
     QHash<QString, ListPlace> styles;
+    QHash<QString, QString> basedOn;
     enterRoot(part);
     while (nextChild(part)) {
         if (!isElement(part, u"style")) {
@@ -152,6 +154,12 @@ QHash<QString, ListPlace> readStyleLists(XmlPart& part)
         }
         const QString id = attribute(part, "styleId"_L1);
         while (nextChild(part)) {
+            if (isElement(part, u"basedOn")) {
+                part.package().hold(kDefinitionBytes);
+                basedOn.insert(id, attribute(part, "val"_L1));
+                skipElement(part);
+                continue;
+            }
             if (!isElement(part, u"pPr")) {
                 skipElement(part);
                 continue;
@@ -166,6 +174,20 @@ QHash<QString, ListPlace> readStyleLists(XmlPart& part)
             }
         }
     }
+    // Word follows a few steps at most; a longer chain may well be a loop.
+    constexpr int kMostSteps = 10;
+    QHash<QString, ListPlace> inherited;
+    for (auto style = basedOn.cbegin(); style != basedOn.cend(); ++style) {
+        QString base = style.value();
+        for (int step = 0; step < kMostSteps && !styles.contains(style.key()); ++step) {
+            if (const auto found = styles.constFind(base); found != styles.cend()) {
+                inherited.insert(style.key(), *found);
+                break;
+            }
+            base = basedOn.value(base);
+        }
+    }
+    styles.insert(inherited);
     return styles;
 }
 

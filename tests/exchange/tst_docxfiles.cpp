@@ -61,7 +61,11 @@ const QByteArray kNumbering =
 // Chapter headings numbered by their style, as Word's multilevel lists do.
 const QByteArray kStyles = "<w:styles xmlns:w=\"" + kWordNamespace + "\">" +
                            "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:pPr><w:numPr>"
-                           "<w:numId w:val=\"2\"/></w:numPr></w:pPr></w:style></w:styles>";
+                           "<w:numId w:val=\"2\"/></w:numPr></w:pPr></w:style>"
+                           "<w:style w:type=\"paragraph\" w:styleId=\"TypeHeading\">"
+                           "<w:basedOn w:val=\"Heading1\"/></w:style>"
+                           "<w:style w:type=\"paragraph\" w:styleId=\"Loop\">"
+                           "<w:basedOn w:val=\"Loop\"/></w:style></w:styles>";
 
 QByteArray documentXml(const QByteArray& body)
 {
@@ -144,6 +148,11 @@ void TestDocxFiles::lines_data()
                "<w:p><w:pPr><w:pStyle "
                "w:val=\"Heading1\"/></w:pPr><w:r><w:t>填空题</w:t></w:r></w:p>"
         << u"一、 单选题\n1. 甲\n二、 填空题"_s;
+    QTest::newRow("headings of a style based on a numbered one, and a style based on itself")
+        << "<w:p><w:pPr><w:pStyle w:val=\"TypeHeading\"/></w:pPr><w:r><w:t>单选题</w:t></w:r>"
+           "</w:p><w:p><w:pPr><w:pStyle w:val=\"Loop\"/></w:pPr><w:r><w:t>甲</w:t></w:r></w:p>" +
+               p("乙", 1)
+        << u"一、 单选题\n甲\n1. 乙"_s;
     QTest::newRow("options lettered in small letters")
         << p("甲", 1) + p("键盘", 3) + p("鼠标", 3) << u"1. 甲\nA) 键盘\nB) 鼠标"_s;
     QTest::newRow("a list started again from 5") << p("甲", 5) + p("乙", 5) << u"5. 甲\n6. 乙"_s;
