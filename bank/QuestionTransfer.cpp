@@ -65,12 +65,12 @@ formatFor(const CommandLine& line, const QString& file, QTextStream& err,
         const QString name = line.values.value(u"--format"_s);
         if (auto format = formatNamed(name))
             return format;
-        err << u"不认识的格式“%1”：应为 xlsx、xls、csv、txt、gift 或 aiken。\n"_s.arg(name);
+        err << u"不认识的格式“%1”：应为 xlsx、xls、csv、txt、docx、gift 或 aiken。\n"_s.arg(name);
         return std::nullopt;
     }
     if (auto format = byFile(file))
         return format;
-    err << u"无法从文件名“%1”看出格式，请用 --format 指定（xlsx、xls、csv、txt、gift、aiken）。\n"_s
+    err << u"无法从文件名“%1”看出格式，请用 --format 指定（xlsx、xls、csv、txt、docx、gift、aiken）。\n"_s
                .arg(file);
     return std::nullopt;
 }
@@ -106,6 +106,8 @@ int importQuestions(const QStringList& arguments, const DatabaseKey& key, QTextS
     const QuestionFileReading reading = IsolatedResultReader::readQuestionFile(file, *format);
     for (const RowRefusal& refusal : reading.refusals)
         err << refusalLine(file, refusal) << '\n';
+    for (const QString& note : reading.notes)
+        out << u"“%1”：%2\n"_s.arg(file, note);
     try {
         Database bank = openBank(bankPath, key);
         const QList<Question> inBank = listQuestions(bank);

@@ -55,6 +55,8 @@ BENCHMARK_CAPTURE(BM_importTenThousand, csv, korv::QuestionFileFormat::Csv)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_importTenThousand, xlsx, korv::QuestionFileFormat::Xlsx)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_importTenThousand, docx, korv::QuestionFileFormat::Docx)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_exportFullBank(benchmark::State& state, const QString& format)
 {
@@ -71,7 +73,6 @@ BENCHMARK_CAPTURE(BM_exportFullBank, xls, u"xls"_s)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_exportFullBank, csv, u"csv"_s)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_exportFullBank, txt, u"txt"_s)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_exportFullBank, gift, u"gift"_s)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_exportFullBank, docx, u"docx"_s)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -20,6 +20,8 @@ std::unique_ptr<QuestionFileCodec> codecFor(QuestionFileFormat format)
         return wordTextCodec();
     case QuestionFileFormat::Gift:
         return giftCodec();
+    case QuestionFileFormat::Docx:
+        return docxCodec();
     case QuestionFileFormat::Aiken:
         break;
     }

@@ -26,5 +26,6 @@ std::unique_ptr<QuestionFileCodec> csvCodec();
 std::unique_ptr<QuestionFileCodec> wordTextCodec();
 std::unique_ptr<QuestionFileCodec> giftCodec();
 std::unique_ptr<QuestionFileCodec> aikenCodec();
+std::unique_ptr<QuestionFileCodec> docxCodec();
 
 } // namespace korv

@@ -1,5 +1,6 @@
 #include "FormatSniffing.h"
 
+#include "exchange/DocxReading.h"
 #include "exchange/TextDecoding.h"
 #include "exchange/TextLines.h"
 
@@ -70,13 +71,19 @@ QuestionFileFormat formatOfText(QStringView text)
 std::optional<QuestionFileFormat> formatOfFileToImport(const QString& path)
 {
     const auto byName = formatOfPath(path);
-    if (byName != QuestionFileFormat::WordText)
+    if (byName && byName != QuestionFileFormat::WordText)
         return byName;
     // A file the reader would refuse anyway is left to it, to say why.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestTextFile)
         return byName;
-    const auto text = decodedText(file.read(kLargestTextFile));
+    const QByteArray bytes = file.read(kLargestTextFile);
+    // A Word document saved under another name, or under none, is still one.
+    if (looksLikeDocx(bytes))
+        return QuestionFileFormat::Docx;
+    if (!byName)
+        return byName;
+    const auto text = decodedText(bytes);
     return text ? formatOfText(*text) : byName;
 }
 

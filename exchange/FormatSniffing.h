@@ -10,7 +10,8 @@
 namespace korv {
 
 // The format of a file to import when nobody named one: by the extension, except that a
-// ".txt" file goes by what it holds. The learning platform names its GIFT export
+// Word document is one under any name or none, and a ".txt" file goes by what it holds. The
+// learning platform names its GIFT export
 // "*.gift.txt", and Aiken files are plain ".txt" files, which would otherwise be read as
 // Word-style text and refused for their numbering.
 std::optional<QuestionFileFormat> formatOfFileToImport(const QString& path);

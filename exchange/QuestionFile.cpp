@@ -18,6 +18,7 @@ const NamedFormat kFormats[] = {
     {QuestionFileFormat::Xlsx, u"xlsx"_s}, {QuestionFileFormat::Xls, u"xls"_s},
     {QuestionFileFormat::Csv, u"csv"_s},   {QuestionFileFormat::WordText, u"txt"_s},
     {QuestionFileFormat::Gift, u"gift"_s}, {QuestionFileFormat::Aiken, u"aiken"_s},
+    {QuestionFileFormat::Docx, u"docx"_s},
 };
 
 } // namespace

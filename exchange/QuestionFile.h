@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -45,6 +46,9 @@ struct QuestionFileReading
 {
     QList<ImportedQuestion> questions; // in file order, settled
     QList<RowRefusal> refusals;        // in file order
+    // What the file held that was left out while its questions were read, one line each
+    // for the user: "第 12 题含有图片，图片未导入".
+    QStringList notes{};
 };
 
 enum class QuestionFileFormat
@@ -54,10 +58,11 @@ enum class QuestionFileFormat
     Csv,
     WordText,
     Gift,
-    Aiken
+    Aiken,
+    Docx
 };
 
-// The names korvbank takes: xlsx, xls, csv, txt, gift, aiken (any case).
+// The names korvbank takes: xlsx, xls, csv, txt, gift, aiken, docx (any case).
 std::optional<QuestionFileFormat> formatNamed(QStringView name);
 QString formatName(QuestionFileFormat format);
 // By the extension. Aiken files are plain text too, so they are never guessed.

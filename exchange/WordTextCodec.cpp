@@ -1,6 +1,7 @@
 #include "exchange/Codecs.h"
 #include "exchange/QuestionRules.h"
 #include "exchange/TextLines.h"
+#include "exchange/WordText.h"
 
 #include <QRegularExpression>
 
@@ -290,38 +291,54 @@ QuestionFileReading WordTextCodec::readWithinLimit(const QByteArray& file) const
     auto text = questionFileText(file);
     if (auto* refusal = std::get_if<RowRefusal>(&text))
         return {{}, {*refusal}};
-    QuestionCollector collector;
-    WordTextReader reader(collector);
-    forEachLine(std::get<QString>(text),
-                [&reader](int number, QStringView line) { return reader.readLine(number, line); });
-    reader.finish();
-    return std::move(collector).finished(
-        u"文件中没有找到题目：每道题应以题号开头（如“1.”），其后有一行“答案：…”"_s);
+    return questionsFromWordText(std::get<QString>(text));
 }
 
 // Several lines stay several lines: the reader joins a question's lines again.
-void appendLines(QString& text, const QString& label, const QString& value)
+void appendLines(QStringList& text, const QString& label, const QString& value)
 {
     const QStringList lines = nonBlankLines(value);
-    text += label + lines.value(0) + kLineEnd;
+    text.append(label + lines.value(0));
     for (qsizetype i = 1; i < lines.size(); ++i)
-        text += lines[i] + kLineEnd;
+        text.append(lines[i]);
 }
 
-void appendQuestion(QString& text, int number, const ImportedQuestion& question)
+void appendQuestion(QStringList& text, int number, const ImportedQuestion& question)
 {
     appendLines(text, QString::number(number) + u". "_s, question.content);
     for (int i = 0; i < writtenOptionCount(question); ++i) {
         appendLines(text, QChar(u'A' + i) + u". "_s, question.options[static_cast<std::size_t>(i)]);
     }
     appendLines(text, u"答案："_s, writtenKey(question));
-    text += kLineEnd;
+    text.append(QString());
 }
 
 QByteArray WordTextCodec::write(const QList<Question>& questions) const
 {
-    static const QString kHeadingNumerals = u"一二三四"_s;
     QString text;
+    for (const QString& line : wordTextLines(questions))
+        text += line + kLineEnd;
+    // The mark tells Notepad on older Windows that this is UTF-8 rather than GBK.
+    return "\xEF\xBB\xBF" + text.toUtf8();
+}
+
+} // namespace
+
+QuestionFileReading questionsFromWordText(QStringView text)
+{
+    QuestionCollector collector;
+    WordTextReader reader(collector);
+    forEachLine(text,
+                [&reader](int number, QStringView line) { return reader.readLine(number, line); });
+    reader.finish();
+    return std::move(collector).finished(
+        u"文件中没有找到题目：每道题应以题号开头（如“1.”），其后有一行“答案：…”"_s);
+}
+
+QStringList wordTextLines(const QList<Question>& questions)
+{
+    static const QString kHeadingNumerals = u"一二三四"_s;
+    QStringList text;
     int headings = 0;
     for (QuestionType type : kQuestionTypes) {
         int number = 0;
@@ -329,17 +346,14 @@ QByteArray WordTextCodec::write(const QList<Question>& questions) const
             if (typeOfQuestion(question) != type)
                 continue;
             if (number == 0) {
-                text += kHeadingNumerals[headings++] + u"、"_s + questionTypeName(type) + kLineEnd +
-                        kLineEnd;
+                text.append(kHeadingNumerals[headings++] + u"、"_s + questionTypeName(type));
+                text.append(QString());
             }
             appendQuestion(text, ++number, importedFrom(question));
         }
     }
-    // The mark tells Notepad on older Windows that this is UTF-8 rather than GBK.
-    return "\xEF\xBB\xBF" + text.toUtf8();
+    return text;
 }
-
-} // namespace
 
 std::unique_ptr<QuestionFileCodec> wordTextCodec()
 {

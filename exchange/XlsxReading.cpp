@@ -1,12 +1,9 @@
 #include "XlsxReading.h"
 
-#include <QBuffer>
+#include "exchange/OfficePackage.h"
+
 #include <QDir>
 #include <QHash>
-#include <QXmlStreamReader>
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipfileinfo.h>
 
 #include <algorithm>
 #include <map>
@@ -18,240 +15,22 @@ namespace korv {
 
 namespace {
 
-constexpr qint64 kMiB = 1024 * 1024;
-// A workbook of a whole bank, 4 × 9999 questions with long texts, inflates to some
-// 40 MB; these leave room for that and stop anything far past it. The file itself is
-// held to kLargestQuestionFile.
-constexpr qint64 kMaxPartBytes = 64 * kMiB;
-constexpr qint64 kMaxInflatedBytes = 128 * kMiB; // every part read, together
-// Deflate reaches about 1000:1 at best, on runs of a single byte; the XML of real
-// workbooks stays well below 100:1 (some 20:1). Small parts may compress as they like.
-constexpr qint64 kMaxRatio = 200;
-constexpr qint64 kRatioGraceBytes = kMiB;
-constexpr qint64 kChunkBytes = 64 * 1024;
-// The XML reader holds a whole token (a text, a tag with its attributes, a comment)
-// before it reports it, and a stack entry for every open element. A cell holds at
-// most 32767 characters and spreadsheet XML nests a dozen deep, so far more than that
-// is no spreadsheet's.
-constexpr qint64 kMaxTokenBytes = kMiB;
-constexpr int kMaxDepth = 64;
-constexpr int kMaxEntries = 10000;
-// What the strings and cells read may take, estimated: each string's characters, and
-// a list slot with a string header for every cell up to the last of its row.
-constexpr qint64 kMaxHeldBytes = 96 * kMiB;
+// What the strings and cells read may take, estimated: each string's characters, and a
+// list slot with a string header for every cell up to the last of its row.
 constexpr qint64 kCellBytes = 48;
 constexpr qint64 kRowBytes = 128;
 constexpr int kMaxRow = 1048576;   // Excel's last row
 constexpr int kMaxColumns = 16384; // and its columns, A ... XFD
 
-const QString kDamaged = u"文件已损坏，或不是 Excel 工作簿 (.xlsx)"_s;
 const QString kOldOrEncrypted = u"文件是 Excel 97-2003 工作簿 (.xls) 或设有密码的工作簿，请在 "
                                 u"Excel 中另存为不设密码的 .xlsx 后再导入"_s;
-const QString kInflatesTooLarge = u"工作簿解压后超过允许的大小，无法导入"_s;
-const QString kBomb = u"工作簿的压缩比异常，可能是恶意构造的文件，已拒绝导入"_s;
-const QString kDtd = u"工作簿中含有不允许的 XML 文档类型声明 (DTD)，已拒绝导入"_s;
 const QString kNoWorksheet = u"工作簿中没有工作表"_s;
-const QString kTooManyCells = u"工作表内容过多，请拆分为几个较小的文件后分别导入"_s;
 
-QString damagedPart(const QString& name)
+const PackageWords& workbookWords()
 {
-    return u"工作簿已损坏：%1 不是完整有效的 XML"_s.arg(name);
-}
-
-// Thrown wherever the reading finds the file unreadable; the whole file is refused.
-struct Refusal
-{
-    QString reason;
-};
-
-// What the reading has spent of what any file may make it spend.
-class Budget
-{
-public:
-    void inflate(qint64 bytes)
-    {
-        m_inflated += bytes;
-        if (m_inflated > kMaxInflatedBytes)
-            throw Refusal{kInflatesTooLarge};
-    }
-    void hold(qint64 bytes)
-    {
-        m_held += bytes;
-        if (m_held > kMaxHeldBytes)
-            throw Refusal{kTooManyCells};
-    }
-
-private:
-    qint64 m_inflated = 0;
-    qint64 m_held = 0;
-};
-
-// Entries are never written anywhere, but a name that climbs out of the package or
-// starts at a root is in no workbook any program saved.
-bool isSafeEntryName(QString name)
-{
-    name.replace(u'\\', u'/');
-    if (name.startsWith(u'/') || (name.size() >= 2 && name[1] == u':'))
-        return false;
-    return !name.split(u'/').contains(u".."_s);
-}
-
-// The zip container, read from memory. Entry names only ever name what to read.
-class Package
-{
-public:
-    explicit Package(const QByteArray& file) : m_zip(&m_buffer)
-    {
-        m_buffer.setData(file);
-        if (!m_zip.open(QuaZip::mdUnzip))
-            throw Refusal{kDamaged};
-        int entries = 0;
-        for (bool more = m_zip.goToFirstFile(); more; more = m_zip.goToNextFile()) {
-            if (++entries > kMaxEntries || !isSafeEntryName(m_zip.getCurrentFileName()))
-                throw Refusal{kDamaged};
-        }
-        if (m_zip.getZipError() != UNZ_OK)
-            throw Refusal{kDamaged};
-    }
-
-    // Makes the entry the current one when there is one: OPC names ignore case.
-    bool has(const QString& name) { return m_zip.setCurrentFile(name, QuaZip::csInsensitive); }
-    QuaZip* zip() { return &m_zip; }
-
-private:
-    QBuffer m_buffer;
-    QuaZip m_zip;
-};
-
-// One XML part of the package, inflated a chunk at a time and parsed as it comes, so
-// no part is ever held whole.
-class XmlPart
-{
-public:
-    XmlPart(Package& package, const QString& name, Budget& budget)
-        : m_name(name), m_file(package.zip()), m_budget(budget)
-    {
-        QuaZipFileInfo64 info;
-        if (!package.has(name) || !package.zip()->getCurrentFileInfo(&info) || info.isEncrypted())
-            throw Refusal{kDamaged};
-        m_compressed = static_cast<qint64>(info.compressedSize);
-        // The claim is checked before inflating anything, and the fact as it comes.
-        checkInflated(static_cast<qint64>(info.uncompressedSize));
-        if (!m_file.open(QIODevice::ReadOnly))
-            throw Refusal{kDamaged};
-    }
-
-    QXmlStreamReader::TokenType next()
-    {
-        for (;;) {
-            const QXmlStreamReader::TokenType token = m_xml.readNext();
-            if (token == QXmlStreamReader::DTD)
-                throw Refusal{kDtd};
-            if (token == QXmlStreamReader::StartElement && ++m_depth > kMaxDepth)
-                throw Refusal{damagedPart(m_name)};
-            if (token == QXmlStreamReader::EndElement)
-                --m_depth;
-            if (token != QXmlStreamReader::Invalid) {
-                m_unparsedBytes = 0;
-                return token;
-            }
-            if (m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError ||
-                m_unparsedBytes > kMaxTokenBytes)
-                throw Refusal{damagedPart(m_name)};
-            m_xml.addData(inflatedChunk());
-        }
-    }
-
-    const QXmlStreamReader& xml() const { return m_xml; }
-
-private:
-    QByteArray inflatedChunk()
-    {
-        QByteArray chunk(kChunkBytes, Qt::Uninitialized);
-        const qint64 read = m_file.read(chunk.data(), chunk.size());
-        if (read <= 0) // the document ended early, or the data did not inflate
-            throw Refusal{damagedPart(m_name)};
-        chunk.truncate(read);
-        m_budget.inflate(read);
-        m_inflated += read;
-        m_unparsedBytes += read;
-        checkInflated(m_inflated);
-        return chunk;
-    }
-
-    void checkInflated(qint64 bytes) const
-    {
-        if (bytes > kMaxPartBytes)
-            throw Refusal{kInflatesTooLarge};
-        if (bytes > kRatioGraceBytes && bytes > kMaxRatio * m_compressed)
-            throw Refusal{kBomb};
-    }
-
-    QString m_name;
-    QuaZipFile m_file;
-    QXmlStreamReader m_xml;
-    Budget& m_budget;
-    qint64 m_compressed = 0;
-    qint64 m_inflated = 0;
-    qint64 m_unparsedBytes = 0;
-    int m_depth = 0;
-};
-
-// Moves to the next child element of the one the part is in; false at that element's
-// end. Each child must be read to its end before the next is asked for.
-bool nextChild(XmlPart& part)
-{
-    for (;;) {
-        switch (part.next()) {
-        case QXmlStreamReader::StartElement:
-            return true;
-        case QXmlStreamReader::EndElement:
-        case QXmlStreamReader::EndDocument:
-            return false;
-        default:
-            break;
-        }
-    }
-}
-
-void enterRoot(XmlPart& part, const QString& name)
-{
-    if (!nextChild(part))
-        throw Refusal{damagedPart(name)};
-}
-
-void skipElement(XmlPart& part)
-{
-    for (int depth = 1; depth > 0;) {
-        const QXmlStreamReader::TokenType token = part.next();
-        if (token == QXmlStreamReader::StartElement)
-            ++depth;
-        else if (token == QXmlStreamReader::EndElement)
-            --depth;
-    }
-}
-
-bool isElement(const XmlPart& part, QStringView localName)
-{
-    return part.xml().name() == localName;
-}
-
-// The text of the element the part is at, with that of the elements inside it.
-QString elementText(XmlPart& part, Budget& budget)
-{
-    QString text;
-    for (int depth = 1; depth > 0;) {
-        const QXmlStreamReader::TokenType token = part.next();
-        if (token == QXmlStreamReader::StartElement) {
-            ++depth;
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth;
-        } else if (token == QXmlStreamReader::Characters) {
-            budget.hold(2 * part.xml().text().size());
-            text += part.xml().text();
-        }
-    }
-    return text;
+    static const PackageWords words{u"工作簿"_s, u"文件已损坏，或不是 Excel 工作簿 (.xlsx)"_s,
+                                    u"工作表内容过多，请拆分为几个较小的文件后分别导入"_s};
+    return words;
 }
 
 bool isHexDigits(QStringView text)
@@ -284,7 +63,7 @@ QString withoutEscapes(const QString& text)
 
 // A shared or inline string (<si>, <is>): its text, or its rich-text runs one after
 // the other. Phonetic guides (<rPh>) are readings of the text, not part of it.
-QString stringItemText(XmlPart& part, Budget& budget)
+QString stringItemText(XmlPart& part)
 {
     QString text;
     for (int depth = 1; depth > 0;) {
@@ -294,7 +73,7 @@ QString stringItemText(XmlPart& part, Budget& budget)
         } else if (token != QXmlStreamReader::StartElement) {
             continue;
         } else if (isElement(part, u"t")) {
-            text += elementText(part, budget);
+            text += elementText(part);
         } else if (isElement(part, u"r")) {
             ++depth;
         } else {
@@ -365,16 +144,16 @@ struct Sheet
     std::map<int, QStringList> rows; // only rows with a value, by number
     QList<CellRange> mergedRanges;
 
-    void put(CellPosition at, const QString& value, Budget& budget)
+    void put(CellPosition at, const QString& value, OfficePackage& package)
     {
         auto row = rows.find(at.row);
         if (row == rows.end()) {
-            budget.hold(kRowBytes);
+            package.hold(kRowBytes);
             row = rows.emplace(at.row, QStringList()).first;
         }
         QStringList& cells = row->second;
         const qsizetype added = std::max<qsizetype>(at.column + 1 - cells.size(), 0);
-        budget.hold(kCellBytes * (1 + added));
+        package.hold(kCellBytes * (1 + added));
         if (added > 0)
             cells.resize(at.column + 1);
         cells[at.column] = value;
@@ -389,7 +168,7 @@ QString cellValue(QStringView type, const QString& stored, const QStringList& sh
         bool isIndex = false;
         const int index = stored.toInt(&isIndex);
         if (!isIndex || index < 0 || index >= sharedStrings.size())
-            throw Refusal{kDamaged};
+            throw PackageRefusal{workbookWords().damaged};
         return sharedStrings[index];
     }
     if (type == u"str" || type == u"inlineStr") // a formula's text result, or a writer's
@@ -402,33 +181,32 @@ QString cellValue(QStringView type, const QString& stored, const QStringList& sh
 }
 
 // A <c>: cells may leave out their reference, and then follow the one before.
-void readCell(XmlPart& part, const QStringList& sharedStrings, CellPosition& position, Sheet& sheet,
-              Budget& budget)
+void readCell(XmlPart& part, const QStringList& sharedStrings, CellPosition& position, Sheet& sheet)
 {
     const QXmlStreamAttributes attributes = part.xml().attributes();
     const QString type = attributes.value("t"_L1).toString();
     if (const QStringView reference = attributes.value("r"_L1); !reference.isEmpty()) {
         const auto at = cellAt(reference);
         if (!at)
-            throw Refusal{kDamaged};
+            throw PackageRefusal{workbookWords().damaged};
         position = *at;
     } else if (++position.column >= kMaxColumns) {
-        throw Refusal{kDamaged};
+        throw PackageRefusal{workbookWords().damaged};
     }
     QString value;
     while (nextChild(part)) {
         if (isElement(part, u"v")) // a formula's cached result too: <f> is skipped
-            value = cellValue(type, elementText(part, budget), sharedStrings);
+            value = cellValue(type, elementText(part), sharedStrings);
         else if (isElement(part, u"is"))
-            value = stringItemText(part, budget);
+            value = stringItemText(part);
         else
             skipElement(part);
     }
     if (!value.isEmpty())
-        sheet.put(position, value, budget);
+        sheet.put(position, value, part.package());
 }
 
-void readSheetData(XmlPart& part, const QStringList& sharedStrings, Sheet& sheet, Budget& budget)
+void readSheetData(XmlPart& part, const QStringList& sharedStrings, Sheet& sheet)
 {
     int rowNumber = 0;
     while (nextChild(part)) {
@@ -443,23 +221,23 @@ void readSheetData(XmlPart& part, const QStringList& sharedStrings, Sheet& sheet
         else
             ++rowNumber;
         if (rowNumber < 1 || rowNumber > kMaxRow)
-            throw Refusal{kDamaged};
+            throw PackageRefusal{workbookWords().damaged};
         CellPosition position{rowNumber, -1};
         while (nextChild(part)) {
             if (isElement(part, u"c"))
-                readCell(part, sharedStrings, position, sheet, budget);
+                readCell(part, sharedStrings, position, sheet);
             else
                 skipElement(part);
         }
     }
 }
 
-void readMergedRanges(XmlPart& part, Sheet& sheet, Budget& budget)
+void readMergedRanges(XmlPart& part, Sheet& sheet)
 {
     while (nextChild(part)) {
         if (isElement(part, u"mergeCell")) {
             if (const auto range = rangeAt(part.xml().attributes().value("ref"_L1))) {
-                budget.hold(sizeof(CellRange));
+                part.package().hold(sizeof(CellRange));
                 sheet.mergedRanges.append(*range);
             }
         }
@@ -467,16 +245,15 @@ void readMergedRanges(XmlPart& part, Sheet& sheet, Budget& budget)
     }
 }
 
-Sheet readWorksheet(XmlPart& part, const QString& name, const QStringList& sharedStrings,
-                    Budget& budget)
+Sheet readWorksheet(XmlPart& part, const QStringList& sharedStrings)
 {
     Sheet sheet;
-    enterRoot(part, name);
+    enterRoot(part);
     while (nextChild(part)) {
         if (isElement(part, u"sheetData"))
-            readSheetData(part, sharedStrings, sheet, budget);
+            readSheetData(part, sharedStrings, sheet);
         else if (isElement(part, u"mergeCells"))
-            readMergedRanges(part, sheet, budget);
+            readMergedRanges(part, sheet);
         else
             skipElement(part);
     }
@@ -486,7 +263,7 @@ Sheet readWorksheet(XmlPart& part, const QString& name, const QStringList& share
 // A teacher merges 题型 down over a group of questions and means it for each of them.
 // Rows the range covers that hold nothing of their own stay blank, so a range drawn
 // past the last question makes no rows of its own.
-void fillMergedRanges(Sheet& sheet, Budget& budget)
+void fillMergedRanges(Sheet& sheet, OfficePackage& package)
 {
     for (const CellRange& range : std::as_const(sheet.mergedRanges)) {
         const auto top = sheet.rows.find(range.first.row);
@@ -497,19 +274,19 @@ void fillMergedRanges(Sheet& sheet, Budget& budget)
             continue;
         for (auto row = top; row != sheet.rows.end() && row->first <= range.last.row; ++row) {
             for (int column = range.first.column; column <= range.last.column; ++column)
-                sheet.put({row->first, column}, value, budget);
+                sheet.put({row->first, column}, value, package);
         }
     }
 }
 
-QStringList sharedStringsIn(XmlPart& part, const QString& name, Budget& budget)
+QStringList sharedStringsIn(XmlPart& part)
 {
     QStringList strings;
-    enterRoot(part, name);
+    enterRoot(part);
     while (nextChild(part)) {
         if (isElement(part, u"si")) {
-            budget.hold(kCellBytes);
-            strings.append(stringItemText(part, budget));
+            part.package().hold(kCellBytes);
+            strings.append(stringItemText(part));
         } else {
             skipElement(part);
         }
@@ -533,17 +310,17 @@ QString partNamed(QStringView target)
     return QDir::cleanPath(u"xl/"_s + target);
 }
 
-WorkbookParts workbookParts(XmlPart& part, const QString& name, Budget& budget)
+WorkbookParts workbookParts(XmlPart& part)
 {
     WorkbookParts parts;
-    enterRoot(part, name);
+    enterRoot(part);
     while (nextChild(part)) {
         const QXmlStreamAttributes attributes = part.xml().attributes();
         const QStringView type = attributes.value("Type"_L1);
         const QString target = partNamed(attributes.value("Target"_L1));
         if (type.endsWith(u"/worksheet")) {
             const QString id = attributes.value("Id"_L1).toString();
-            budget.hold(2 * kCellBytes + 2 * (id.size() + target.size()));
+            part.package().hold(2 * kCellBytes + 2 * (id.size() + target.size()));
             parts.worksheets.insert(id, target);
         } else if (type.endsWith(u"/sharedStrings")) {
             parts.sharedStrings = target;
@@ -564,9 +341,9 @@ QStringView relationshipId(const QXmlStreamAttributes& attributes)
 
 // The part of the first sheet in the workbook's order that is a worksheet (not a chart)
 // and that a teacher sees; nothing when there is none.
-QString firstVisibleWorksheet(XmlPart& part, const QString& name, const WorkbookParts& parts)
+QString firstVisibleWorksheet(XmlPart& part, const WorkbookParts& parts)
 {
-    enterRoot(part, name);
+    enterRoot(part);
     while (nextChild(part)) {
         if (!isElement(part, u"sheets")) {
             skipElement(part);
@@ -587,19 +364,18 @@ QString firstVisibleWorksheet(XmlPart& part, const QString& name, const Workbook
 
 XlsxReading readPackage(const QByteArray& file)
 {
-    Budget budget;
-    Package package(file);
+    OfficePackage package(file, workbookWords());
     WorkbookParts parts;
     QString worksheet;
     const QString workbookName = u"xl/workbook.xml"_s;
     const QString relationshipsName = u"xl/_rels/workbook.xml.rels"_s;
     if (package.has(workbookName) && package.has(relationshipsName)) {
         {
-            XmlPart relationships(package, relationshipsName, budget);
-            parts = workbookParts(relationships, relationshipsName, budget);
+            XmlPart relationships(package, relationshipsName);
+            parts = workbookParts(relationships);
         }
-        XmlPart workbook(package, workbookName, budget);
-        worksheet = firstVisibleWorksheet(workbook, workbookName, parts);
+        XmlPart workbook(package, workbookName);
+        worksheet = firstVisibleWorksheet(workbook, parts);
     }
     if (worksheet.isEmpty() || !package.has(worksheet))
         worksheet = u"xl/worksheets/sheet1.xml"_s;
@@ -608,12 +384,12 @@ XlsxReading readPackage(const QByteArray& file)
 
     QStringList sharedStrings;
     if (package.has(parts.sharedStrings)) {
-        XmlPart part(package, parts.sharedStrings, budget);
-        sharedStrings = sharedStringsIn(part, parts.sharedStrings, budget);
+        XmlPart part(package, parts.sharedStrings);
+        sharedStrings = sharedStringsIn(part);
     }
-    XmlPart part(package, worksheet, budget);
-    Sheet sheet = readWorksheet(part, worksheet, sharedStrings, budget);
-    fillMergedRanges(sheet, budget);
+    XmlPart part(package, worksheet);
+    Sheet sheet = readWorksheet(part, sharedStrings);
+    fillMergedRanges(sheet, package);
 
     XlsxReading reading;
     reading.rows.reserve(static_cast<qsizetype>(sheet.rows.size()));
@@ -633,7 +409,7 @@ XlsxReading readXlsxRows(const QByteArray& file)
         return {{}, kOldOrEncrypted};
     try {
         return readPackage(file);
-    } catch (const Refusal& refusal) {
+    } catch (const PackageRefusal& refusal) {
         return {{}, refusal.reason};
     }
 }

@@ -1,16 +1,11 @@
 #include "XlsxWriting.h"
 
-#include <QBuffer>
-#include <QFileDevice>
+#include "exchange/PackageWriting.h"
+
 #include <QHash>
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
-#include <zlib.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -241,21 +236,6 @@ QByteArray worksheetXml(const QList<QStringList>& rows, SharedStrings& strings)
     return xml + "</sheetData></worksheet>";
 }
 
-// The fastest compression: a whole bank zips in well under half the time for a file a
-// fifth larger.
-void addPart(QuaZip& zip, const QString& name, const QByteArray& content)
-{
-    QuaZipNewInfo info(name);
-    // Without permissions, unzip on Linux makes files nobody may read.
-    info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    QuaZipFile part(&zip);
-    if (!part.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_BEST_SPEED) ||
-        part.write(content) != content.size())
-        throw std::runtime_error("the workbook could not be zipped in memory");
-    part.close();
-}
-
 } // namespace
 
 QByteArray xlsxFromRows(const QList<QStringList>& rows)
@@ -263,13 +243,7 @@ QByteArray xlsxFromRows(const QList<QStringList>& rows)
     SharedStrings strings;
     const QByteArray worksheet = worksheetXml(rows, strings);
 
-    QByteArray file;
-    QBuffer buffer(&file);
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdCreate))
-        throw std::runtime_error("the workbook could not be zipped in memory");
-    // [Content_Types].xml comes first, where programs that sniff a package look.
-    const std::pair<QString, QByteArray> parts[] = {
+    return zippedPackage({
         {u"[Content_Types].xml"_s, kContentTypes},
         {u"_rels/.rels"_s, kPackageRelationships},
         {u"xl/workbook.xml"_s, kWorkbook},
@@ -277,13 +251,7 @@ QByteArray xlsxFromRows(const QList<QStringList>& rows)
         {u"xl/styles.xml"_s, kStyles},
         {u"xl/sharedStrings.xml"_s, strings.xml()},
         {u"xl/worksheets/sheet1.xml"_s, worksheet},
-    };
-    for (const auto& [name, content] : parts)
-        addPart(zip, name, content);
-    zip.close();
-    if (zip.getZipError() != ZIP_OK)
-        throw std::runtime_error("the workbook could not be zipped in memory");
-    return file;
+    });
 }
 
 } // namespace korv

@@ -15,6 +15,7 @@ constexpr char kReading = 'F';
 constexpr char kQuestion = 'q';
 constexpr char kRefusal = 'r';
 constexpr char kRefusalAsRead = 'R';
+constexpr char kNote = 'n';
 // line, type, chapter, text, five options, key
 constexpr qsizetype kQuestionFields = 10;
 
@@ -100,6 +101,8 @@ QByteArray encodeQuestionFileReading(const QuestionFileReading& reading)
         if (refusal.asRead)
             appendQuestion(fields, *refusal.asRead);
     }
+    for (const QString& note : reading.notes)
+        fields << QByteArray(1, kNote) << encodedField(note);
     return fields.join(' ');
 }
 
@@ -118,6 +121,15 @@ std::optional<QuestionFileReading> decodeQuestionFileReading(const QByteArray& l
                 return std::nullopt;
             reading.questions.append(*std::move(question));
             next += 1 + kQuestionFields;
+            continue;
+        }
+        if (kind == QByteArray(1, kNote)) {
+            const auto note = next + 1 < fields.size() ? decodedField(fields[next + 1])
+                                                       : std::optional<QString>();
+            if (!note)
+                return std::nullopt;
+            reading.notes.append(*note);
+            next += 2;
             continue;
         }
         const bool asRead = kind == QByteArray(1, kRefusalAsRead);

@@ -1,6 +1,7 @@
 #include "LabMonitor.h"
 
 #include "store/ResultFolder.h"
+#include "tally/ResultCollection.h"
 #include "ui/Clock.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ void LabMonitor::follow()
 template <typename Outcome, typename Read>
 QList<LabFile<Outcome>> LabMonitor::update(SeenFiles<Outcome>& seen,
                                            const QList<QFileInfo>& present, const QDateTime& now,
-                                           Read read)
+                                           Read readFiles)
 {
     SeenFiles<Outcome> kept;
     QList<QFileInfo> changed;
@@ -69,10 +70,21 @@ QList<LabFile<Outcome>> LabMonitor::update(SeenFiles<Outcome>& seen,
         else
             changed.append(info);
     }
+    // A link, a pipe or a device is named as what it is; only plain files go to the reader.
+    QList<std::optional<Outcome>> outcomes(changed.size());
     QStringList paths;
-    for (const QFileInfo& info : changed)
-        paths.append(info.absoluteFilePath());
-    const QList<Outcome> outcomes = read(paths);
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < changed.size(); ++i) {
+        if (const auto problem = notAPlainFileProblem(changed[i])) {
+            outcomes[i] = Outcome(*problem);
+        } else {
+            paths.append(changed[i].absoluteFilePath());
+            positions.append(i);
+        }
+    }
+    const QList<Outcome> read = readFiles(paths);
+    for (qsizetype j = 0; j < read.size(); ++j)
+        outcomes[positions[j]] = read[j];
     for (qsizetype i = 0; i < changed.size(); ++i) {
         const QFileInfo& info = changed[i];
         // Seen for the first time, a file changed when it says, unless that is later
@@ -84,10 +96,10 @@ QList<LabFile<Outcome>> LabMonitor::update(SeenFiles<Outcome>& seen,
             lastChange = std::min(info.lastModified().toUTC(), now.toUTC());
         else if (earlier->file.modified == info.lastModified())
             lastChange = earlier->file.lastChange; // read again, not changed
-        kept.insert(info.fileName(),
-                    Seen<Outcome>{info.size(),
-                                  now,
-                                  {info.fileName(), lastChange, outcomes[i], info.lastModified()}});
+        kept.insert(info.fileName(), Seen<Outcome>{info.size(),
+                                                   now,
+                                                   {info.fileName(), lastChange, *outcomes[i],
+                                                    info.lastModified()}});
     }
     seen = std::move(kept);
     QList<LabFile<Outcome>> files;
@@ -106,7 +118,8 @@ void LabMonitor::refresh()
     QList<QFileInfo> results;
     LabFolderContent content;
     if (m_folderFound) {
-        for (const QFileInfo& info : folder.entryInfoList(QDir::Files)) {
+        // Pipes, devices and links to nothing too, so they are named rather than missed.
+        for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::System)) {
             const QString name = info.fileName();
             if (isJournalFileName(name))
                 journals.append(info);

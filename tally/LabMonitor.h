@@ -53,7 +53,7 @@ private:
 
     template <typename Outcome, typename Read>
     QList<LabFile<Outcome>> update(SeenFiles<Outcome>& seen, const QList<QFileInfo>& present,
-                                   const QDateTime& now, Read read);
+                                   const QDateTime& now, Read readFiles);
 
     QString m_folder;
     const Clock& m_clock;

@@ -40,20 +40,6 @@ QString specialFileProblem(const QFileInfo& file)
     return u"不是普通文件，不是结果文件"_s;
 }
 
-// Why a name that looks like a result file is not read as one; nothing when it is.
-std::optional<ResultFileOutcome> readableProblem(const QFileInfo& file)
-{
-    if (file.isSymLink())
-        return u"是符号链接，未汇总"_s;
-    if (file.isDir())
-        return u"是文件夹，不是考试结果文件"_s;
-    if (!file.isFile())
-        return specialFileProblem(file);
-    if (file.isHidden())
-        return u"是隐藏文件，未汇总"_s;
-    return std::nullopt;
-}
-
 // Every name's outcome, in the order of `sortedNames`: the result files are read by the
 // reader process, never in this one.
 Collection readResults(const QString& folder, const QStringList& sortedNames,
@@ -70,7 +56,8 @@ Collection readResults(const QString& folder, const QStringList& sortedNames,
         if (!isResultFileName(sortedNames[i]))
             continue;
         const QString path = dir.filePath(sortedNames[i]);
-        outcomes[i] = readableProblem(QFileInfo(path));
+        if (const auto problem = notAPlainFileProblem(QFileInfo(path)))
+            outcomes[i] = *problem;
         if (!outcomes[i]) {
             paths.append(path);
             positions.append(i);
@@ -109,6 +96,19 @@ void removeSideFiles(const QString& path)
 }
 
 } // namespace
+
+std::optional<QString> notAPlainFileProblem(const QFileInfo& file)
+{
+    if (file.isSymLink())
+        return u"是符号链接，未读取"_s;
+    if (file.isDir())
+        return u"是文件夹，不是考试结果文件"_s;
+    if (!file.isFile())
+        return specialFileProblem(file);
+    if (file.isHidden())
+        return u"是隐藏文件，未读取"_s;
+    return std::nullopt;
+}
 
 QString readableFileName(const QByteArray& name)
 {

@@ -4,11 +4,13 @@
 #include "store/ResultFolder.h"
 #include "store/ResultTable.h"
 
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace korv {
 
@@ -56,6 +58,11 @@ struct Collection
 // left out: result files are collected, and the rest (the database engine's "-journal"
 // files, the teacher's notes) belong to no attempt.
 UncollectedFiles uncollectedFiles(const QStringList& names);
+
+// Why the file of a result or journal name is not read, in words for the teacher: a
+// link, a folder, a pipe, a device or a hidden file is no file a desk wrote. Nothing
+// when it is a plain file.
+std::optional<QString> notAPlainFileProblem(const QFileInfo& file);
 
 // A file name that is not valid UTF-8 as the teacher can read it: every byte that is
 // not part of a character as "\xFF".

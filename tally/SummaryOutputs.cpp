@@ -1,7 +1,10 @@
 #include "SummaryOutputs.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <system_error>
@@ -61,6 +64,21 @@ bool writeNotepadText(const QString& path, const QString& text)
 {
     return writeWholeFile(path,
                           "\xEF\xBB\xBF" + QString(text).replace(u"\r"_s, u"\r\n"_s).toUtf8());
+}
+
+void removeLeftoverParts(const QString& folder, const QString& finalName)
+{
+    // The shape partFileName gives, with the engine's own endings.
+    const QRegularExpression leftover(u"^\\."_s + QRegularExpression::escape(finalName) +
+                                      u"-[0-9a-f]{32}\\.part(-journal|-wal|-shm)?$"_s);
+    const QDateTime abandoned = QDateTime::currentDateTimeUtc().addSecs(-600);
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        // A time that cannot be read is no proof of age: the file may be mid-write.
+        const QDateTime modified = entry.lastModified();
+        if (leftover.match(entry.fileName()).hasMatch() && !entry.isSymLink() &&
+            modified.isValid() && modified.toUTC() < abandoned)
+            QFile::remove(entry.filePath());
+    }
 }
 
 } // namespace korv

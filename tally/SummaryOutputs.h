@@ -30,4 +30,10 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes);
 // at all. False when it cannot be written; a link or a folder at `path` is left as it is.
 bool writeNotepadText(const QString& path, const QString& text);
 
+// Removes from `folder` what a run killed while writing `finalName` under its temporary
+// name left behind, with the database engine's files beside it. Only this program's own
+// names, and only those unchanged for some minutes: a run going on at the same time may
+// still be writing its own.
+void removeLeftoverParts(const QString& folder, const QString& finalName);
+
 } // namespace korv

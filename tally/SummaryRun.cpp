@@ -59,6 +59,7 @@ SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& ke
     if (const auto blocked = firstLinkOrFolder({summaryPath, spreadsheetPath}))
         return ending(linkOrFolderOutputText(*blocked), Kind::Critical);
 
+    removeLeftoverParts(outputFolder, QFileInfo(summaryPath).fileName());
     Collection collection;
     try {
         collection = collectResults(folder, names, summaryPath, key, progress);

@@ -80,6 +80,13 @@ ImportPreview::ImportPreview(const QString& fileName, QuestionFileReading readin
         problemsLabel->setWordWrap(true);
         layout->addWidget(problemsLabel);
     }
+    // Left out while the file was read, and still no reason not to import the rest.
+    if (!m_reading.notes.isEmpty()) {
+        auto* notesLabel = new QLabel(m_reading.notes.join(u'\n'));
+        notesLabel->setObjectName(u"ImportNotes"_s);
+        notesLabel->setWordWrap(true);
+        layout->addWidget(notesLabel);
+    }
     layout->addWidget(rowsView(m_reading, m_plan, this), 1);
 
     m_skipBad = new QCheckBox(u"跳过有错误的题目"_s);

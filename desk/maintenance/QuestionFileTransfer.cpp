@@ -22,11 +22,12 @@ struct FilterOfFormat
 const QList<FilterOfFormat>& filtersOfFormats()
 {
     static const QList<FilterOfFormat> filters{
-        {u"所有题目文件 (*.xlsx *.xls *.csv *.txt *.gift)"_s, std::nullopt},
+        {u"所有题目文件 (*.xlsx *.xls *.csv *.txt *.docx *.gift)"_s, std::nullopt},
         {u"Excel 工作簿 (*.xlsx)"_s, QuestionFileFormat::Xlsx},
         {u"Excel 97-2003 工作簿 (*.xls)"_s, QuestionFileFormat::Xls},
         {u"CSV 文件 (*.csv)"_s, QuestionFileFormat::Csv},
         {u"Word 文本 (*.txt)"_s, QuestionFileFormat::WordText},
+        {u"Word 文档 (*.docx)"_s, QuestionFileFormat::Docx},
         {u"GIFT (*.gift *.txt)"_s, QuestionFileFormat::Gift},
         {u"Aiken (*.txt)"_s, QuestionFileFormat::Aiken},
     };

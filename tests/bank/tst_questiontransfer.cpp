@@ -37,6 +37,7 @@ private Q_SLOTS:
     void exportThenImportGivesTheSameQuestions();
     void aRefusedRowStopsTheWholeImportUnlessSkipped();
     void duplicatesAreSkippedAndAnImportOfOnlyDuplicatesSucceeds();
+    void wordDocumentNamesWhatWasLeftOut();
     void templateImportsIntoAnEmptyBank_data();
     void templateImportsIntoAnEmptyBank();
     void exportLeavesOutWhatTheFormatCannotHold();
@@ -138,6 +139,7 @@ void TestQuestionTransfer::exportThenImportGivesTheSameQuestions_data()
     QTest::newRow("xls") << u"xls"_s << true << false;
     QTest::newRow("csv") << u"csv"_s << true << false;
     QTest::newRow("Word text") << u"txt"_s << false << false;
+    QTest::newRow("Word document") << u"docx"_s << false << false;
     QTest::newRow("GIFT") << u"gift"_s << true << false;
     QTest::newRow("Aiken") << u"aiken"_s << false << true;
 }
@@ -221,6 +223,22 @@ void TestQuestionTransfer::duplicatesAreSkippedAndAnImportOfOnlyDuplicatesSuccee
     const QList<Question> both = questionsIn(bank);
     QCOMPARE(both.size(), 2);
     QCOMPARE(both[1].subjectid, u"40002"_s);
+}
+
+// Known by its extension; a picture costs a note, not its question.
+void TestQuestionTransfer::wordDocumentNamesWhatWasLeftOut()
+{
+    const QString bank = newBank(u"--empty"_s);
+    const QString file =
+        QStringLiteral(KORV_TESTS_DIR) + u"/exchange/files/docx_libreoffice.docx"_s;
+
+    const Run run = korvbank({u"import"_s, bank, file});
+
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(u"“%1”：第 2 题含有图片，图片未导入\n"_s.arg(file)),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(u"已加入 4 道题目"_s), qPrintable(run.out));
+    QCOMPARE(questionsIn(bank).size(), 4);
 }
 
 void TestQuestionTransfer::templateImportsIntoAnEmptyBank_data()

@@ -336,8 +336,8 @@ void TestGiftAiken::textFormatIsKnownByWhatTheTextHolds()
     QCOMPARE(formatName(formatOfText(text)), format);
 }
 
-// Only a ".txt" file is looked into, as whatever text it was saved in; other names keep
-// the format their extension names.
+// Only a ".txt" file is looked into, as whatever text it was saved in, and a file under
+// no known name for a Word document; other names keep the format their extension names.
 void TestGiftAiken::onlyTextFilesAreKnownByWhatTheyHold_data()
 {
     QTest::addColumn<QString>("name");
@@ -357,6 +357,12 @@ void TestGiftAiken::onlyTextFilesAreKnownByWhatTheyHold_data()
     QTest::newRow("GIFT content named .csv") << u"题库.csv"_s << gift.toUtf8() << u"csv"_s;
     QTest::newRow("Aiken content named .gift") << u"题库.gift"_s << aiken.toUtf8() << u"gift"_s;
     QTest::newRow("no extension") << u"题库"_s << gift.toUtf8() << QString();
+    // Only where a zip keeps Word's main part: nothing is unpacked to tell.
+    const QByteArray document = QByteArray("PK\x03\x04\x14\0\0\0", 8) + "word/document.xml";
+    QTest::newRow("Word document named .txt") << u"题库.txt"_s << document << u"docx"_s;
+    QTest::newRow("Word document named .doc") << u"题库.doc"_s << document << u"docx"_s;
+    QTest::newRow("Word document without extension") << u"题库"_s << document << u"docx"_s;
+    QTest::newRow("Word document named .xlsx") << u"题库.xlsx"_s << document << u"xlsx"_s;
 }
 
 void TestGiftAiken::onlyTextFilesAreKnownByWhatTheyHold()

@@ -303,6 +303,8 @@ void TestQuestionImport::readerGivesWhatTheFileHolds_data()
         << u"1. 甲\nA. 一\nB. 二\n答案：B\n2. 乙\n第二行\n答案：错\n丙是对的吗\n"_s.toUtf8();
     QTest::newRow("Excel 97-2003") << QuestionFileFormat::Xls << fixture(u"xls_libreoffice.xls"_s);
     QTest::newRow("Excel") << QuestionFileFormat::Xlsx << fixture(u"xlsx_libreoffice.xlsx"_s);
+    QTest::newRow("Word, with a picture left out")
+        << QuestionFileFormat::Docx << fixture(u"docx_libreoffice.docx"_s);
     QTest::newRow("empty") << QuestionFileFormat::Gift << QByteArray();
 }
 
@@ -322,6 +324,7 @@ void TestQuestionImport::readerGivesWhatTheFileHolds()
     QVERIFY(!here.questions.isEmpty() || !here.refusals.isEmpty());
     QCOMPARE(there.questions, here.questions);
     QCOMPARE(there.refusals, here.refusals);
+    QCOMPARE(there.notes, here.notes);
 }
 
 } // namespace korv

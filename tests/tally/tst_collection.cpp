@@ -372,8 +372,8 @@ void TestCollection::namesWhatIsNoResultFile_data()
     QTest::addColumn<QString>("name"); // as the teacher reads it
     QTest::addColumn<QString>("reason");
     QTest::newRow("named pipe") << u"fifo"_s << u"b.mdb"_s << u"是一个命名管道，不是结果文件"_s;
-    QTest::newRow("link to a result") << u"link"_s << u"b.mdb"_s << u"是符号链接，未汇总"_s;
-    QTest::newRow("link to nothing") << u"dangling link"_s << u"b.mdb"_s << u"是符号链接，未汇总"_s;
+    QTest::newRow("link to a result") << u"link"_s << u"b.mdb"_s << u"是符号链接，未读取"_s;
+    QTest::newRow("link to nothing") << u"dangling link"_s << u"b.mdb"_s << u"是符号链接，未读取"_s;
     QTest::newRow("name not in UTF-8") << u"raw name"_s << u"b\\xFF\\xFE考生.mdb"_s
                                        << u"文件名不是 UTF-8 编码，无法读取，未汇总"_s;
 }

@@ -12,6 +12,8 @@
 #include "tests/support/ManualClock.h"
 #include "tests/tally/LabRowNames.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void followsThreeDesks();
     void unreadableFilesStayInTheirRows_data();
     void unreadableFilesStayInTheirRows();
+    void namesWhatIsNoPlainFile_data();
+    void namesWhatIsNoPlainFile();
     void readsOnlyWhatChanged();
     void readsAnUnreadableFileAgainLater();
     void missingFolderIsToldAndThenFollowed();
@@ -196,6 +200,45 @@ void TestLabMonitor::unreadableFilesStayInTheirRows()
     QCOMPARE(int(rows[1].state), int(LabState::Unreadable));
     QVERIFY(!rows[1].problem.isEmpty());
     QCOMPARE(countStates(rows), (LabCounts{1, 0, 0, 1}));
+}
+
+void TestLabMonitor::namesWhatIsNoPlainFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("pipe as journal")
+        << u"fifo"_s << u"2026009坏.attempt"_s << u"是一个命名管道，不是结果文件"_s;
+    QTest::newRow("pipe as result")
+        << u"fifo"_s << u"2026009坏.mdb"_s << u"是一个命名管道，不是结果文件"_s;
+    QTest::newRow("link to a journal")
+        << u"link"_s << u"2026009坏.attempt"_s << u"是符号链接，未读取"_s;
+    QTest::newRow("link to nothing")
+        << u"dangling link"_s << u"2026009坏.attempt"_s << u"是符号链接，未读取"_s;
+}
+
+// What is not a plain file is named as what it is, as collecting the results names it,
+// and never handed to the reader.
+void TestLabMonitor::namesWhatIsNoPlainFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, fileName);
+    QFETCH(QString, problem);
+    const AttemptJournal sound = startDesk(u"2026001"_s, u"甲"_s);
+    const QString path = QDir(m_results->path()).filePath(fileName);
+    if (kind == u"fifo"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"link"_s)
+        QVERIFY(QFile::link(sound.path(), path));
+    else
+        QVERIFY(QFile::link(QDir(m_results->path()).filePath(u"gone.attempt"_s), path));
+
+    LabMonitor monitor(m_results->path(), test::suiteKey(), *m_clock, kLimits);
+    monitor.refresh();
+    const QList<LabRow> rows = monitor.rows();
+    QCOMPARE(test::rowNames(rows), (QStringList{u"2026001"_s, fileName}));
+    QCOMPARE(int(rows[1].state), int(LabState::Unreadable));
+    QCOMPARE(rows[1].problem, problem);
 }
 
 // A lab's folder is read again only where a file changed; a file that changes back to

@@ -157,6 +157,8 @@ private Q_SLOTS:
     void namesTheFolderItWroteTo();
     void namesAResultFileQtDoesNotList();
     void fullDiskIsNamedForTheSummary();
+    void removesWhatAKilledRunLeft_data();
+    void removesWhatAKilledRunLeft();
     void fullDiskIsNamedForTheSpreadsheet();
 };
 
@@ -412,6 +414,44 @@ void TestSummaryRun::fullDiskIsNamedForTheSummary()
              u"磁盘已满，无法写出'%1'文件夹下的'成绩汇总.mdb'。\r请腾出磁盘空间后再运行本程序。"
              "没有汇总任何成绩。"_s.arg(QDir::toNativeSeparators(disk.path())));
     QCOMPARE(disk.written(), QStringList{});
+}
+
+void TestSummaryRun::removesWhatAKilledRunLeft_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("minutesOld");
+    QTest::addColumn<bool>("removed");
+    const QString id = u"0123456789abcdef0123456789abcdef"_s;
+    QTest::newRow("summary left") << u".成绩汇总.mdb-"_s + id + u".part"_s << 30 << true;
+    QTest::newRow("its journal") << u".成绩汇总.mdb-"_s + id + u".part-journal"_s << 30 << true;
+    QTest::newRow("being written") << u".成绩汇总.mdb-"_s + id + u".part"_s << 0 << false;
+    QTest::newRow("a desk's result") << u".2026001张三.mdb-"_s + id + u".part"_s << 30 << false;
+    QTest::newRow("teacher's file") << u".成绩汇总.mdb-笔记.part"_s << 30 << false;
+}
+
+// A run killed while it collected leaves its summary under the temporary name; the next
+// run clears away its own and nothing else.
+void TestSummaryRun::removesWhatAKilledRunLeft()
+{
+    QFETCH(QString, name);
+    QFETCH(int, minutesOld);
+    QFETCH(bool, removed);
+    QTemporaryDir results;
+    QTemporaryDir out;
+    storeCandidate(results.path(), kClass[0]);
+    const QString path = QDir(out.path()).filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("left") == 4 && file.flush());
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesOld),
+                             QFileDevice::FileModificationTime));
+    file.close();
+
+    const SummaryRunReport report =
+        runSummary({results.path(), out.path(), std::nullopt, std::nullopt}, test::suiteKey());
+
+    QVERIFY(report.written);
+    QCOMPARE(QFileInfo::exists(path), !removed);
 }
 
 void TestSummaryRun::fullDiskIsNamedForTheSpreadsheet()

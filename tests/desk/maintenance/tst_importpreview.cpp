@@ -1,5 +1,6 @@
 #include "desk/maintenance/ImportPreview.h"
 #include "desk/maintenance/ImportPreviewModel.h"
+#include "desk/maintenance/QuestionFileTransfer.h"
 #include "tests/support/Windows.h"
 
 #include <QCheckBox>
@@ -38,6 +39,9 @@ private Q_SLOTS:
     void rowsNotAddedAreMarkedWithTheirReason();
     void whatStopsTheWholeFileIsShownAboveTheRows_data();
     void whatStopsTheWholeFileIsShownAboveTheRows();
+    void whatWasLeftOutIsNamedWithoutStoppingTheImport();
+    void fileTypesOfferWordDocuments_data();
+    void fileTypesOfferWordDocuments();
 };
 
 void TestImportPreview::rowsNotAddedAreMarkedWithTheirReason()
@@ -126,6 +130,40 @@ void TestImportPreview::whatStopsTheWholeFileIsShownAboveTheRows()
     QCOMPARE(child<QTableView>(&preview, u"ImportRows"_s)->model()->rowCount(), rows);
     child<QCheckBox>(&preview, u"SkipBad"_s)->setChecked(true);
     QVERIFY(!child<QPushButton>(&preview, u"CmdImport"_s)->isEnabled());
+}
+
+void TestImportPreview::whatWasLeftOutIsNamedWithoutStoppingTheImport()
+{
+    QuestionFileReading reading{{fileRow(2, QuestionType::SingleChoice, u"看图"_s)}, {}};
+    reading.notes = QStringList{u"第 1 题含有图片，图片未导入"_s, u"第 1 题含有公式，公式未导入"_s};
+
+    ImportPreview preview(u"题.docx"_s, reading, planImport(reading.questions, {}, false));
+
+    QCOMPARE(child<QLabel>(&preview, u"ImportNotes"_s)->text(),
+             u"第 1 题含有图片，图片未导入\n第 1 题含有公式，公式未导入"_s);
+    QVERIFY(child<QPushButton>(&preview, u"CmdImport"_s)->isEnabled());
+}
+
+void TestImportPreview::fileTypesOfferWordDocuments_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QuestionFileFormat>("format");
+    QTest::newRow("chosen") << u"Word 文档 (*.docx)"_s << u"题目"_s << QuestionFileFormat::Docx;
+    QTest::newRow("among all question files")
+        << u"所有题目文件 (*.xlsx *.xls *.csv *.txt *.docx *.gift)"_s << u"题目.DOCX"_s
+        << QuestionFileFormat::Docx;
+    QTest::newRow("text chosen for a document")
+        << u"Word 文本 (*.txt)"_s << u"题目.docx"_s << QuestionFileFormat::WordText;
+}
+
+void TestImportPreview::fileTypesOfferWordDocuments()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, path);
+    QFETCH(QuestionFileFormat, format);
+    QVERIFY(questionFileFilters().split(u";;"_s).contains(filter));
+    QCOMPARE(formatOfChoice(filter, path), format);
 }
 
 QTEST_MAIN(TestImportPreview)
