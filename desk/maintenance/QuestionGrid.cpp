@@ -1,5 +1,7 @@
 #include "desk/maintenance/QuestionGrid.h"
 
+#include "desk/answering/AnswerRules.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -65,6 +67,15 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
 {
     if (!model->setData(index, editorText(editor), Qt::EditRole))
         Q_EMIT editNotStored();
+}
+
+void CellEditorDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                         const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // From the model: the option's text has its line breaks turned into line separators.
+    if (index.data(kLinesRole).toBool())
+        option->text = shownFillInKey(index.data(Qt::DisplayRole).toString());
 }
 
 void CellEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -16,8 +16,8 @@ inline constexpr int kLinesRole = Qt::UserRole + 1;
 
 // The in-place editor "TxtEdit" laid over a cell. It can open with a text other
 // than the cell's, for an edit begun in the edit field beside the grid. A cell whose
-// model says kLinesRole holds one text a line: its editor takes Enter as a new line,
-// reaches over the rows below, and stores when it loses the focus.
+// model says kLinesRole holds one text a line: its editor shows them so, takes Enter as
+// a new line, reaches over the rows below, and stores when it loses the focus.
 class CellEditorDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -40,6 +40,11 @@ public:
                       const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+
+protected:
+    // A row is one line high: a cell of one text a line shows them joined, as the
+    // answer sheet does.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 Q_SIGNALS:
     void editorTextChanged(const QString& text) const;

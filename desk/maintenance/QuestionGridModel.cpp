@@ -49,6 +49,8 @@ QVariant QuestionGridModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == kLinesRole)
         return holdsAnswersOneALine(index);
+    if (role == Qt::ToolTipRole && holdsAnswersOneALine(index))
+        return data(index, Qt::DisplayRole);
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         const auto field = fieldOfGridColumn(index.column() + 1);
         if (!field)

@@ -417,6 +417,8 @@ void TestFrmEdit::fillInKeysHoldAnswersOneALine()
         QVERIFY(MessageBox::shown().isEmpty());
         QCOMPARE(m_bank->questionAt(4).SubjectKey, stored);
         QCOMPARE(model().index(0, 2).data().toString(), stored);
+        // The row shows the first answer; pointing at it shows them all.
+        QCOMPARE(model().index(0, 2).data(Qt::ToolTipRole).toString(), stored);
     } else {
         QCOMPARE(MessageBox::shown().size(), 1);
         QCOMPARE(MessageBox::shown().constFirst().text, refusal);
