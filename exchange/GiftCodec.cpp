@@ -133,6 +133,7 @@ struct GiftAnswer
 {
     bool right = false; // "=" rather than "~"
     double weight = 0;  // from "%50%"; 0 without one
+    bool weighted = false;
     QString text;
 };
 
@@ -147,6 +148,7 @@ GiftAnswer answerOf(QChar mark, QStringView body)
         const double weight = weightEnd > 0 ? body.sliced(1, weightEnd - 1).toDouble(&isNumber) : 0;
         if (isNumber) {
             answer.weight = weight;
+            answer.weighted = true;
             body = body.sliced(weightEnd + 1);
         }
     }
@@ -211,10 +213,13 @@ std::variant<AnswerBlock, QString> shortAnswerBlock(const QList<GiftAnswer>& ans
 {
     QStringList accepted;
     for (const GiftAnswer& answer : answers) {
-        if (answer.weight != 0 && answer.weight != 100) {
+        if (answer.weighted && answer.weight != 100) {
             return u"简答题的答案“%1”只得%2%的分，题库的填空题只有全对和不对"_s.arg(
                 answer.text, weightText(answer.weight));
         }
+        // The bank keeps accepted answers one a line, and an answer box takes one line.
+        if (answer.text.contains(u'\n'))
+            return u"简答题的答案“%1”有多行，填空题的答案只能是一行"_s.arg(excerpt(answer.text));
         accepted.append(answer.text);
     }
     return AnswerBlock{QuestionType::FillIn, {}, fillInKey(accepted)};

@@ -122,10 +122,14 @@ void TestGiftAiken::giftReading_data()
         << u"中央处理器的缩写 {=CPU =中央处理器}\n\n"
            "二加二 {=%100%四 =4#对}\n\n"
            "八个 {=a =b =c =d =e =f =g =h}\n\n"
-           "部分得分 {=CPU =%50%cpu}\n"_s
+           "部分得分 {=CPU =%50%cpu}\n\n"
+           "不得分 {=CPU =%0%cpu}\n\n"
+           "两行 {=甲\\n乙}\n"_s
         << QStringList{u"1:填空题:中央处理器的缩写::CPU\n中央处理器"_s, u"3:填空题:二加二::四\n4"_s,
                        u"5:填空题:八个::a\nb\nc\nd\ne\nf\ng\nh"_s}
-        << QStringList{u"7:简答题的答案“cpu”只得50%的分，题库的填空题只有全对和不对"_s};
+        << QStringList{u"7:简答题的答案“cpu”只得50%的分，题库的填空题只有全对和不对"_s,
+                       u"9:简答题的答案“cpu”只得0%的分，题库的填空题只有全对和不对"_s,
+                       u"11:简答题的答案“甲 乙”有多行，填空题的答案只能是一行"_s};
     QTest::newRow("what the bank cannot hold is named, the rest is read")
         << u"配对 {=猫 -> 鱼 =狗 -> 骨头}\n\n"
            "数值 {#3:2}\n\n"
