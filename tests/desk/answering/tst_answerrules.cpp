@@ -382,6 +382,8 @@ void TestAnswerRules::keyText_data()
                              << u"正确答案：\r\r北京"_s;
     QTest::newRow("fill-in from the sheet")
         << QuestionType::FillIn << u"北京"_s << true << u"正确答案：\r\r 北京"_s;
+    QTest::newRow("fill-in accepting two") << QuestionType::FillIn << u"CPU\n中央处理器"_s << false
+                                           << u"正确答案：\r\rCPU / 中央处理器"_s;
 }
 
 void TestAnswerRules::keyText()
