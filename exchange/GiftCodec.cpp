@@ -1,3 +1,4 @@
+#include "desk/answering/AnswerRules.h"
 #include "exchange/Codecs.h"
 #include "exchange/QuestionRules.h"
 #include "exchange/TextLines.h"
@@ -132,6 +133,7 @@ struct GiftAnswer
 {
     bool right = false; // "=" rather than "~"
     double weight = 0;  // from "%50%"; 0 without one
+    bool weighted = false;
     QString text;
 };
 
@@ -146,6 +148,7 @@ GiftAnswer answerOf(QChar mark, QStringView body)
         const double weight = weightEnd > 0 ? body.sliced(1, weightEnd - 1).toDouble(&isNumber) : 0;
         if (isNumber) {
             answer.weight = weight;
+            answer.weighted = true;
             body = body.sliced(weightEnd + 1);
         }
     }
@@ -199,6 +202,29 @@ std::variant<AnswerBlock, QString> choiceBlock(const QList<GiftAnswer>& answers)
     return block;
 }
 
+QString weightText(double weight)
+{
+    return QString::number(weight, 'g', 7); // 33.33333 as the platform lists it
+}
+
+// Every answer of a short answer question earns the whole marks, or the bank cannot
+// say what it earns.
+std::variant<AnswerBlock, QString> shortAnswerBlock(const QList<GiftAnswer>& answers)
+{
+    QStringList accepted;
+    for (const GiftAnswer& answer : answers) {
+        if (answer.weighted && answer.weight != 100) {
+            return u"简答题的答案“%1”只得%2%的分，题库的填空题只有全对和不对"_s.arg(
+                answer.text, weightText(answer.weight));
+        }
+        // The bank keeps accepted answers one a line, and an answer box takes one line.
+        if (answer.text.contains(u'\n'))
+            return u"简答题的答案“%1”有多行，填空题的答案只能是一行"_s.arg(excerpt(answer.text));
+        accepted.append(answer.text);
+    }
+    return AnswerBlock{QuestionType::FillIn, {}, fillInKey(accepted)};
+}
+
 std::variant<AnswerBlock, QString> answerBlockOf(QStringView block)
 {
     // What follows "####" is feedback on the whole question, whose "=" and "~" are text.
@@ -212,6 +238,7 @@ std::variant<AnswerBlock, QString> answerBlockOf(QStringView block)
         return u"数值题（答案块以“#”开头），题库没有这种题型"_s;
 
     constexpr qsizetype kMostOptions = std::tuple_size_v<decltype(AnswerBlock::options)>;
+    constexpr qsizetype kMostAnswers = std::max<qsizetype>(kMostOptions, kMostAcceptedAnswers);
     // Answers are counted, but only as many kept as the bank could take: a block of a
     // million "~" costs nothing.
     QList<qsizetype> marks;
@@ -225,7 +252,7 @@ std::variant<AnswerBlock, QString> answerBlockOf(QStringView block)
         if (block[i] != u'=' && block[i] != u'~')
             continue;
         ++(block[i] == u'=' ? rightCount : wrongCount);
-        if (marks.size() < kMostOptions)
+        if (marks.size() < kMostAnswers)
             marks.append(i);
     }
     if (marks.isEmpty())
@@ -236,9 +263,10 @@ std::variant<AnswerBlock, QString> answerBlockOf(QStringView block)
     // (a menu path such as "文件->保存").
     if (wrongCount == 0 && rightCount > 1 && findUnescaped(block, u"->") >= 0)
         return u"匹配题（答案中有“->”），题库没有这种题型"_s;
-    if (wrongCount == 0 && rightCount > 1)
-        return u"简答题有%1个可接受的答案，题库的填空题只能保存一个"_s.arg(rightCount);
-    if (rightCount + wrongCount > kMostOptions)
+    if (wrongCount == 0 && rightCount > kMostAcceptedAnswers)
+        return u"简答题有%1个可接受的答案，题库的填空题最多只能保存%2个"_s.arg(rightCount)
+            .arg(kMostAcceptedAnswers);
+    if (wrongCount > 0 && rightCount + wrongCount > kMostOptions)
         return tooManyOptionsReason(int(rightCount + wrongCount));
 
     QList<GiftAnswer> answers;
@@ -247,7 +275,7 @@ std::variant<AnswerBlock, QString> answerBlockOf(QStringView block)
         answers.append(answerOf(block[marks[i]], block.sliced(marks[i] + 1, end - marks[i] - 1)));
     }
     if (wrongCount == 0)
-        return AnswerBlock{QuestionType::FillIn, {}, answers.first().text};
+        return shortAnswerBlock(answers);
     return choiceBlock(answers);
 }
 
@@ -332,11 +360,6 @@ void GiftReader::finishBlock()
     m_block.clear();
 }
 
-QString weightText(double weight)
-{
-    return QString::number(weight, 'g', 7); // 33.33333 as the platform lists it
-}
-
 // One answer of a block. A text that begins with "%" would be read as a weight, so it
 // gets its weight written out before it; one that begins like a format tag gets the
 // platform's own tag, which reading takes off again.
@@ -376,7 +399,10 @@ QString answerBlockFor(const ImportedQuestion& question)
     case QuestionType::FillIn:
         break;
     }
-    return u'{' + answerText(u"=", {}, question.key) + u'}';
+    QStringList answers;
+    for (const QString& answer : acceptedAnswers(question.key))
+        answers.append(answerText(u"=", {}, answer));
+    return u'{' + answers.join(u' ') + u'}';
 }
 
 class GiftCodec final : public QuestionFileCodec

@@ -182,7 +182,9 @@ std::variant<ImportedQuestion, RowRefusal> questionOfRow(const TableRow& row, co
     question.content = cellOf(row, map, Field::Content);
     for (int i = 0; i < 5; ++i)
         question.options[static_cast<std::size_t>(i)] = cellOf(row, map, optionField(i));
-    question.key = cellOf(row, map, Field::Key);
+    question.key = question.type == QuestionType::FillIn
+                       ? fillInKeyOfWritten(cellOf(row, map, Field::Key))
+                       : cellOf(row, map, Field::Key);
     question.line = row.number;
     if (auto reason = settleQuestion(question))
         return RowRefusal{row.number, *reason, std::move(question)};

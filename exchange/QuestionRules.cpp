@@ -1,5 +1,7 @@
 #include "QuestionRules.h"
 
+#include "desk/answering/AnswerRules.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -173,12 +175,32 @@ QString trueFalseKey(QStringView answer)
 
 QString writtenKey(const ImportedQuestion& question)
 {
+    if (question.type == QuestionType::FillIn) {
+        QStringList answers = acceptedAnswers(question.key);
+        answers.replaceInStrings(u"|"_s, u"\\|"_s);
+        return answers.join(u'|');
+    }
     if (question.type != QuestionType::TrueFalse)
         return question.key;
     const QString key = trueFalseKey(question.key);
     if (key.isEmpty())
         return question.key; // read back, it is refused with its own words
     return key == u"Y"_s ? u"对"_s : u"错"_s;
+}
+
+QString fillInKeyOfWritten(QStringView written)
+{
+    QString key;
+    key.reserve(written.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (written[i] == u'\\' && i + 1 < written.size() && written[i + 1] == u'|') {
+            key += u'|';
+            ++i;
+        } else {
+            key += written[i] == u'|' ? QChar(u'\n') : written[i];
+        }
+    }
+    return key;
 }
 
 std::optional<QString> fieldLengthRefusal(QuestionField field, QStringView text)
@@ -232,8 +254,13 @@ std::optional<QString> settleQuestion(ImportedQuestion& question)
         question.key = key;
         break;
     }
-    case QuestionType::FillIn:
+    case QuestionType::FillIn: {
+        const QStringList answers = acceptedAnswers(question.key);
+        if (auto refusal = acceptedAnswersRefusal(answers))
+            return refusal;
+        question.key = fillInKey(answers);
         break;
+    }
     }
     question.options = {};
     return std::nullopt;

@@ -25,8 +25,13 @@ QString normalisedLetters(QStringView answer);
 // 对/错, 正确/错误, √/×, T/F, Y/N, true/false, 是/否 (any case) -> "Y"/"N"; empty otherwise.
 QString trueFalseKey(QStringView answer);
 // The key as a teacher writes it: a true/false key the bank or a file gives in any of
-// the forms above as 对 or 错, any other as it is.
+// the forms above as 对 or 错, the answers a fill-in key accepts joined by "|", any
+// other as it is.
 QString writtenKey(const ImportedQuestion& question);
+
+// A fill-in answer of a text or table file read as the bank keeps it: "CPU|中央处理器"
+// accepts either, and "\|" is a bar within an answer.
+QString fillInKeyOfWritten(QStringView written);
 
 // The longest question text or option a question may have. No paper needs more, and a
 // text of megabytes takes the desk seconds and hundreds of megabytes to show.

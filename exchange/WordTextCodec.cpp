@@ -267,6 +267,8 @@ void WordTextReader::finishQuestion()
     if (m_place == Place::Preamble)
         return;
     m_question.type = m_headingType.value_or(inferredType(m_question));
+    if (m_question.type == QuestionType::FillIn)
+        m_question.key = fillInKeyOfWritten(m_question.key);
     if (m_place == Place::Stem || m_place == Place::Options)
         m_collector.refuse(m_question.line, u"没有答案：题目之后应有一行“答案：…”"_s,
                            std::move(m_question));

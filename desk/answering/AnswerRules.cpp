@@ -5,6 +5,8 @@
 #include "desk/state/SlotLocator.h"
 #include "store/AttemptJournal.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
@@ -123,6 +125,58 @@ QString answerLetters(QuestionType type, std::uint8_t code, const QString& fillI
 bool answerMatches(const QString& letters, const QString& key)
 {
     return withoutOuterBlanks(letters).toLower() == withoutOuterBlanks(key).toLower();
+}
+
+QStringList acceptedAnswers(const QString& key)
+{
+    if (!key.contains(u'\n'))
+        return {key};
+    QStringList answers;
+    for (QString line : key.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!withoutOuterBlanks(line).isEmpty())
+            answers.append(line);
+    }
+    return answers;
+}
+
+std::optional<QString> acceptedAnswersRefusal(const QStringList& answers)
+{
+    const auto given = std::count_if(answers.cbegin(), answers.cend(), [](const QString& answer) {
+        return !withoutOuterBlanks(answer).isEmpty();
+    });
+    if (given == 0)
+        return u"没有答案"_s;
+    if (given > kMostAcceptedAnswers)
+        return u"填空题有%1个答案，最多只能有%2个"_s.arg(given).arg(kMostAcceptedAnswers);
+    return std::nullopt;
+}
+
+QString fillInKey(const QStringList& answers)
+{
+    QStringList given;
+    for (const QString& answer : answers) {
+        const QString trimmed = withoutOuterBlanks(answer);
+        if (!trimmed.isEmpty())
+            given.append(trimmed);
+    }
+    return given.join(u'\n');
+}
+
+QString shownFillInKey(const QString& key)
+{
+    return acceptedAnswers(key).join(u" / "_s);
+}
+
+bool answerIsRight(QuestionType type, const QString& letters, const QString& key)
+{
+    if (type != QuestionType::FillIn)
+        return answerMatches(letters, key);
+    const QStringList answers = acceptedAnswers(key);
+    return std::any_of(answers.cbegin(), answers.cend(), [&letters](const QString& answer) {
+        return answerMatches(letters, answer);
+    });
 }
 
 int bankPosition(std::int32_t slotLocator, const std::array<int, 4>& bankCount)

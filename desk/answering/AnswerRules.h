@@ -3,6 +3,7 @@
 #include "store/QuestionType.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -46,6 +47,24 @@ QString answerLetters(QuestionType type, std::uint8_t code, const QString& fillI
 // Outer blanks and letter case never matter; nothing else is forgiven, so a
 // multiple-choice key must list its letters in order without separators.
 bool answerMatches(const QString& letters, const QString& key);
+
+// A fill-in key may accept several answers, one a line: the answer box holds one line,
+// so no key stored before holds a line break, and each of them stays one answer,
+// however it is written.
+inline constexpr int kMostAcceptedAnswers = 8;
+// The answers `key` accepts. A blank line accepts nothing, so an unanswered question
+// never counts as right by it; a key without a line break is one answer as it is.
+QStringList acceptedAnswers(const QString& key);
+// The key holding `answers` (blank ones left out), or why it cannot: none is given,
+// or more than kMostAcceptedAnswers are.
+std::optional<QString> acceptedAnswersRefusal(const QStringList& answers);
+QString fillInKey(const QStringList& answers);
+// The accepted answers as the answer sheet and the printed key show them.
+QString shownFillInKey(const QString& key);
+
+// Whether the given answer earns the marks: it matches the key, or for a fill-in
+// question any answer the key accepts.
+bool answerIsRight(QuestionType type, const QString& letters, const QString& key);
 
 // The questions of a journalled attempt that hold an answer, as the answer sheet
 // counts them.

@@ -128,7 +128,7 @@ AnswerSheetContent buildAnswerSheet(const CandidatePaper& paper, const PaperSett
         const QString& text = paper.slotText.at(slot);
         const QString key = examMode ? QString() : paper.slotKey.at(slot);
         // Judged in the bank's letters, shown in the candidate's order.
-        const bool matches = answerMatches(answerLetters(type, code, text), key);
+        const bool matches = answerIsRight(type, answerLetters(type, code, text), key);
         if (matches)
             ++content.correct[static_cast<std::size_t>(typeIndex(type))];
         const QString& order = paper.slotOptionOrder.at(slot);
@@ -136,7 +136,8 @@ AnswerSheetContent buildAnswerSheet(const CandidatePaper& paper, const PaperSett
         row[SheetColumn::Mark] = paper.slotMark.at(slot);
         row[SheetColumn::Number] = QString::number(number).rightJustified(2, u'0');
         setAnswerColumns(row, answerLetters(type, shownCode(order, code), text), matches, examMode);
-        row[SheetColumn::Key] = shownKey(order, key);
+        row[SheetColumn::Key] =
+            type == QuestionType::FillIn ? shownFillInKey(key) : shownKey(order, key);
         content.rows << row;
     }
     if (!examMode)

@@ -1,5 +1,6 @@
 #include "QuestionTexts.h"
 
+#include "desk/answering/AnswerRules.h"
 #include "desk/state/PaperSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,10 +45,10 @@ QString hintText(QuestionType type)
 
 QString keyText(QuestionType type, const QString& key, bool fromAnswerSheet)
 {
-    QString indent(7, u' ');
     if (type == QuestionType::FillIn)
-        indent = fromAnswerSheet ? u" "_s : QString();
-    return u"正确答案："_s + kCr + kCr + indent + key;
+        return u"正确答案："_s + kCr + kCr + (fromAnswerSheet ? u" "_s : QString()) +
+               shownFillInKey(key);
+    return u"正确答案："_s + kCr + kCr + QString(7, u' ') + key;
 }
 
 QString trueFalseCaption(int option, bool fromAnswerSheet)

@@ -21,7 +21,8 @@ QString unreadableQuestionText(const QString& cause);
 QString optionCaption(int option, const QString& text);
 // The heading inside the frame of the answer controls.
 QString hintText(QuestionType type);
-// "正确答案：", two line breaks, the key behind its blanks.
+// "正确答案：", two line breaks, the key behind its blanks; a fill-in key's accepted
+// answers joined by " / ".
 QString keyText(QuestionType type, const QString& key, bool fromAnswerSheet);
 // Option 0 is true, option 1 false.
 QString trueFalseCaption(int option, bool fromAnswerSheet);

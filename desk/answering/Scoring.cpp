@@ -29,7 +29,7 @@ QList<AnswerRow> answerRows(const CandidatePaper& paper, const PaperSettings& se
         const int position = static_cast<int>(slot) + 1;
         const QuestionType type = questionTypeOf(position, settings);
         const QString letters = answerLetters(type, paper.slotAnswer[slot], paper.slotText[slot]);
-        const bool right = answerMatches(letters, paper.slotKey[slot]);
+        const bool right = answerIsRight(type, letters, paper.slotKey[slot]);
         const std::optional<SlotLocation> location = decodeSlotLocator(paper.slotLocator[slot]);
         rows.append({position, type,
                      location ? subjectIdFor(location->type, location->position) : QString(),

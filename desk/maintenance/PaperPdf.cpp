@@ -266,8 +266,9 @@ void PaperLayout::addKeys(const PrintedPaper& paper)
         while (number < end) {
             QTextCursor row(newPiece(m_body).text.get());
             if (type == QuestionType::FillIn) {
-                addParagraph(row, numbered(number + 1, paper.questions[number].SubjectKey), 0,
-                             m_numberHang, true);
+                addParagraph(
+                    row, numbered(number + 1, printedKey(type, paper.questions[number].SubjectKey)),
+                    0, m_numberHang, true);
                 ++number;
                 continue;
             }
@@ -367,6 +368,8 @@ QString printedKey(QuestionType type, const QString& key)
                 return trueFalseCaption(option, false);
         }
     }
+    if (type == QuestionType::FillIn)
+        return shownFillInKey(key);
     return key;
 }
 

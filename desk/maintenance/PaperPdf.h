@@ -28,7 +28,8 @@ struct PrintedPaper
 QByteArray paperPdf(const PrintedPaper& paper, bool withKeys);
 
 // A key as the answer pages print it: a true/false key in the words of the boxes on
-// the paper, 正确 or 错误, as the scoring reads it; any other key as the bank holds it.
+// the paper, 正确 or 错误, as the scoring reads it; the answers a fill-in key accepts
+// joined by " / "; any other key as the bank holds it.
 QString printedKey(QuestionType type, const QString& key);
 
 // The foot of page `page` (from 1) of `pages`.

@@ -1,23 +1,47 @@
 #include "desk/maintenance/QuestionGrid.h"
 
+#include "desk/answering/AnswerRules.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
 
-QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                          const QModelIndex&) const
+namespace {
+
+QString editorText(QWidget* editor)
 {
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(editor))
+        return lines->toPlainText();
+    return static_cast<QLineEdit*>(editor)->text();
+}
+
+} // namespace
+
+QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                          const QModelIndex& index) const
+{
+    if (index.data(kLinesRole).toBool()) {
+        auto* editor = new QPlainTextEdit(parent);
+        editor->setObjectName(u"TxtEdit"_s);
+        editor->setTabChangesFocus(true);
+        connect(editor, &QPlainTextEdit::textChanged, this,
+                [this, editor] { Q_EMIT editorTextChanged(editor->toPlainText()); });
+        m_editor = editor;
+        return editor;
+    }
     auto* editor = new QLineEdit(parent);
     editor->setObjectName(u"TxtEdit"_s);
     editor->setFrame(false);
@@ -28,35 +52,68 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 
 void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    auto* line = static_cast<QLineEdit*>(editor);
-    if (m_openingText) {
-        line->setText(*m_openingText);
-        m_openingText.reset();
+    const QString text = m_openingText ? *std::exchange(m_openingText, std::nullopt)
+                                       : index.data(Qt::EditRole).toString();
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(editor)) {
+        const QSignalBlocker quiet(lines); // the text is the cell's, not an edit
+        lines->setPlainText(text);
     } else {
-        line->setText(index.data(Qt::EditRole).toString());
+        static_cast<QLineEdit*>(editor)->setText(text);
     }
 }
 
 void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                       const QModelIndex& index) const
 {
-    if (!model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole))
+    if (!model->setData(index, editorText(editor), Qt::EditRole))
         Q_EMIT editNotStored();
+}
+
+void CellEditorDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                         const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // From the model: the option's text has its line breaks turned into line separators.
+    if (index.data(kLinesRole).toBool())
+        option->text = shownFillInKey(index.data(Qt::DisplayRole).toString());
+}
+
+void CellEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                              const QModelIndex& index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(editor)) {
+        // Room for a few lines whatever the row's height; it scrolls for more.
+        const int height = lines->fontMetrics().lineSpacing() * 4 + 2 * lines->frameWidth() + 8;
+        editor->resize(editor->width(), std::max(editor->height(), height));
+        editor->raise();
+    }
 }
 
 void CellEditorDelegate::finishEditing()
 {
-    if (!m_editor)
+    // A closed editor is hidden at once and deleted later: nothing is left to store.
+    if (!m_editor || m_editor->isHidden())
         return;
     QWidget* editor = m_editor;
     Q_EMIT commitData(editor);
     Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-QLineEdit* CellEditorDelegate::openEditor() const
+QWidget* CellEditorDelegate::openEditorWidget() const
 {
     // A closed editor is hidden at once and deleted later.
-    return m_editor && m_editor->isVisible() ? m_editor : nullptr;
+    return m_editor && m_editor->isVisible() ? m_editor.data() : nullptr;
+}
+
+QLineEdit* CellEditorDelegate::openEditor() const
+{
+    return qobject_cast<QLineEdit*>(openEditorWidget());
+}
+
+QPlainTextEdit* CellEditorDelegate::openLinesEditor() const
+{
+    return qobject_cast<QPlainTextEdit*>(openEditorWidget());
 }
 
 QuestionGrid::QuestionGrid(QWidget* parent) : QTableView(parent)
@@ -141,7 +198,7 @@ void QuestionGrid::keyPressEvent(QKeyEvent* event)
     if ((enter || character) && m_editingAllowed && state() != QAbstractItemView::EditingState &&
         openEditorAtEnd()) {
         if (character)
-            QCoreApplication::sendEvent(m_delegate->openEditor(), event);
+            QCoreApplication::sendEvent(m_delegate->openEditorWidget(), event);
         return;
     }
     QTableView::keyPressEvent(event);
@@ -152,6 +209,10 @@ bool QuestionGrid::openEditorAtEnd()
     if (!m_editingAllowed || !currentIndex().isValid())
         return false;
     edit(currentIndex());
+    if (QPlainTextEdit* lines = m_delegate->openLinesEditor()) {
+        lines->moveCursor(QTextCursor::End);
+        return true;
+    }
     QLineEdit* editor = m_delegate->openEditor();
     if (!editor)
         return false;

@@ -7,11 +7,17 @@
 #include <optional>
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace korv {
 
+// A model's answer to this role is true for a cell that holds one text a line.
+inline constexpr int kLinesRole = Qt::UserRole + 1;
+
 // The in-place editor "TxtEdit" laid over a cell. It can open with a text other
-// than the cell's, for an edit begun in the edit field beside the grid.
+// than the cell's, for an edit begun in the edit field beside the grid. A cell whose
+// model says kLinesRole holds one text a line: its editor shows them so, takes Enter as
+// a new line, reaches over the rows below, and stores when it loses the focus.
 class CellEditorDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -24,20 +30,29 @@ public:
     // Stores and hides an open editor, as leaving it would.
     void finishEditing();
     QLineEdit* openEditor() const;
+    QPlainTextEdit* openLinesEditor() const;
+    QWidget* openEditorWidget() const;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+
+protected:
+    // A row is one line high: a cell of one text a line shows them joined, as the
+    // answer sheet does.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 Q_SIGNALS:
-    void editorTextChanged(const QString& text);
+    void editorTextChanged(const QString& text) const;
     // The model refused the edited text: it could not be stored.
     void editNotStored() const;
 
 private:
-    mutable QPointer<QLineEdit> m_editor;
+    mutable QPointer<QWidget> m_editor;
     mutable std::optional<QString> m_openingText;
 };
 

@@ -1,8 +1,10 @@
 #include "desk/maintenance/QuestionGridModel.h"
 
+#include "desk/answering/AnswerRules.h"
 #include "desk/maintenance/EditorTabs.h"
 #include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/QuestionEditing.h"
+#include "desk/maintenance/QuestionGrid.h"
 #include "desk/state/QuestionBank.h"
 #include "exchange/QuestionRules.h"
 #include "store/StoreError.h"
@@ -45,6 +47,10 @@ QVariant QuestionGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    if (role == kLinesRole)
+        return holdsAnswersOneALine(index);
+    if (role == Qt::ToolTipRole && holdsAnswersOneALine(index))
+        return data(index, Qt::DisplayRole);
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         const auto field = fieldOfGridColumn(index.column() + 1);
         if (!field)
@@ -76,6 +82,12 @@ QVariant QuestionGridModel::headerData(int section, Qt::Orientation orientation,
     return serialText(m_texts.subjectId(section).toString());
 }
 
+bool QuestionGridModel::holdsAnswersOneALine(const QModelIndex& index) const
+{
+    return editorTabs()[m_tab].type == QuestionType::FillIn &&
+           fieldOfGridColumn(index.column() + 1) == QuestionField::SubjectKey;
+}
+
 Qt::ItemFlags QuestionGridModel::flags(const QModelIndex& index) const
 {
     return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
@@ -93,10 +105,19 @@ bool QuestionGridModel::setData(const QModelIndex& index, const QVariant& value,
         return false;
     }
     const QString subjectId = m_texts.subjectId(index.row()).toString();
-    const QString text = value.toString();
+    QString text = value.toString();
     if (const auto refusal = fieldLengthRefusal(*field, text)) {
         m_lastStoreFailure = fieldNotStoredText(subjectId, *refusal);
         return false;
+    }
+    // A key of one line is stored as typed, as it always was.
+    if (holdsAnswersOneALine(index) && text.contains(u'\n')) {
+        const QStringList answers = acceptedAnswers(text);
+        if (answers.size() > kMostAcceptedAnswers) {
+            m_lastStoreFailure = fieldNotStoredText(subjectId, *acceptedAnswersRefusal(answers));
+            return false;
+        }
+        text = fillInKey(answers);
     }
     try {
         setQuestionField(m_bank.database(), subjectId, *field, text);

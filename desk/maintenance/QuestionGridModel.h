@@ -37,7 +37,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // Why the last edit refused by setData was not stored (a store failure, the
-    // signed-in maintainer's rights or a text over the length a question may have);
+    // signed-in maintainer's rights, a text over the length a question may have or a
+    // fill-in key of more answers than one may accept);
     // the cell keeps its stored text.
     QString lastStoreFailure() const { return m_lastStoreFailure; }
 
@@ -47,6 +48,9 @@ Q_SIGNALS:
     void textsNotRead(const korv::StoreError& error) const;
 
 private:
+    // A fill-in key: up to kMostAcceptedAnswers answers, one a line.
+    bool holdsAnswersOneALine(const QModelIndex& index) const;
+
     QuestionBank& m_bank;
     const SignedInMaintainer& m_maintainer;
     int m_tab = 0;

@@ -118,11 +118,23 @@ void TestGiftAiken::giftReading_data()
         << QStringList{u"1:判断题:1MB等于1024KB。::Y"_s, u"3:填空题:1KB等于多少字节？::1024"_s,
                        u"5:单选题:属于输入设备的是:键盘|显示器:A"_s}
         << QStringList{u"7:论述题（答案块为空），题库没有这种题型"_s};
+    QTest::newRow("short answers accepting several answers at full marks")
+        << u"中央处理器的缩写 {=CPU =中央处理器}\n\n"
+           "二加二 {=%100%四 =4#对}\n\n"
+           "八个 {=a =b =c =d =e =f =g =h}\n\n"
+           "部分得分 {=CPU =%50%cpu}\n\n"
+           "不得分 {=CPU =%0%cpu}\n\n"
+           "两行 {=甲\\n乙}\n"_s
+        << QStringList{u"1:填空题:中央处理器的缩写::CPU\n中央处理器"_s, u"3:填空题:二加二::四\n4"_s,
+                       u"5:填空题:八个::a\nb\nc\nd\ne\nf\ng\nh"_s}
+        << QStringList{u"7:简答题的答案“cpu”只得50%的分，题库的填空题只有全对和不对"_s,
+                       u"9:简答题的答案“cpu”只得0%的分，题库的填空题只有全对和不对"_s,
+                       u"11:简答题的答案“甲 乙”有多行，填空题的答案只能是一行"_s};
     QTest::newRow("what the bank cannot hold is named, the rest is read")
         << u"配对 {=猫 -> 鱼 =狗 -> 骨头}\n\n"
            "数值 {#3:2}\n\n"
            "论述 {}\n\n"
-           "多个答案 {=二 =2 =两}\n\n"
+           "九个答案 {=1 =2 =3 =4 =5 =6 =7 =8 =9}\n\n"
            "六个 {=a ~b ~c ~d ~e ~f}\n\n"
            "五个 {=a ~b ~c ~d ~e}\n\n"
            "两个等号 {=a =b ~c}\n\n"
@@ -137,7 +149,7 @@ void TestGiftAiken::giftReading_data()
                u"1:匹配题（答案中有“->”），题库没有这种题型"_s,
                u"3:数值题（答案块以“#”开头），题库没有这种题型"_s,
                u"5:论述题（答案块为空），题库没有这种题型"_s,
-               u"7:简答题有3个可接受的答案，题库的填空题只能保存一个"_s,
+               u"7:简答题有9个可接受的答案，题库的填空题最多只能保存8个"_s,
                u"9:有6个选项，题库的选择题最多五个（A～E）"_s,
                u"11:单选题最多四个选项（A～D）"_s,
                u"13:有2个都算对的答案（“=”），题库的单选题只能有一个正确答案"_s,
@@ -226,9 +238,13 @@ void TestGiftAiken::giftRoundTrip()
         bankQuestion(QuestionType::MultipleChoice, 4, QString(), u"带权重的格式标记"_s, u"AB"_s,
                      {u"[moodle]甲"_s, u"乙"_s, u"丙"_s}),
         bankQuestion(QuestionType::FillIn, 4, QString(), u"填空的格式标记"_s, u"[plain]"_s),
+        bankQuestion(QuestionType::FillIn, 5, QString(), u"几种写法"_s,
+                     u"CPU\n中央处理器\na|b\n[html]"_s),
     };
 
-    compareReadBack(questions, giftCodec()->read(giftCodec()->write(questions)), true);
+    const QByteArray written = giftCodec()->write(questions);
+    QVERIFY(written.contains(u"几种写法 {=CPU =中央处理器 =a|b =[moodle][html]}"_s.toUtf8()));
+    compareReadBack(questions, giftCodec()->read(written), true);
 }
 
 void TestGiftAiken::aikenReading_data()

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void templateImportsCleanly();
     void roundTrip_data();
     void roundTrip();
+    void fillInAnswersInOneCell_data();
+    void fillInAnswersInOneCell();
 };
 
 void TestTableRows::reading_data()
@@ -154,6 +156,8 @@ void TestTableRows::writtenRows()
         bankQuestion(QuestionType::TrueFalse, 1, QString(), u"光盘是输入设备。"_s, {}, u"N"_s),
         bankQuestion(QuestionType::TrueFalse, 2, QString(), u"键盘是输入设备。"_s, {}, u"Y"_s),
         bankQuestion(QuestionType::FillIn, 1, u"编码"_s, u"1 KB=（）B"_s, {}, u"1024"_s),
+        bankQuestion(QuestionType::FillIn, 2, QString(), u"CPU是"_s, {}, u"CPU\n中央处理器\na|b"_s),
+        bankQuestion(QuestionType::FillIn, 3, QString(), u"旧的答案"_s, {}, u"a|b"_s),
     };
     const QList<QStringList> expected = {
         {u"题型"_s, u"章节"_s, u"题目"_s, u"选项A"_s, u"选项B"_s, u"选项C"_s, u"选项D"_s,
@@ -162,6 +166,8 @@ void TestTableRows::writtenRows()
         {u"判断题"_s, {}, u"光盘是输入设备。"_s, {}, {}, {}, {}, {}, u"错"_s},
         {u"判断题"_s, {}, u"键盘是输入设备。"_s, {}, {}, {}, {}, {}, u"对"_s},
         {u"填空题"_s, u"编码"_s, u"1 KB=（）B"_s, {}, {}, {}, {}, {}, u"1024"_s},
+        {u"填空题"_s, {}, u"CPU是"_s, {}, {}, {}, {}, {}, u"CPU|中央处理器|a\\|b"_s},
+        {u"填空题"_s, {}, u"旧的答案"_s, {}, {}, {}, {}, {}, u"a\\|b"_s},
     };
     QCOMPARE(rowsFromQuestions(questions), expected);
     QCOMPARE(rowsFromQuestions({}), expected.mid(0, 1));
@@ -207,6 +213,9 @@ void TestTableRows::roundTrip()
                      u"N"_s),
         bankQuestion(QuestionType::FillIn, 1, u"编码"_s, u"二进制数 1010 等于十进制数（　）。"_s,
                      {}, u"10"_s),
+        bankQuestion(QuestionType::FillIn, 2, u"编码"_s, u"中央处理器的缩写"_s, {},
+                     u"CPU\n中央处理器\na|b"_s),
+        bankQuestion(QuestionType::FillIn, 3, u"编码"_s, u"答案里的竖线"_s, {}, u"a|b"_s),
     };
     const auto codec = format == u"csv"_s ? csvCodec() : xlsCodec();
     const QuestionFileReading reading = codec->read(codec->write(questions));
@@ -217,6 +226,40 @@ void TestTableRows::roundTrip()
         expected.line = i + 2;
         QCOMPARE(reading.questions[i], expected);
     }
+}
+
+void TestTableRows::fillInAnswersInOneCell_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("read"); // the key, or "! reason"
+
+    QTest::newRow("two") << u"填空题"_s << u"CPU|中央处理器"_s << u"CPU\n中央处理器"_s;
+    QTest::newRow("blanks around, empty between")
+        << u"填空题"_s << u" CPU | 中央处理器 ||"_s << u"CPU\n中央处理器"_s;
+    QTest::newRow("escaped bar") << u"填空题"_s << u"a\\|b|c"_s << u"a|b\nc"_s;
+    QTest::newRow("a backslash before no bar stays")
+        << u"填空题"_s << u"C:\\Windows|D:\\"_s << u"C:\\Windows\nD:\\"_s;
+    QTest::newRow("eight") << u"填空题"_s << u"1|2|3|4|5|6|7|8"_s << u"1\n2\n3\n4\n5\n6\n7\n8"_s;
+    QTest::newRow("nine") << u"填空题"_s << u"1|2|3|4|5|6|7|8|9"_s
+                          << u"! 填空题有9个答案，最多只能有8个"_s;
+    QTest::newRow("bars only") << u"填空题"_s << u" | "_s << u"! 没有答案"_s;
+    QTest::newRow("only a fill-in key holds answers")
+        << u"判断题"_s << u"对|错"_s << u"! 判断题的答案“对|错”无法识别，应为“对”或“错”"_s;
+}
+
+// The answers of one fill-in question share its key cell, separated by bars.
+void TestTableRows::fillInAnswersInOneCell()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, cell);
+    QFETCH(QString, read);
+    const QuestionFileReading reading =
+        questionsFromRows(numbered({{u"题型"_s, u"题目"_s, u"答案"_s}, {type, u"题"_s, cell}}));
+    QCOMPARE(reading.questions.size() + reading.refusals.size(), 1);
+    QCOMPARE(reading.questions.isEmpty() ? u"! "_s + reading.refusals.first().reason
+                                         : reading.questions.first().key,
+             read);
 }
 
 } // namespace korv

@@ -127,6 +127,14 @@ void TestWordText::questionForms_data()
         << u"1. 甲\n答案：对\n【解析】因为\n所以\n2. 乙\n答案：错\n丙是对的吗\n答案：对\n"_s
         << QStringList{u"1:判断题:甲::Y"_s, u"5:判断题:乙::N"_s}
         << QStringList{u"7:这一行不属于任何题目：每道题应以题号开头（如“1.”）"_s};
+    QTest::newRow("fill-in answers separated by bars")
+        << u"1. 中央处理器的缩写\n答案：CPU|中央处理器\n"
+           "2. 竖线\n答案：a\\|b | c||\n"
+           "3. 九个\n答案：1|2|3|4|5|6|7|8|9\n"
+           "一、判断题\n1. 对错\n答案：对|错\n"_s
+        << QStringList{u"1:填空题:中央处理器的缩写::CPU\n中央处理器"_s, u"3:填空题:竖线::a|b\nc"_s}
+        << QStringList{u"5:填空题有9个答案，最多只能有8个"_s,
+                       u"8:判断题的答案“对|错”无法识别，应为“对”或“错”"_s};
     QTest::newRow("an empty answer and a letter past the options")
         << u"1. 甲\nA. 一\nB. 二\n答案：\n2. 乙\nA. 一\nB. 二\n答案：C\n"_s << QStringList()
         << QStringList{u"1:没有答案"_s, u"5:答案“C”含有空选项C"_s};
@@ -254,6 +262,12 @@ void TestWordText::roundTrip()
                       false});
     questions.append({subjectIdFor(QuestionType::TrueFalse, 2), {}, u"对吗"_s, u"对"_s, {}, false});
     questions.append({subjectIdFor(QuestionType::FillIn, 2), {}, u"第10题"_s, u"A"_s, {}, false});
+    questions.append({subjectIdFor(QuestionType::FillIn, 3),
+                      {},
+                      u"几种写法"_s,
+                      u"CPU\n中央处理器\na|b"_s,
+                      {},
+                      false});
 
     const QuestionFileReading reading = wordTextCodec()->read(wordTextCodec()->write(questions));
 

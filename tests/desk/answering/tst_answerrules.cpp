@@ -34,6 +34,10 @@ private Q_SLOTS:
     void letters();
     void matches_data();
     void matches();
+    void rightAnswer_data();
+    void rightAnswer();
+    void acceptedAnswersKey_data();
+    void acceptedAnswersKey();
     void typeOf_data();
     void typeOf();
     void codesOnScreen_data();
@@ -134,6 +138,94 @@ void TestAnswerRules::matches()
     QFETCH(QString, key);
     QFETCH(bool, expected);
     QCOMPARE(answerMatches(letters, key), expected);
+}
+
+void TestAnswerRules::rightAnswer_data()
+{
+    QTest::addColumn<QuestionType>("type");
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("expected");
+
+    const auto fillIn = QuestionType::FillIn;
+    // A key of a bank made before is one answer, whatever separators it holds.
+    QTest::newRow("old key") << fillIn << u" cpu "_s << u"CPU"_s << true;
+    QTest::newRow("old key with a slash, one part")
+        << fillIn << u"CPU"_s << u"CPU/中央处理器"_s << false;
+    QTest::newRow("old key with a slash, whole")
+        << fillIn << u"cpu/中央处理器"_s << u"CPU/中央处理器"_s << true;
+    QTest::newRow("old key with 或, one part")
+        << fillIn << u"CPU"_s << u"CPU 或 中央处理器"_s << false;
+    QTest::newRow("old key with a bar, one part")
+        << fillIn << u"CPU"_s << u"CPU|中央处理器"_s << false;
+    QTest::newRow("old empty key, unanswered") << fillIn << QString() << QString() << true;
+    QTest::newRow("first of two") << fillIn << u"CPU"_s << u"CPU\n中央处理器"_s << true;
+    QTest::newRow("second of two") << fillIn << u"中央处理器"_s << u"CPU\n中央处理器"_s << true;
+    QTest::newRow("neither of two") << fillIn << u"内存"_s << u"CPU\n中央处理器"_s << false;
+    QTest::newRow("both together")
+        << fillIn << u"CPU\n中央处理器"_s << u"CPU\n中央处理器"_s << false;
+    QTest::newRow("case and outer blanks, any answer")
+        << fillIn << u"  Central Unit "_s << u"CPU\n central unit"_s << true;
+    QTest::newRow("inner blanks still count")
+        << fillIn << u"central  unit"_s << u"CPU\ncentral unit"_s << false;
+    QTest::newRow("line ends of a Windows editor")
+        << fillIn << u"CPU"_s << u"中央处理器\r\nCPU\r\n"_s << true;
+    QTest::newRow("eighth of eight") << fillIn << u"h"_s << u"a\nb\nc\nd\ne\nf\ng\nh"_s << true;
+    QTest::newRow("a blank line accepts no empty answer")
+        << fillIn << QString() << u"CPU\n\n  "_s << false;
+    QTest::newRow("blanks only, blank line") << fillIn << u"  "_s << u"CPU\n \n"_s << false;
+    // Only a fill-in key holds several answers.
+    QTest::newRow("single choice, key of two lines")
+        << QuestionType::SingleChoice << u"A"_s << u"A\nB"_s << false;
+}
+
+void TestAnswerRules::rightAnswer()
+{
+    QFETCH(QuestionType, type);
+    QFETCH(QString, letters);
+    QFETCH(QString, key);
+    QFETCH(bool, expected);
+    QCOMPARE(answerIsRight(type, letters, key), expected);
+}
+
+void TestAnswerRules::acceptedAnswersKey_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("one") << QStringList{u"CPU"_s} << QString() << u"CPU"_s << u"CPU"_s;
+    QTest::newRow("two, blanks around") << QStringList{u" CPU"_s, u"中央处理器 "_s} << QString()
+                                        << u"CPU\n中央处理器"_s << u"CPU / 中央处理器"_s;
+    QTest::newRow("blank ones left out") << QStringList{u"CPU"_s, u"  "_s, QString(), u"处理器"_s}
+                                         << QString() << u"CPU\n处理器"_s << u"CPU / 处理器"_s;
+    QTest::newRow("eight") << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s,
+                                          u"5"_s, u"6"_s, u"7"_s, u"8"_s}
+                           << QString() << u"1\n2\n3\n4\n5\n6\n7\n8"_s
+                           << u"1 / 2 / 3 / 4 / 5 / 6 / 7 / 8"_s;
+    QTest::newRow("eight and a blank one")
+        << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u" "_s}
+        << QString() << u"1\n2\n3\n4\n5\n6\n7\n8"_s << u"1 / 2 / 3 / 4 / 5 / 6 / 7 / 8"_s;
+    QTest::newRow("nine refused") << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s,
+                                                 u"6"_s, u"7"_s, u"8"_s, u"9"_s}
+                                  << u"填空题有9个答案，最多只能有8个"_s << QString() << QString();
+    QTest::newRow("none refused") << QStringList{u" "_s} << u"没有答案"_s << QString() << QString();
+}
+
+void TestAnswerRules::acceptedAnswersKey()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, refusal);
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    QCOMPARE(acceptedAnswersRefusal(answers).value_or(QString()), refusal);
+    if (!refusal.isEmpty())
+        return;
+    QCOMPARE(fillInKey(answers), key);
+    QCOMPARE(shownFillInKey(key), shown);
+    // What the key accepts is what it was made of.
+    QCOMPARE(fillInKey(acceptedAnswers(key)), key);
 }
 
 void TestAnswerRules::typeOf_data()
@@ -290,6 +382,8 @@ void TestAnswerRules::keyText_data()
                              << u"正确答案：\r\r北京"_s;
     QTest::newRow("fill-in from the sheet")
         << QuestionType::FillIn << u"北京"_s << true << u"正确答案：\r\r 北京"_s;
+    QTest::newRow("fill-in accepting two") << QuestionType::FillIn << u"CPU\n中央处理器"_s << false
+                                           << u"正确答案：\r\rCPU / 中央处理器"_s;
 }
 
 void TestAnswerRules::keyText()

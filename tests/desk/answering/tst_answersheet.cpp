@@ -161,6 +161,12 @@ void TestAnswerSheet::row_data()
     QTest::newRow("practice, fill-in right, key shown as stored")
         << false << 7 << false << 0 << u"北京"_s << u" 北京 "_s
         << u"        08  √北京             北京 "_s;
+    QTest::newRow("practice, fill-in, second accepted answer, all shown")
+        << false << 7 << false << 0 << u"中央处理器"_s << u"CPU\n中央处理器"_s
+        << u"        08  √中央处理器         CPU / 中央处理器"_s;
+    QTest::newRow("practice, fill-in, none of the accepted answers")
+        << false << 8 << false << 0 << u"内存"_s << u"CPU\n中央处理器"_s
+        << u"        09 x  内存            CPU / 中央处理器"_s;
     QTest::newRow("practice, fill-in blanks only")
         << false << 8 << false << 0 << u"   "_s << u"x"_s << u"        09                  x"_s;
     QTest::newRow("practice, long fill-in cut, scored whole")

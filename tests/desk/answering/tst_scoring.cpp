@@ -54,7 +54,7 @@ void TestScoring::answerRowsHoldWhatWasGivenAndEarned()
     settings.STfs = 4;
     CandidatePaper paper;
     paper.slotLocator = {10007, 10002, 20010, 20001, 30001, 40123, 40001};
-    paper.slotKey = {u"B"_s, u"D"_s, u"ACE"_s, u"B"_s, u"N"_s, u"CPU"_s, u"内存"_s};
+    paper.slotKey = {u"B"_s, u"D"_s, u"ACE"_s, u"B"_s, u"N"_s, u"中央处理器\nCPU"_s, u"内存"_s};
     paper.slotMark = QList<QString>(7, markText(false));
     // B; none; E, C and A ticked; none; false; typed with blanks; nothing typed.
     paper.slotAnswer = {2, 0, 16 + 4 + 1, 0, 2, 0, 0};
@@ -67,7 +67,7 @@ void TestScoring::answerRowsHoldWhatWasGivenAndEarned()
         {3, T::MultipleChoice, u"20010"_s, u"ACE"_s, u"ACE"_s, true, 3},
         {4, T::MultipleChoice, u"20001"_s, QString(), u"B"_s, false, 0},
         {5, T::TrueFalse, u"30001"_s, u"N"_s, u"N"_s, true, 2},
-        {6, T::FillIn, u"40123"_s, u" cpu "_s, u"CPU"_s, true, 4},
+        {6, T::FillIn, u"40123"_s, u" cpu "_s, u"中央处理器\nCPU"_s, true, 4},
         {7, T::FillIn, u"40001"_s, QString(), u"内存"_s, false, 0},
     };
     const QList<AnswerRow> rows = answerRows(paper, settings);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void firstShowingIsReadyToType();
     void editingATrueFalseCellStoresItsContent();
     void fillInKeysAreShownAndCorrected();
+    void fillInKeysHoldAnswersOneALine_data();
+    void fillInKeysHoldAnswersOneALine();
     void clickingElsewhereStoresTheEditedCell();
     void editFieldOpensTheEditorWithItsText();
     void overlongTextsAreNotStored_data();
@@ -331,11 +334,12 @@ void TestFrmEdit::fillInKeysAreShownAndCorrected()
     grid().setCurrentIndex(model().index(1, 2));
     grid().setFocus();
     pressKey(Qt::Key_Return);
-    QLineEdit* editor = grid().cellEditor().openEditor();
+    QPlainTextEdit* editor = grid().cellEditor().openLinesEditor();
     QVERIFY(editor);
-    QCOMPARE(editor->text(), second.SubjectKey);
-    editor->setText(u"TCP/IP"_s);
-    pressKey(Qt::Key_Return);
+    QCOMPARE(editor->toPlainText(), second.SubjectKey);
+    editor->setPlainText(u"TCP/IP"_s);
+    // Enter starts another accepted answer; leaving the cell stores it.
+    m_editor->finishEditing();
     QCOMPARE(m_bank->questionAt(2 + 1 + 1 + 2).SubjectKey, u"TCP/IP"_s);
     QCOMPARE(m_bank->questionAt(2 + 1 + 1 + 2).Content, second.Content);
 
@@ -359,6 +363,67 @@ void TestFrmEdit::fillInKeysAreShownAndCorrected()
     QCOMPARE(m_state.bankCount, (std::array<int, 4>{2, 1, 1, 3}));
     QCOMPARE(listSubjectIds(m_bank->database()).mid(4),
              (QList<QString>{u"40001"_s, u"40002"_s, u"40003"_s}));
+}
+
+void TestFrmEdit::fillInKeysHoldAnswersOneALine_data()
+{
+    QTest::addColumn<QStringList>("typed"); // Enter between the lines
+    QTest::addColumn<QString>("stored");    // empty: refused
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("two") << QStringList{u"CPU"_s, u"central unit"_s} << u"CPU\ncentral unit"_s
+                         << QString();
+    QTest::newRow("blank lines and blanks around left out")
+        << QStringList{u" CPU "_s, QString(), u"central unit"_s, QString()}
+        << u"CPU\ncentral unit"_s << QString();
+    QTest::newRow("eight") << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s,
+                                          u"5"_s, u"6"_s, u"7"_s, u"8"_s}
+                           << u"1\n2\n3\n4\n5\n6\n7\n8"_s << QString();
+    QTest::newRow("nine refused")
+        << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s}
+        << QString() << u"题目40001没有保存：填空题有9个答案，最多只能有8个。\r题库没有改动。"_s;
+}
+
+// The key cell of a fill-in question takes one accepted answer a line: Enter starts the
+// next one, and leaving the cell stores them.
+void TestFrmEdit::fillInKeysHoldAnswersOneALine()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, refusal);
+    openEditor({1, 1, 1, 2});
+    const Question before = m_bank->questionAt(4);
+    QCOMPARE(before.subjectid, u"40001"_s);
+    m_editor->showTab(3);
+    click(m_editor.get(), u"CmdModify"_s);
+    grid().setCurrentIndex(model().index(0, 2));
+    grid().setFocus();
+    pressKey(Qt::Key_Return);
+    QPlainTextEdit* editor = grid().cellEditor().openLinesEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->toPlainText(), before.SubjectKey);
+    editor->clear();
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, typed[i]);
+    }
+    QCOMPARE(grid().cellEditor().openLinesEditor(), editor);
+    if (!refusal.isEmpty())
+        MessageBox::queueAnswer(QMessageBox::Ok);
+    m_editor->finishEditing();
+
+    if (refusal.isEmpty()) {
+        QVERIFY(MessageBox::shown().isEmpty());
+        QCOMPARE(m_bank->questionAt(4).SubjectKey, stored);
+        QCOMPARE(model().index(0, 2).data().toString(), stored);
+        // The row shows the first answer; pointing at it shows them all.
+        QCOMPARE(model().index(0, 2).data(Qt::ToolTipRole).toString(), stored);
+    } else {
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QCOMPARE(MessageBox::shown().constFirst().text, refusal);
+        QCOMPARE(m_bank->questionAt(4), before);
+    }
 }
 
 void TestFrmEdit::clickingElsewhereStoresTheEditedCell()

@@ -396,6 +396,10 @@ void TestPaperPrint::trueFalseKeysInTheWordsOfTheBoxes_data()
     QTest::newRow("single choice") << 1 << u"N"_s << u"N"_s;
     QTest::newRow("multiple choice") << 2 << u"ACD"_s << u"ACD"_s;
     QTest::newRow("fill-in Y stays") << 4 << u"Y"_s << u"Y"_s;
+    QTest::newRow("fill-in, accepted answers joined")
+        << 4 << u"CPU\n中央处理器\n处理器"_s << u"CPU / 中央处理器 / 处理器"_s;
+    QTest::newRow("fill-in of a bank made before, as it is")
+        << 4 << u"CPU / 中央处理器"_s << u"CPU / 中央处理器"_s;
 }
 
 void TestPaperPrint::trueFalseKeysInTheWordsOfTheBoxes()
