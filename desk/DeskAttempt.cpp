@@ -226,6 +226,7 @@ void Desk::stopAsTakenOver()
     // The file is the other desk's now: not one more write, and no result from here.
     m_journalTimer.stop();
     m_handInTimer.stop();
+    m_attemptClock.stop();
     m_journal.reset();
     MessageBox::show(m_questions && m_questions->isVisible() ? m_questions.get() : m_window.get(),
                      takenOverText(), resumeTitle(), QMessageBox::Warning);

@@ -24,6 +24,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
@@ -524,6 +525,14 @@ void TestResume::deskWhoseAttemptIsTakenOverStops()
     // The other desk's journal as it took it up; no result from this desk.
     QCOMPARE(journal(), found);
     QCOMPARE(QDir(results()).entryList({u"*.mdb*"_s}, QDir::Files), QStringList());
+    // Nor does its time run on under the message.
+    const QString caption = questions->windowTitle();
+    auto* clock = questions->findChild<QTimer*>(u"Tmr2"_s);
+    QVERIFY(clock);
+    QSignalSpy ticks(clock, &QTimer::timeout);
+    m_clock->advance(10);
+    QVERIFY(ticks.wait());
+    QCOMPARE(questions->windowTitle(), caption);
 }
 
 void TestResume::secondDeskTakesTheAttemptOver()
