@@ -139,21 +139,8 @@ private Q_SLOTS:
 private:
     QString results() const { return m_folder->filePath(u"results"_s); }
     QString journalPath() const { return QDir(results()).filePath(u"2026001张三.attempt"_s); }
-    void signIn(const QList<QMessageBox::StandardButton>& afterwards);
     void enterWithPassword();
 };
-
-void TestHostileJournal::signIn(const QList<QMessageBox::StandardButton>& afterwards)
-{
-    QWidget* start = shown(u"Frm_Start"_s);
-    QVERIFY(start);
-    type(start, u"Text1"_s, u"2026001"_s);
-    type(start, u"Text2"_s, u"张三"_s);
-    MessageBox::queueAnswer(QMessageBox::Yes);
-    for (const QMessageBox::StandardButton answer : afterwards)
-        MessageBox::queueAnswer(answer);
-    click(start, u"CmdStart"_s);
-}
 
 void TestHostileJournal::enterWithPassword()
 {

@@ -96,7 +96,6 @@ private:
     // Ends the running desk as a crash would: nothing is handed in or cleaned up.
     void crash();
     // `afterwards`: the answers to the boxes that follow the confirmation.
-    void signIn(const QList<QMessageBox::StandardButton>& afterwards = {});
     // Signs in, takes paper 1, passes the password and enters the questions.
     QWidget* beginAttempt();
     AttemptRecord journal() const;
@@ -120,18 +119,6 @@ void TestResume::crash()
 {
     m_desk.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TestResume::signIn(const QList<QMessageBox::StandardButton>& afterwards)
-{
-    QWidget* start = shown(u"Frm_Start"_s);
-    QVERIFY(start);
-    type(start, u"Text1"_s, u"2026001"_s);
-    type(start, u"Text2"_s, u"张三"_s);
-    MessageBox::queueAnswer(QMessageBox::Yes);
-    for (const QMessageBox::StandardButton answer : afterwards)
-        MessageBox::queueAnswer(answer);
-    click(start, u"CmdStart"_s);
 }
 
 QWidget* TestResume::beginAttempt()

@@ -1,5 +1,6 @@
 #include "tests/support/DeskTest.h"
 
+#include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -32,6 +33,18 @@ void DeskTest::cleanup()
     for (QWidget* window : QApplication::topLevelWidgets())
         window->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void DeskTest::signIn(const QList<QMessageBox::StandardButton>& afterwards)
+{
+    QWidget* start = shown(u"Frm_Start"_s);
+    QVERIFY(start);
+    type(start, u"Text1"_s, u"2026001"_s);
+    type(start, u"Text2"_s, u"张三"_s);
+    MessageBox::queueAnswer(QMessageBox::Yes);
+    for (const QMessageBox::StandardButton answer : afterwards)
+        MessageBox::queueAnswer(answer);
+    click(start, u"CmdStart"_s);
 }
 
 } // namespace korv::test

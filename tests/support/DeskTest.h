@@ -3,6 +3,8 @@
 #include "desk/desk.h"
 #include "tests/support/ManualClock.h"
 
+#include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QTemporaryDir>
 
@@ -23,6 +25,10 @@ protected Q_SLOTS:
     void cleanup();
 
 protected:
+    // Types candidate 2026001 张三 into the start window and signs in, answering 是 to
+    // the check of the typed name and then each box that follows with `afterwards`.
+    void signIn(const QList<QMessageBox::StandardButton>& afterwards = {});
+
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<Desk> m_desk;
