@@ -42,6 +42,8 @@ namespace {
 
 const QString kJournalName = examinee::number + examinee::name + u".attempt"_s;
 const QString kAnotherComputer = u"pc-b"_s;
+constexpr const char* kCannotNameComputers =
+    "no computer name of its own can be given to a child here (needs unshare --uts as root)";
 
 class ChildDesk
 {
@@ -210,8 +212,7 @@ QStringList TestTwoDesks::resultFolderEntries() const
 void TestTwoDesks::anotherComputerIsRefusedWhileTheDeskWrites()
 {
     if (!DeskProcess::canNameComputers())
-        QSKIP("no computer name of its own can be given to a child here (needs unshare --uts "
-              "as root)");
+        QSKIP(kCannotNameComputers);
     setSilentSeconds(u"pc2"_s, 600);
     DeskProcess first({programFolder(u"pc1"_s), u"new"_s});
     QVERIFY(first.waitFor(u"at 1"_s));
@@ -256,8 +257,7 @@ void TestTwoDesks::attemptIsTakenOver()
     QFETCH(QString, computer);
     QFETCH(int, silentSeconds);
     if (!computer.isEmpty() && !DeskProcess::canNameComputers())
-        QSKIP("no computer name of its own can be given to a child here (needs unshare --uts "
-              "as root)");
+        QSKIP(kCannotNameComputers);
     setSilentSeconds(u"pc2"_s, silentSeconds);
     DeskProcess first({programFolder(u"pc1"_s), u"new"_s});
     QVERIFY(first.waitFor(u"at 1"_s));
