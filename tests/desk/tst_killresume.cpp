@@ -10,26 +10,22 @@
 #include "desk/desk.h"
 #include "store/AttemptJournal.h"
 #include "store/Database.h"
-#include "store/PasswordHash.h"
 #include "store/QuestionTable.h"
 #include "store/ResultTable.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/DeskFixture.h"
+#include "tests/support/DeskProcess.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
 #include "ui/SystemClock.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
-#include <QLineEdit>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -39,90 +35,8 @@ using namespace korv::test;
 
 namespace {
 
-const QString kNumber = u"2026001"_s;
-const QString kName = u"张三"_s;
-const QString kPassword = u"ks2026"_s;
-constexpr std::array<int, 4> kMarks{1, 2, 3, 4};
-
-void report(const QString& line)
-{
-    std::fputs(qPrintable(line + u'\n'), stdout);
-    std::fflush(stdout);
-}
-
-// ---- the desk side --------------------------------------------------------------
-
-// The code and text a correct answer stores, read from the key independently of
-// the desk's own rules.
-PaperSettings countsOf(const AttemptRecord& record)
-{
-    PaperSettings counts;
-    counts.SCNo = static_cast<std::int16_t>(record.perType[0]);
-    counts.SMNo = static_cast<std::int16_t>(record.perType[1]);
-    counts.SJNo = static_cast<std::int16_t>(record.perType[2]);
-    counts.STNo = static_cast<std::int16_t>(record.perType[3]);
-    return counts;
-}
-
-JournalSlot correctAnswer(QuestionType type, const QString& key)
-{
-    JournalSlot slot;
-    const QString letters = key.trimmed().toUpper();
-    switch (type) {
-    case QuestionType::SingleChoice:
-    case QuestionType::MultipleChoice:
-        for (const QChar letter : letters)
-            slot.answer |= static_cast<std::uint8_t>(1 << (letter.unicode() - u'A'));
-        break;
-    case QuestionType::TrueFalse:
-        slot.answer = letters == u"Y"_s ? 1 : 2;
-        break;
-    case QuestionType::FillIn:
-        slot.text = key;
-        break;
-    }
-    return slot;
-}
-
-// A kill between two ticks of a multiple choice leaves it half given; it is then
-// completed, not taken as answered.
-bool answeredCorrectly(const DeskState& state, int questionNumber)
-{
-    const CandidatePaper& paper = state.candidatePaper;
-    const JournalSlot correct = correctAnswer(questionTypeOf(questionNumber, state.paperSettings),
-                                              paper.slotKey[questionNumber - 1]);
-    return paper.slotAnswer[questionNumber - 1] == correct.answer &&
-           paper.slotText[questionNumber - 1] == correct.text;
-}
-
-// Gives the correct answer of the current question, as a candidate would by mouse
-// and keyboard; every fourth question is marked first.
-void answerCorrectly(QWidget* questions, const DeskState& state)
-{
-    const int n = state.currentQuestion;
-    const QString key = state.candidatePaper.slotKey[n - 1].trimmed().toUpper();
-    if (n % 4 == 0 && !child<QCheckBox>(questions, u"ChkMark"_s)->isChecked())
-        click(questions, u"ChkMark"_s);
-    switch (questionTypeOf(n, state.paperSettings)) {
-    case QuestionType::SingleChoice:
-        click(questions, u"OptA_%1"_s.arg(key.front().unicode() - u'A'));
-        break;
-    case QuestionType::MultipleChoice:
-        for (const QChar letter : key) {
-            const QString box = u"ChkA_%1"_s.arg(letter.unicode() - u'A');
-            if (!child<QCheckBox>(questions, box)->isChecked())
-                click(questions, box);
-        }
-        break;
-    case QuestionType::TrueFalse:
-        click(questions, key == u"Y"_s ? u"OptJA_0"_s : u"OptJA_1"_s);
-        break;
-    case QuestionType::FillIn:
-        type(questions, u"TCtext"_s, state.candidatePaper.slotKey[n - 1]);
-        QTest::keyClick(child<QLineEdit>(questions, u"TCtext"_s), Qt::Key_Return);
-        break;
-    }
-}
+const QString& kNumber = examinee::number;
+const QString& kName = examinee::name;
 
 // argv: programFolder, "new" or "resume", answers to give (-1: all), "finish" or "stay".
 int runDesk(const QStringList& args)
@@ -151,7 +65,7 @@ int runDesk(const QStringList& args)
     click(start, u"CmdStart"_s);
     if (!resume)
         choosePaper(0);
-    type(shown(u"Frm_mima"_s), u"Text1"_s, kPassword);
+    type(shown(u"Frm_mima"_s), u"Text1"_s, examinee::password);
     click(shown(u"Frm_mima"_s), u"Command1"_s);
     if (!resume)
         click(shown(u"Frm_Exam"_s), u"CmdBasic"_s);
@@ -186,90 +100,6 @@ int runDesk(const QStringList& args)
     report(u"idle"_s);
     return QApplication::exec();
 }
-
-// ---- the test side --------------------------------------------------------------
-
-class Child
-{
-public:
-    explicit Child(const QStringList& args)
-    {
-        m_process.setProgram(QCoreApplication::applicationFilePath());
-        m_process.setArguments(QStringList{u"--desk"_s} + args);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-    }
-    ~Child()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    // Waits for the line, keeping every line seen; false after the timeout.
-    bool waitFor(const QString& line, int timeoutMs = 60000)
-    {
-        return waitUntil([&] { return m_lines.contains(line); }, timeoutMs);
-    }
-    // Waits for `count` answers or the end of the paper.
-    bool waitForAnswers(qsizetype count)
-    {
-        return waitUntil([&] { return given().size() >= count || m_lines.contains(u"idle"_s); },
-                         60000);
-    }
-    bool waitUntil(const std::function<bool()>& done, int timeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
-                return false;
-            m_process.waitForReadyRead(200);
-            while (m_process.canReadLine())
-                m_lines.append(QString::fromUtf8(m_process.readLine()).trimmed());
-        }
-        return true;
-    }
-    QList<int> given() const
-    {
-        QList<int> numbers;
-        for (const QString& line : m_lines)
-            if (line.startsWith(u"given "_s))
-                numbers.append(line.mid(6).toInt());
-        return numbers;
-    }
-    int startedAt() const
-    {
-        for (const QString& line : m_lines)
-            if (line.startsWith(u"at "_s))
-                return line.mid(3).toInt();
-        return 0;
-    }
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-        readRemainingLines();
-    }
-    bool exitedNormally(int timeoutMs = 60000)
-    {
-        const bool finished = m_process.waitForFinished(timeoutMs);
-        readRemainingLines();
-        return finished && m_process.exitStatus() == QProcess::NormalExit &&
-               m_process.exitCode() == 0;
-    }
-
-private:
-    // Lines written before the end but not read yet, answers given among them.
-    void readRemainingLines()
-    {
-        for (const QByteArray& line : m_process.readAllStandardOutput().split('\n'))
-            if (!line.isEmpty())
-                m_lines.append(QString::fromUtf8(line).trimmed());
-    }
-
-    QProcess m_process;
-    QStringList m_lines;
-};
 
 } // namespace
 
@@ -316,14 +146,7 @@ void TestKillResume::init()
 void TestKillResume::makeProgramFolder(const QString& name)
 {
     // The demo bank in examination mode; both desks write where jgml points.
-    BankContent content =
-        demoBankContent(hashPassword(u"admin"_s), results(), hashPassword(u"guest"_s));
-    content.settings.LxKs = true;
-    content.settings.mima = kPassword;
-    content.settings.SCfs = kMarks[0];
-    content.settings.SMfs = kMarks[1];
-    content.settings.SJfs = kMarks[2];
-    content.settings.STfs = kMarks[3];
+    const BankContent content = examBank(results());
     QVERIFY(QDir().mkpath(programFolder(name)));
     writeBank(programFolder(name), content);
     // korv.ini would send the results elsewhere; jgml must win.
@@ -375,7 +198,7 @@ void TestKillResume::killedAttemptsResumeOnAnyDesk()
     QSet<int> given;
     {
         // Killed early in the single-choice questions.
-        Child desk({programFolder(u"pc1"_s), u"new"_s, u"3"_s, u"stay"_s});
+        DeskProcess desk({programFolder(u"pc1"_s), u"new"_s, u"3"_s, u"stay"_s});
         QVERIFY(desk.waitFor(u"idle"_s));
         desk.kill();
         for (const int n : desk.given())
@@ -390,7 +213,7 @@ void TestKillResume::killedAttemptsResumeOnAnyDesk()
     {
         // Same PC: continues where it stopped, and is killed among the fill-in
         // questions right after typing.
-        Child desk({programFolder(u"pc1"_s), u"resume"_s, u"20"_s, u"stay"_s});
+        DeskProcess desk({programFolder(u"pc1"_s), u"resume"_s, u"20"_s, u"stay"_s});
         QVERIFY(desk.waitFor(u"idle"_s));
         QCOMPARE(desk.startedAt(), 3);
         desk.kill();
@@ -407,7 +230,7 @@ void TestKillResume::killedAttemptsResumeOnAnyDesk()
 
     {
         // Another PC over the same result folder: one more answer, then hand in.
-        Child desk({programFolder(u"pc2"_s), u"resume"_s, u"1"_s, u"finish"_s});
+        DeskProcess desk({programFolder(u"pc2"_s), u"resume"_s, u"1"_s, u"finish"_s});
         QVERIFY(desk.exitedNormally());
         QCOMPARE(desk.startedAt(), second.currentQuestion);
         for (const int n : desk.given())
@@ -416,12 +239,7 @@ void TestKillResume::killedAttemptsResumeOnAnyDesk()
     QCOMPARE(given.size(), 24);
 
     // Every answer given before each kill is scored; the one left out is not.
-    std::array<int, 4> points{};
-    const PaperSettings counts = countsOf(first);
-    for (const int n : given) {
-        const int t = typeIndex(questionTypeOf(n, counts));
-        points[t] += kMarks[t];
-    }
+    const std::array<int, 4> points = pointsFor(given, countsOf(first));
     Database file =
         Database::openEncrypted(QDir(results()).filePath(kNumber + kName + u".mdb"_s), suiteKey());
     const ResultRecord result = readFirstResult(file).value_or(ResultRecord{});
@@ -444,7 +262,7 @@ void TestKillResume::killAtRandomMomentsKeepsEveryReportedAnswer()
     // journal's writes as often as between them.
     QSet<int> given;
     for (int round = 0; round < 4; ++round) {
-        Child desk(
+        DeskProcess desk(
             {programFolder(u"pc1"_s), round == 0 ? u"new"_s : u"resume"_s, u"-1"_s, u"stay"_s});
         QVERIFY(desk.waitForAnswers(3));
         QTest::qSleep(static_cast<int>(QRandomGenerator::global()->bounded(15)));
