@@ -1,7 +1,7 @@
 #include "AttemptClock.h"
 
+#include "core/Clock.h"
 #include "desk/state/DeskState.h"
-#include "ui/Clock.h"
 
 namespace korv {
 
