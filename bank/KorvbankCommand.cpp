@@ -16,8 +16,6 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
-#include <optional>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {
@@ -38,8 +36,8 @@ QString usage()
            "                                        把题目导出到文件\n"
            "  korvbank template 文件.xlsx|文件.csv   写出可填写的题目模板\n"
            "  korvbank key                          显示用 sqlcipher 打开本系统数据库所需的密钥\n"
-           "格式：xlsx、xls、csv、txt（Word 文本）、docx（Word "
-           "文档）、gift、aiken；不指定时按扩展名判断，\n"
+           "格式：xlsx、xls、csv、txt（Word 文本）、docx（Word 文档）、gift、aiken；"
+           "不指定时按扩展名判断，\n"
            "导入的 .txt 文件含有 GIFT 答案块“{…}”或 Aiken 的“ANSWER:”行时按 GIFT 或 Aiken 读取。\n"_s;
 }
 
@@ -163,19 +161,6 @@ int runKorvbank(const QStringList& arguments, const SuiteSettings& settings, QTe
     }
     err << usage();
     return kMisused;
-}
-
-int runKorvbank(const QStringList& arguments, const QString& programFolder, QTextStream& out,
-                QTextStream& err)
-{
-    std::optional<SuiteSettings> settings;
-    try {
-        settings.emplace(programFolder);
-    } catch (const SuiteSettings::FileError& error) {
-        err << error.message() << '\n';
-        return kFailed;
-    }
-    return runKorvbank(arguments, *settings, out, err);
 }
 
 } // namespace korv

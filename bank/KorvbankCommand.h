@@ -15,9 +15,5 @@ class SuiteSettings;
 // Returns the exit code: 0 done, 1 failed, 2 misused.
 int runKorvbank(const QStringList& arguments, const SuiteSettings& settings, QTextStream& out,
                 QTextStream& err);
-// The same with the settings of korv.ini in programFolder. A settings file that cannot be
-// read ends it (1, the reason on err) before anything is done with the default password.
-int runKorvbank(const QStringList& arguments, const QString& programFolder, QTextStream& out,
-                QTextStream& err);
 
 } // namespace korv

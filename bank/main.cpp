@@ -1,15 +1,27 @@
+#include "bank/ExitCode.h"
 #include "bank/KorvbankCommand.h"
+#include "core/ProgramStart.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
 
+using namespace Qt::Literals::StringLiterals;
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // A settings file that cannot be read ends it before anything is done with the
+    // default password.
+    const std::variant<korv::ProgramStart, QString> start = korv::startWithoutWindow(
+        u"korvbank"_s, korv::EarlySettings(QCoreApplication::applicationDirPath()));
+    if (const auto* problem = std::get_if<QString>(&start)) {
+        err << *problem << '\n';
+        return korv::kFailed;
+    }
     return korv::runKorvbank(QCoreApplication::arguments().mid(1),
-                             QCoreApplication::applicationDirPath(), out, err);
+                             std::get<korv::ProgramStart>(start).settings, out, err);
 }

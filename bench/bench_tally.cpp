@@ -1,3 +1,4 @@
+#include "core/SystemClock.h"
 #include "reader/IsolatedResultReader.h"
 #include "reader/ResultFileReading.h"
 #include "store/AnswerTable.h"
@@ -13,7 +14,6 @@
 #include "tally/ResultCollection.h"
 #include "tally/SummaryExport.h"
 #include "tally/SummaryRun.h"
-#include "ui/SystemClock.h"
 
 #include <benchmark/benchmark.h>
 

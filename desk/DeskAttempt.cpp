@@ -1,6 +1,7 @@
 // The attempt journal: every answer on disk as it is given, and an attempt cut off
 // by a crash or a power cut continued where it stopped. Split from desk.cpp only to
 // keep each file readable.
+#include "core/Clock.h"
 #include "desk/answering/AttemptResume.h"
 #include "desk/desk.h"
 #include "desk/flow/FlowTexts.h"
@@ -9,7 +10,6 @@
 #include "reader/IsolatedResultReader.h"
 #include "store/ResultFolder.h"
 #include "store/StoreError.h"
-#include "ui/Clock.h"
 #include "ui/MessageBox.h"
 
 #include <QCoreApplication>

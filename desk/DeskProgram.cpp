@@ -1,9 +1,9 @@
 #include "desk/DeskProgram.h"
 
+#include "core/SystemClock.h"
 #include "desk/EarlyBank.h"
 #include "desk/desk.h"
 #include "ui/ProgramStartup.h"
-#include "ui/SystemClock.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #include "EarlyBank.h"
 
-#include "ui/ProgramStartup.h"
+#include "core/ProgramStart.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,6 @@
 #include "desk/MaintenanceSession.h"
 
+#include "core/PaperSettings.h"
 #include "desk/flow/FlowTexts.h"
 #include "desk/maintenance/BankFailureBox.h"
 #include "desk/maintenance/ChangeRefusalBox.h"
@@ -14,7 +15,6 @@
 #include "desk/maintenance/PaperPrint.h"
 #include "desk/maintenance/QuestionFileTransfer.h"
 #include "desk/maintenance/SearchPage.h"
-#include "desk/state/PaperSettings.h"
 #include "exchange/ImportTexts.h"
 #include "store/StoreError.h"
 #include "store/SuiteSettings.h"

@@ -1,7 +1,8 @@
 #include "desk/desk.h"
 
+#include "core/Clock.h"
 #include "desk/answering/Frm_Answer.h"
-#include "desk/answering/Scoring.h"
+#include "desk/answering/PaperAnswers.h"
 #include "desk/flow/FlowTexts.h"
 #include "desk/flow/Frm_Index.h"
 #include "desk/flow/Frm_Start.h"
@@ -12,7 +13,6 @@
 #include "desk/state/BankOpenError.h"
 #include "desk/state/TimeLimitText.h"
 #include "store/StoreError.h"
-#include "ui/Clock.h"
 #include "ui/MessageBox.h"
 #include "ui/Placement.h"
 

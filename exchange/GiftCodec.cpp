@@ -1,4 +1,4 @@
-#include "desk/answering/AnswerRules.h"
+#include "core/AnswerRules.h"
 #include "exchange/Codecs.h"
 #include "exchange/QuestionRules.h"
 #include "exchange/TextLines.h"

@@ -1,6 +1,6 @@
 #include "QuestionRules.h"
 
-#include "desk/answering/AnswerRules.h"
+#include "core/AnswerRules.h"
 
 #include <QChar>
 

@@ -1,6 +1,6 @@
 #include "JournalReading.h"
 
-#include "desk/answering/AnswerRules.h"
+#include "core/AnswerRules.h"
 #include "reader/ReaderFields.h"
 #include "store/StoreError.h"
 

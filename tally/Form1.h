@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/SystemClock.h"
 #include "tally/LabRows.h"
 #include "tally/ScoreAnalysis.h"
 #include "tally/TallyBank.h"
-#include "ui/SystemClock.h"
 
 #include <QHash>
 #include <QPointer>

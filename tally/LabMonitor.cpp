@@ -1,8 +1,8 @@
 #include "LabMonitor.h"
 
+#include "core/Clock.h"
 #include "store/ResultFolder.h"
 #include "tally/ResultCollection.h"
-#include "ui/Clock.h"
 
 #include <QDir>
 #include <QFileInfo>

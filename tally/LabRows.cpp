@@ -1,5 +1,6 @@
 #include "LabRows.h"
 
+#include "core/OverTime.h"
 #include "store/ResultFolder.h"
 
 #include <QHash>
@@ -124,9 +125,7 @@ bool pastItsTime(std::int64_t usedMs, const LabLimits& limits)
     if (!limits.minutes)
         return false;
     // The desk's clock shows whole seconds.
-    const std::int64_t usedSeconds = usedMs / 1000;
-    const std::int64_t limitSeconds = std::int64_t{*limits.minutes} * 60;
-    return limits.countUp ? usedSeconds > limitSeconds : usedSeconds >= limitSeconds;
+    return isOverTime(usedMs / 1000, std::int64_t{*limits.minutes} * 60, limits.countUp);
 }
 
 QList<LabRow> labRows(const LabFolderContent& content, const QDateTime& now,

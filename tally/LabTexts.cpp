@@ -1,7 +1,7 @@
 #include "LabTexts.h"
 
+#include "core/SpanText.h"
 #include "sheet/CsvWriting.h"
-#include "ui/SpanText.h"
 
 #include <QDir>
 

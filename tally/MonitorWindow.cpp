@@ -1,9 +1,9 @@
 #include "MonitorWindow.h"
 
+#include "core/Clock.h"
 #include "tally/LabMonitor.h"
 #include "tally/LabTexts.h"
 #include "tally/SummaryOutputs.h"
-#include "ui/Clock.h"
 #include "ui/FileDialog.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"

@@ -1,9 +1,9 @@
 #include "TallyCommand.h"
 
+#include "core/ProgramStart.h"
 #include "store/StoreError.h"
 #include "tally/SummaryRun.h"
 #include "tally/TallyBank.h"
-#include "ui/ProgramStartup.h"
 
 #include <QCommandLineParser>
 #include <QDir>

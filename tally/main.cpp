@@ -1,3 +1,4 @@
+#include "core/SystemClock.h"
 #include "store/ResultFolder.h"
 #include "store/StoreError.h"
 #include "tally/Form1.h"
@@ -8,7 +9,6 @@
 #include "tally/TallyTexts.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgramStartup.h"
-#include "ui/SystemClock.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "AnswerSheet.h"
 
-#include "desk/answering/AnswerRules.h"
-#include "desk/answering/OptionOrder.h"
-#include "desk/answering/Scoring.h"
+#include "core/AnswerRules.h"
+#include "core/OptionOrder.h"
+#include "core/PaperSettings.h"
+#include "core/Scoring.h"
 #include "desk/state/CandidatePaper.h"
 #include "desk/state/CountText.h"
-#include "desk/state/PaperSettings.h"
 
 #include <QFontMetricsF>
 

@@ -1,12 +1,12 @@
 #include "AttemptResume.h"
 
-#include "desk/answering/AnswerRules.h"
-#include "desk/answering/OptionOrder.h"
+#include "core/AnswerRules.h"
+#include "core/OptionOrder.h"
+#include "core/SpanText.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
 #include "desk/state/TimeLimitText.h"
 #include "store/QuestionTable.h"
-#include "ui/SpanText.h"
 
 #include <QDir>
 

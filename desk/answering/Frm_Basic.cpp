@@ -1,7 +1,7 @@
 #include "Frm_Basic.h"
 
-#include "desk/answering/AnswerRules.h"
-#include "desk/answering/OptionOrder.h"
+#include "core/AnswerRules.h"
+#include "core/OptionOrder.h"
 #include "desk/answering/QuestionTexts.h"
 #include "desk/state/AttemptClock.h"
 #include "desk/state/DeskState.h"

@@ -1,7 +1,7 @@
 #include "QuestionTexts.h"
 
-#include "desk/answering/AnswerRules.h"
-#include "desk/state/PaperSettings.h"
+#include "core/AnswerRules.h"
+#include "core/PaperSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 

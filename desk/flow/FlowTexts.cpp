@@ -1,9 +1,9 @@
 #include "FlowTexts.h"
 
+#include "core/OuterBlanks.h"
+#include "core/PaperSettings.h"
 #include "desk/flow/ResultFile.h"
 #include "desk/state/CountText.h"
-#include "desk/state/OuterBlanks.h"
-#include "desk/state/PaperSettings.h"
 #include "ui/FullWidth.h"
 
 #include <QDir>

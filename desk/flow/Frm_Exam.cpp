@@ -1,7 +1,7 @@
 #include "Frm_Exam.h"
 
+#include "core/PaperSettings.h"
 #include "desk/state/AttemptClock.h"
-#include "desk/state/PaperSettings.h"
 #include "ui/Fonts.h"
 #include "ui/Placement.h"
 #include "ui/WindowStyle.h"

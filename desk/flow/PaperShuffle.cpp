@@ -1,6 +1,6 @@
 #include "PaperShuffle.h"
 
-#include "desk/answering/AnswerRules.h"
+#include "core/AnswerRules.h"
 #include "store/QuestionType.h"
 
 #include <algorithm>

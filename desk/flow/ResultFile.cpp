@@ -1,6 +1,6 @@
 #include "ResultFile.h"
 
-#include "desk/answering/Scoring.h"
+#include "desk/answering/PaperAnswers.h"
 #include "desk/state/DeskState.h"
 #include "store/Database.h"
 #include "store/MoveWithoutReplacing.h"

@@ -1,6 +1,6 @@
 #include "PaperCounts.h"
 
-#include "desk/state/ReadPaperSettings.h"
+#include "core/ReadPaperSettings.h"
 #include "store/PaperFit.h"
 #include "store/SettingsRecord.h"
 #include "store/StoreError.h"

@@ -1,7 +1,7 @@
 #include "PaperPdf.h"
 
-#include "desk/answering/AnswerRules.h"
-#include "desk/answering/OptionOrder.h"
+#include "core/AnswerRules.h"
+#include "core/OptionOrder.h"
 #include "desk/answering/QuestionTexts.h"
 #include "store/ResultTable.h"
 #include "ui/Fonts.h"

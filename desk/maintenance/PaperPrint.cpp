@@ -1,12 +1,12 @@
 #include "PaperPrint.h"
 
-#include "desk/answering/AnswerRules.h"
-#include "desk/answering/OptionOrder.h"
+#include "core/AnswerRules.h"
+#include "core/OptionOrder.h"
+#include "core/ReadPaperSettings.h"
 #include "desk/flow/PaperAssembly.h"
 #include "desk/flow/ResultFile.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
-#include "desk/state/ReadPaperSettings.h"
 #include "store/SettingsRecord.h"
 #include "store/Transaction.h"
 

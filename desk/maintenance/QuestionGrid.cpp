@@ -1,6 +1,6 @@
 #include "desk/maintenance/QuestionGrid.h"
 
-#include "desk/answering/AnswerRules.h"
+#include "core/AnswerRules.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

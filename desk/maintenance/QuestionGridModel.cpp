@@ -1,6 +1,6 @@
 #include "desk/maintenance/QuestionGridModel.h"
 
-#include "desk/answering/AnswerRules.h"
+#include "core/AnswerRules.h"
 #include "desk/maintenance/EditorTabs.h"
 #include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/QuestionEditing.h"

@@ -1,7 +1,8 @@
 #include "AttemptClock.h"
 
+#include "core/Clock.h"
+#include "core/OverTime.h"
 #include "desk/state/DeskState.h"
-#include "ui/Clock.h"
 
 namespace korv {
 
@@ -33,10 +34,13 @@ std::int64_t AttemptClock::usedMs() const
 bool AttemptClock::handInDue() const
 {
     const PaperSettings& settings = m_state.paperSettings;
-    // Counted up, the time has no end to hand in at.
+    // Counted up, the time has no end to hand in at. Due once the clock shows the time
+    // over, and not while a clock set back reads before the start.
+    const std::int64_t used = usedMs();
     return settings.LxKs && settings.DsJj && !settings.ZFjs && m_state.attemptStarted &&
-           usedMs() >= std::int64_t{settings.JSsj} * 60'000;
+           used >= 0 && isOverTime(used / 1000, std::int64_t{settings.JSsj} * 60, false);
 }
+
 void AttemptClock::stop()
 {
     m_stopped = true;

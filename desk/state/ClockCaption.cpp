@@ -1,5 +1,7 @@
 #include "ClockCaption.h"
 
+#include "core/OverTime.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -51,7 +53,7 @@ QString clockCaption(ClockWindow window, const ClockInputs& inputs, QString& ove
     const QString allotted = u"总共时间为：%1分钟"_s.arg(inputs.minutes);
 
     if (inputs.countUp) {
-        if (elapsed > limit)
+        if (isOverTime(elapsed, limit, true))
             overtimeNotice = noticeText(window, true, inputs.examMode);
         if (oddSecond)
             overtimeNotice = blank;
@@ -62,7 +64,7 @@ QString clockCaption(ClockWindow window, const ClockInputs& inputs, QString& ove
     }
 
     const QString head = person % (control ? u"   "_s : u"    "_s);
-    if (elapsed >= limit) {
+    if (isOverTime(elapsed, limit, false)) {
         overtimeNotice = oddSecond ? blank : noticeText(window, false, inputs.examMode);
         return head % u" 现在已超时：" % spanText(elapsed - limit) % overtimeNotice;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/SpanText.h"
+#include "core/SpanText.h"
 
 #include <QDateTime>
 #include <QString>

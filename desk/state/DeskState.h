@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/PaperSettings.h"
 #include "desk/state/CandidatePaper.h"
-#include "desk/state/PaperSettings.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "QuestionBank.h"
 
+#include "core/ReadPaperSettings.h"
 #include "desk/state/BankOpenError.h"
 #include "desk/state/DeskState.h"
-#include "desk/state/ReadPaperSettings.h"
 #include "store/BankSchema.h"
 #include "store/PaperFit.h"
 #include "store/QuestionTable.h"

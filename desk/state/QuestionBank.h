@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/state/PaperSettings.h"
+#include "core/PaperSettings.h"
 #include "store/Database.h"
 #include "store/QuestionTable.h"
 

@@ -1,5 +1,5 @@
+#include "core/OptionOrder.h"
 #include "desk/answering/Frm_Answer.h"
-#include "desk/answering/OptionOrder.h"
 #include "desk/answering/QuestionTexts.h"
 #include "desk/desk.h"
 #include "desk/state/AttemptClock.h"

@@ -6,7 +6,8 @@
 // the real Desk and its windows (offscreen) and reports each answer on stdout once
 // the click that gave it has returned; the parent kills it at chosen moments.
 #include "bank/BankContent.h"
-#include "desk/answering/AnswerRules.h"
+#include "core/AnswerRules.h"
+#include "core/SystemClock.h"
 #include "desk/desk.h"
 #include "store/AttemptJournal.h"
 #include "store/Database.h"
@@ -17,7 +18,6 @@
 #include "tests/support/DeskProcess.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
-#include "ui/SystemClock.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,6 +6,7 @@
 // the real Desk and its windows (offscreen) through an examination, takes commands on
 // stdin ("answer", "finish") and reports on stdout once each has been carried out.
 #include "bank/BankContent.h"
+#include "core/SystemClock.h"
 #include "desk/desk.h"
 #include "store/Database.h"
 #include "store/ResultFolder.h"
@@ -16,7 +17,6 @@
 #include "tests/support/DeskFixture.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
-#include "ui/SystemClock.h"
 
 #include <QApplication>
 #include <QDir>

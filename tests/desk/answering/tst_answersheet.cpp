@@ -1,8 +1,8 @@
+#include "core/OptionOrder.h"
+#include "core/PaperSettings.h"
 #include "desk/answering/AnswerSheet.h"
-#include "desk/answering/OptionOrder.h"
-#include "desk/answering/Scoring.h"
+#include "desk/answering/PaperAnswers.h"
 #include "desk/state/CandidatePaper.h"
-#include "desk/state/PaperSettings.h"
 #include "ui/Fonts.h"
 
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "desk/answering/Scoring.h"
+#include "core/PaperSettings.h"
+#include "desk/answering/PaperAnswers.h"
 #include "desk/state/CandidatePaper.h"
-#include "desk/state/PaperSettings.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
+#include "core/PaperSettings.h"
 #include "desk/flow/FlowTexts.h"
-#include "desk/state/PaperSettings.h"
 
 #include <QTest>
 

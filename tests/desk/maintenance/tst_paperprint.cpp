@@ -1,4 +1,4 @@
-#include "desk/answering/AnswerRules.h"
+#include "core/AnswerRules.h"
 #include "desk/flow/PaperAssembly.h"
 #include "desk/maintenance/Frm_Print.h"
 #include "desk/maintenance/PaperPrint.h"

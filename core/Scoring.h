@@ -8,7 +8,6 @@
 
 namespace korv {
 
-struct CandidatePaper;
 struct PaperSettings;
 
 // The score of a paper: correct answers and points per type (single, multiple,
@@ -23,12 +22,12 @@ struct PaperScore
 // Points for the given correct counts at the settings' marks per question.
 PaperScore scoreFor(const std::array<int, 4>& correct, const PaperSettings& settings);
 
-// Every slot judged against its key, in paper order: the answer as the result file
-// keeps it (blanks around choice letters dropped, fill-in text as typed), right or
-// wrong, and the marks it earns.
-QList<AnswerRow> answerRows(const CandidatePaper& paper, const PaperSettings& settings);
+// Judges the row's answer against its key: whether it is right and the marks it earns
+// at the settings' marks per question. Only type, answer and key are read.
+void judgeRow(AnswerRow& row, const PaperSettings& settings);
 
-// Scores every slot against its key: counts the answers that match.
-PaperScore scorePaper(const CandidatePaper& paper, const PaperSettings& settings);
+// The score of the answers against their keys. Each row is judged anew, so rows read
+// back from a result file are scored by today's rules, whatever they say they earned.
+PaperScore scoreRows(const QList<AnswerRow>& rows, const PaperSettings& settings);
 
 } // namespace korv

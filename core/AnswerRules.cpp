@@ -1,8 +1,8 @@
 #include "AnswerRules.h"
 
-#include "desk/state/OuterBlanks.h"
-#include "desk/state/PaperSettings.h"
-#include "desk/state/SlotLocator.h"
+#include "core/OuterBlanks.h"
+#include "core/PaperSettings.h"
+#include "core/SlotLocator.h"
 #include "store/AttemptJournal.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ReadPaperSettings.h"
 
-#include "desk/state/PaperSettings.h"
+#include "core/PaperSettings.h"
 #include "store/SettingsRecord.h"
 
 #include <limits>

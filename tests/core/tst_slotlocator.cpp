@@ -1,4 +1,4 @@
-#include "desk/state/SlotLocator.h"
+#include "core/SlotLocator.h"
 
 #include <QTest>
 

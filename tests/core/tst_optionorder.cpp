@@ -1,4 +1,4 @@
-#include "desk/answering/OptionOrder.h"
+#include "core/OptionOrder.h"
 
 #include <QTest>
 
