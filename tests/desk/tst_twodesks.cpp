@@ -7,6 +7,7 @@
 // the real Desk and its windows (offscreen), takes commands on stdin ("answer N",
 // "finish") and reports on stdout. Another computer is a child under a computer name
 // of its own.
+#include "core/SystemClock.h"
 #include "desk/answering/AttemptResume.h"
 #include "desk/desk.h"
 #include "store/AttemptJournal.h"
@@ -17,7 +18,6 @@
 #include "tests/support/DeskProcess.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
-#include "ui/SystemClock.h"
 
 #include <QApplication>
 #include <QDateTime>

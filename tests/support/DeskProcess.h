@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bank/BankContent.h"
-#include "desk/answering/AnswerRules.h"
+#include "core/AnswerRules.h"
 #include "store/AttemptJournal.h"
 
 #include <QProcess>
