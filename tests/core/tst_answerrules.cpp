@@ -1,5 +1,6 @@
 #include "core/AnswerRules.h"
 #include "core/PaperSettings.h"
+#include "tests/support/PaperCounts.h"
 
 #include <QTest>
 
@@ -8,20 +9,6 @@ using namespace korv;
 
 Q_DECLARE_METATYPE(korv::QuestionType)
 Q_DECLARE_METATYPE(korv::PaperSettings)
-
-namespace {
-
-PaperSettings counts(int singles, int multiples, int trueFalse, int fillIns)
-{
-    PaperSettings s;
-    s.SCNo = static_cast<qint16>(singles);
-    s.SMNo = static_cast<qint16>(multiples);
-    s.SJNo = static_cast<qint16>(trueFalse);
-    s.STNo = static_cast<qint16>(fillIns);
-    return s;
-}
-
-} // namespace
 
 class TestAnswerRules : public QObject
 {
@@ -227,7 +214,7 @@ void TestAnswerRules::typeOf_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QuestionType>("expected");
 
-    const PaperSettings all = counts(3, 2, 2, 2);
+    const PaperSettings all = test::paperCounts(3, 2, 2, 2);
     QTest::newRow("first") << all << 1 << QuestionType::SingleChoice;
     QTest::newRow("last single") << all << 3 << QuestionType::SingleChoice;
     QTest::newRow("first multiple") << all << 4 << QuestionType::MultipleChoice;
@@ -237,13 +224,17 @@ void TestAnswerRules::typeOf_data()
     QTest::newRow("first fill-in") << all << 8 << QuestionType::FillIn;
     QTest::newRow("last fill-in") << all << 9 << QuestionType::FillIn;
     QTest::newRow("no multiple: after singles")
-        << counts(3, 0, 2, 2) << 4 << QuestionType::TrueFalse;
+        << test::paperCounts(3, 0, 2, 2) << 4 << QuestionType::TrueFalse;
     QTest::newRow("no true/false: after multiples")
-        << counts(3, 2, 0, 2) << 6 << QuestionType::FillIn;
-    QTest::newRow("singles and fill-ins only") << counts(1, 0, 0, 5) << 2 << QuestionType::FillIn;
-    QTest::newRow("no fill-in: last") << counts(2, 1, 1, 0) << 4 << QuestionType::TrueFalse;
-    QTest::newRow("100 singles") << counts(100, 0, 0, 1) << 100 << QuestionType::SingleChoice;
-    QTest::newRow("after 100 singles") << counts(100, 0, 0, 1) << 101 << QuestionType::FillIn;
+        << test::paperCounts(3, 2, 0, 2) << 6 << QuestionType::FillIn;
+    QTest::newRow("singles and fill-ins only")
+        << test::paperCounts(1, 0, 0, 5) << 2 << QuestionType::FillIn;
+    QTest::newRow("no fill-in: last")
+        << test::paperCounts(2, 1, 1, 0) << 4 << QuestionType::TrueFalse;
+    QTest::newRow("100 singles") << test::paperCounts(100, 0, 0, 1) << 100
+                                 << QuestionType::SingleChoice;
+    QTest::newRow("after 100 singles")
+        << test::paperCounts(100, 0, 0, 1) << 101 << QuestionType::FillIn;
 }
 
 void TestAnswerRules::typeOf()

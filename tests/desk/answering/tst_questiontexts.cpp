@@ -1,5 +1,6 @@
 #include "core/PaperSettings.h"
 #include "desk/answering/QuestionTexts.h"
+#include "tests/support/PaperCounts.h"
 
 #include <QTest>
 
@@ -8,20 +9,6 @@ using namespace korv;
 
 Q_DECLARE_METATYPE(korv::QuestionType)
 Q_DECLARE_METATYPE(korv::PaperSettings)
-
-namespace {
-
-PaperSettings counts(int singles, int multiples, int trueFalse, int fillIns)
-{
-    PaperSettings s;
-    s.SCNo = static_cast<qint16>(singles);
-    s.SMNo = static_cast<qint16>(multiples);
-    s.SJNo = static_cast<qint16>(trueFalse);
-    s.STNo = static_cast<qint16>(fillIns);
-    return s;
-}
-
-} // namespace
 
 class TestQuestionTexts : public QObject
 {
@@ -93,10 +80,10 @@ void TestQuestionTexts::paperSummary_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("all types")
-        << counts(12, 5, 10, 100)
+        << test::paperCounts(12, 5, 10, 100)
         << u"\r   共 127 题\r\r  单选题:  12\r\r  多选题:  5\r\r  是非题:  10\r\r  填空题:  100"_s;
     QTest::newRow("singles only")
-        << counts(5, 0, 0, 0)
+        << test::paperCounts(5, 0, 0, 0)
         << u"\r   共 5 题\r\r  单选题:  5\r\r  多选题:  0\r\r  是非题:  0\r\r  填空题:  0"_s;
 }
 
