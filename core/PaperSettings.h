@@ -38,6 +38,13 @@ struct PaperSettings
     // Marks for a right answer of each type, index typeIndex().
     std::array<int, 4> marksPerType() const { return {SCfs, SMfs, SJfs, STfs}; }
 
+    bool countsUp() const { return ZFjs; }
+    bool isExamination() const { return LxKs; }
+    bool shufflesQuestions() const { return TmLx; }
+    bool shufflesOptions() const { return XxLx; }
+    bool allowsRetake() const { return YxCk; }
+    bool handsInAtEnd() const { return DsJj; }
+
     bool operator==(const PaperSettings&) const = default;
 };
 

@@ -1,8 +1,9 @@
 #include "ReadPaperSettings.h"
 
 #include "core/PaperSettings.h"
-#include "store/SettingsRecord.h"
+#include "store/SettingsFields.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,15 +14,19 @@ namespace {
 
 struct NumberField
 {
-    const std::optional<std::int64_t> SettingsRecord::*source;
+    std::optional<std::int64_t> SettingsRecord::*source;
     std::int16_t PaperSettings::*target;
     const char16_t* label;
-    std::int16_t least = 0;
 };
+
+// The desk holds every number in 16 bits.
+static_assert(std::ranges::all_of(kSettingsFields, [](const SettingsField& field) {
+    return field.least >= 0 && field.most <= std::numeric_limits<std::int16_t>::max();
+}));
 
 // In the order the desk reads them.
 constexpr NumberField kNumberFields[] = {
-    {&SettingsRecord::SCNo, &PaperSettings::SCNo, u"单选题数（SCNo）", kLeastSingleChoice},
+    {&SettingsRecord::SCNo, &PaperSettings::SCNo, u"单选题数（SCNo）"},
     {&SettingsRecord::SMNo, &PaperSettings::SMNo, u"多选题数（SMNo）"},
     {&SettingsRecord::SJNo, &PaperSettings::SJNo, u"是非题数（SJNo）"},
     {&SettingsRecord::STNo, &PaperSettings::STNo, u"填空题数（STNo）"},
@@ -43,22 +48,24 @@ std::optional<QString> readPaperSettings(const SettingsRecord& record, PaperSett
         const QString label = QString::fromUtf16(field.label);
         if (!value)
             return u"设置记录中“%1”没有值"_s.arg(label);
-        if (*value < field.least || *value > std::numeric_limits<std::int16_t>::max())
-            return u"设置记录中“%1”的值 %2 超出了 %3～32767 的范围"_s.arg(
-                label, QString::number(*value), QString::number(field.least));
+        if (!inDeclaredRange(field.source, *value)) {
+            const SettingsField& declared = settingsField(field.source);
+            return u"设置记录中“%1”的值 %2 超出了 %3～%4 的范围"_s.arg(
+                label, QString::number(*value), QString::number(declared.least),
+                QString::number(declared.most));
+        }
         read.*field.target = static_cast<std::int16_t>(*value);
     }
-    // A yes/no without a value counts as no (YxCk below aside), a text without one as empty:
-    // neither keeps the desk from running.
+    // A text without a value reads as empty, a flag as its declaration says: neither
+    // keeps the desk from running.
     read.Biaoti = record.Biaoti.value_or(QString());
-    read.ZFjs = record.ZFjs.value_or(false);
-    read.LxKs = record.LxKs.value_or(false);
     read.mima = record.mima.value_or(QString());
-    read.TmLx = record.TmLx.value_or(false);
-    read.XxLx = record.XxLx.value_or(false);
-    // Second attempts were always allowed before the teacher could forbid them.
-    read.YxCk = record.YxCk.value_or(true);
-    read.DsJj = record.DsJj.value_or(false);
+    read.ZFjs = record.countsUp();
+    read.LxKs = record.isExamination();
+    read.TmLx = record.shufflesQuestions();
+    read.XxLx = record.shufflesOptions();
+    read.YxCk = record.allowsRetake();
+    read.DsJj = record.handsInAtEnd();
     settings = read;
     return std::nullopt;
 }

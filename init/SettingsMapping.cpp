@@ -45,10 +45,10 @@ SettingsEntries entriesFromRecord(const SettingsRecord& record)
         const std::optional<std::int64_t>& marks = record.*kMarks[type];
         entries.twoMarks[type] = marks && *marks != 1;
     }
-    entries.shuffleQuestions = record.TmLx.value_or(false);
-    entries.shuffleOptions = record.XxLx.value_or(false);
-    entries.allowRetake = record.YxCk.value_or(true);
-    entries.handInAtEnd = record.DsJj.value_or(false);
+    entries.shuffleQuestions = record.shufflesQuestions();
+    entries.shuffleOptions = record.shufflesOptions();
+    entries.allowRetake = record.allowsRetake();
+    entries.handInAtEnd = record.handsInAtEnd();
     return entries;
 }
 
@@ -67,7 +67,7 @@ SettingsRecord recordFromEntries(const SettingsEntries& entries, const SettingsR
     record.LxKs = entries.examMode;
     for (std::size_t type = 0; type < kMarks.size(); ++type)
         record.*kMarks[type] = entries.twoMarks[type] ? 2 : 1;
-    record.KeyDisp = previous.KeyDisp.value_or(false);
+    record.KeyDisp = previous.showsKey();
     record.TmLx = entries.shuffleQuestions;
     record.XxLx = entries.shuffleOptions;
     record.YxCk = entries.allowRetake;

@@ -1,19 +1,32 @@
 #include "BankSchema.h"
 
 #include "Database.h"
+#include "SettingsFields.h"
 #include "StoreError.h"
 #include "Transaction.h"
 
 namespace korv {
 
+namespace {
+
+std::string paperColumns()
+{
+    std::string columns;
+    for (const SettingsField& field : kSettingsFields) {
+        if (!columns.empty())
+            columns += ", ";
+        columns += field.column;
+        columns += field.kind == SettingsField::Kind::Text ? " TEXT" : " INTEGER";
+    }
+    return columns;
+}
+
+} // namespace
+
 void createBankTables(Database& database)
 {
     Transaction transaction(database);
-    database.execute("CREATE TABLE paper (Biaoti TEXT, ZNo INTEGER, SCNo INTEGER, SMNo INTEGER, "
-                     "SJNo INTEGER, STNo INTEGER, SCfs INTEGER, SMfs INTEGER, SJfs INTEGER, "
-                     "STfs INTEGER, ZFjs INTEGER, JSsj INTEGER, LxKs INTEGER, mima TEXT, "
-                     "jgml TEXT, KeyDisp INTEGER, UserID TEXT, TmLx INTEGER, XxLx INTEGER, "
-                     "YxCk INTEGER, DsJj INTEGER)");
+    database.execute("CREATE TABLE paper (" + paperColumns() + ")");
     // The listing order by subjectid is what addresses a question, so it is the key.
     database.execute("CREATE TABLE subjects (subjectid TEXT PRIMARY KEY, Section TEXT, "
                      "Content TEXT, SubjectKey TEXT, selectA TEXT, selectB TEXT, selectC TEXT, "

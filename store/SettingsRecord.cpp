@@ -1,6 +1,7 @@
 #include "SettingsRecord.h"
 
 #include "Database.h"
+#include "SettingsFields.h"
 #include "Transaction.h"
 
 #include <array>
@@ -8,9 +9,6 @@
 namespace korv {
 
 namespace {
-
-constexpr const char* kColumns = "Biaoti, ZNo, SCNo, SMNo, SJNo, STNo, SCfs, SMfs, SJfs, STfs, "
-                                 "ZFjs, JSsj, LxKs, mima, jgml, KeyDisp, UserID";
 
 std::optional<QString> textAt(const Statement& row, int column)
 {
@@ -27,34 +25,25 @@ std::optional<bool> flagAt(const Statement& row, int column)
     return row.isNull(column) ? std::nullopt : std::optional(row.integer(column) != 0);
 }
 
-// Columns added after the first banks were made. Such a bank lacks them: it is read as
-// it is, each of them without a value, and gains them when its row is written.
-struct LaterColumn
-{
-    const char* name;
-    std::optional<bool> SettingsRecord::*field;
-};
-constexpr std::array<LaterColumn, 4> kLaterColumns = {{{"TmLx", &SettingsRecord::TmLx},
-                                                       {"XxLx", &SettingsRecord::XxLx},
-                                                       {"YxCk", &SettingsRecord::YxCk},
-                                                       {"DsJj", &SettingsRecord::DsJj}}};
-
-std::array<bool, kLaterColumns.size()> laterColumnsPresent(Database& database)
+// Which of kSettingsFields the bank's table has: all but those added later are there
+// in every bank.
+std::array<bool, kSettingsFields.size()> columnsPresent(Database& database)
 {
     const QStringList columns = database.columnNames("paper");
-    std::array<bool, kLaterColumns.size()> present{};
-    for (std::size_t i = 0; i < kLaterColumns.size(); ++i)
-        present[i] = columns.contains(QLatin1String(kLaterColumns[i].name));
+    std::array<bool, kSettingsFields.size()> present{};
+    for (std::size_t i = 0; i < kSettingsFields.size(); ++i)
+        present[i] = !kSettingsFields[i].addedLater ||
+                     columns.contains(QLatin1String(kSettingsFields[i].column));
     return present;
 }
 
 void addMissingLaterColumns(Database& database)
 {
-    const auto present = laterColumnsPresent(database);
-    for (std::size_t i = 0; i < kLaterColumns.size(); ++i) {
+    const auto present = columnsPresent(database);
+    for (std::size_t i = 0; i < kSettingsFields.size(); ++i) {
         if (!present[i])
-            database.execute(std::string("ALTER TABLE paper ADD COLUMN ") + kLaterColumns[i].name +
-                             " INTEGER");
+            database.execute(std::string("ALTER TABLE paper ADD COLUMN ") +
+                             kSettingsFields[i].column + " INTEGER");
     }
 }
 
@@ -67,35 +56,95 @@ void bindOptional(Statement& statement, int index, const std::optional<T>& value
         statement.bindNull(index);
 }
 
+void readField(const SettingsField& field, const Statement& row, int column, SettingsRecord& record)
+{
+    switch (field.kind) {
+    case SettingsField::Kind::Text:
+        record.*field.text = textAt(row, column);
+        return;
+    case SettingsField::Kind::Number:
+        record.*field.number = integerAt(row, column);
+        return;
+    case SettingsField::Kind::Flag:
+        record.*field.flag = flagAt(row, column);
+        return;
+    }
+}
+
+void bindField(const SettingsField& field, Statement& statement, int index,
+               const SettingsRecord& record)
+{
+    switch (field.kind) {
+    case SettingsField::Kind::Text:
+        bindOptional(statement, index, record.*field.text);
+        return;
+    case SettingsField::Kind::Number:
+        bindOptional(statement, index, record.*field.number);
+        return;
+    case SettingsField::Kind::Flag:
+        bindOptional(statement, index, record.*field.flag);
+        return;
+    }
+}
+
+bool flagOf(const SettingsRecord& record, std::optional<bool> SettingsRecord::*member)
+{
+    return (record.*member).value_or(settingsField(member).flagWhenAbsent);
+}
+
 } // namespace
+
+bool SettingsRecord::countsUp() const
+{
+    return flagOf(*this, &SettingsRecord::ZFjs);
+}
+
+bool SettingsRecord::isExamination() const
+{
+    return flagOf(*this, &SettingsRecord::LxKs);
+}
+
+bool SettingsRecord::showsKey() const
+{
+    return flagOf(*this, &SettingsRecord::KeyDisp);
+}
+
+bool SettingsRecord::shufflesQuestions() const
+{
+    return flagOf(*this, &SettingsRecord::TmLx);
+}
+
+bool SettingsRecord::shufflesOptions() const
+{
+    return flagOf(*this, &SettingsRecord::XxLx);
+}
+
+bool SettingsRecord::allowsRetake() const
+{
+    return flagOf(*this, &SettingsRecord::YxCk);
+}
+
+bool SettingsRecord::handsInAtEnd() const
+{
+    return flagOf(*this, &SettingsRecord::DsJj);
+}
 
 std::optional<SettingsRecord> readSettingsRecord(Database& database)
 {
-    const auto present = laterColumnsPresent(database);
-    std::string columns = kColumns;
-    for (std::size_t i = 0; i < kLaterColumns.size(); ++i) {
+    const auto present = columnsPresent(database);
+    std::string columns;
+    for (std::size_t i = 0; i < kSettingsFields.size(); ++i) {
         if (present[i])
-            columns += std::string(", ") + kLaterColumns[i].name;
+            columns += (columns.empty() ? "" : ", ") + std::string(kSettingsFields[i].column);
     }
     Statement query = database.prepare("SELECT " + columns + " FROM paper ORDER BY rowid LIMIT 1");
     if (!query.step())
         return std::nullopt;
     SettingsRecord record;
     int c = 0;
-    record.Biaoti = textAt(query, c++);
-    for (auto* count : {&record.ZNo, &record.SCNo, &record.SMNo, &record.SJNo, &record.STNo,
-                        &record.SCfs, &record.SMfs, &record.SJfs, &record.STfs})
-        *count = integerAt(query, c++);
-    record.ZFjs = flagAt(query, c++);
-    record.JSsj = integerAt(query, c++);
-    record.LxKs = flagAt(query, c++);
-    record.mima = textAt(query, c++);
-    record.jgml = textAt(query, c++);
-    record.KeyDisp = flagAt(query, c++);
-    record.UserID = textAt(query, c++);
-    for (std::size_t i = 0; i < kLaterColumns.size(); ++i) {
+    for (std::size_t i = 0; i < kSettingsFields.size(); ++i) {
         if (present[i])
-            record.*kLaterColumns[i].field = flagAt(query, c++);
+            readField(kSettingsFields[i], query, c++, record);
     }
     return record;
 }
@@ -115,29 +164,18 @@ void replaceSettingsRecord(Database& database, const SettingsRecord& record)
     Statement remove = database.prepare("DELETE FROM paper WHERE rowid = ?");
     bindOptional(remove, 1, place);
     remove.run();
-    std::string columns = kColumns;
-    std::string values = "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?";
-    for (const LaterColumn& column : kLaterColumns) {
-        columns += std::string(", ") + column.name;
+    std::string columns = "rowid";
+    std::string values = "?";
+    for (const SettingsField& field : kSettingsFields) {
+        columns += std::string(", ") + field.column;
         values += ", ?";
     }
     Statement insert =
-        database.prepare("INSERT INTO paper (rowid, " + columns + ") VALUES (" + values + ")");
+        database.prepare("INSERT INTO paper (" + columns + ") VALUES (" + values + ")");
     int i = 1;
     bindOptional(insert, i++, place);
-    bindOptional(insert, i++, record.Biaoti);
-    for (const auto* count : {&record.ZNo, &record.SCNo, &record.SMNo, &record.SJNo, &record.STNo,
-                              &record.SCfs, &record.SMfs, &record.SJfs, &record.STfs})
-        bindOptional(insert, i++, *count);
-    bindOptional(insert, i++, record.ZFjs);
-    bindOptional(insert, i++, record.JSsj);
-    bindOptional(insert, i++, record.LxKs);
-    bindOptional(insert, i++, record.mima);
-    bindOptional(insert, i++, record.jgml);
-    bindOptional(insert, i++, record.KeyDisp);
-    bindOptional(insert, i++, record.UserID);
-    for (const LaterColumn& column : kLaterColumns)
-        bindOptional(insert, i++, record.*column.field);
+    for (const SettingsField& field : kSettingsFields)
+        bindField(field, insert, i++, record);
     insert.run();
     transaction.commit();
 }

@@ -33,6 +33,16 @@ struct SettingsRecord
     // the candidate; added later, the same way.
     std::optional<bool> DsJj;
 
+    // The flags as their readers take them, a flag without a value as SettingsFields.h
+    // declares it.
+    bool countsUp() const;          // ZFjs: the clock counts up from 0, else down
+    bool isExamination() const;     // LxKs: examination, else practice
+    bool showsKey() const;          // KeyDisp: the key shows during the examination
+    bool shufflesQuestions() const; // TmLx
+    bool shufflesOptions() const;   // XxLx
+    bool allowsRetake() const;      // YxCk
+    bool handsInAtEnd() const;      // DsJj
+
     bool operator==(const SettingsRecord&) const = default;
 };
 
@@ -41,8 +51,8 @@ std::optional<SettingsRecord> readSettingsRecord(Database& database);
 
 // Puts the new row in the place of the first one, so that it is the row readers
 // take; any further rows stay as they are. An empty table gets it as its first row.
-// One change: if the new row cannot be stored, the old one stays. A bank without the
-// TmLx, XxLx, YxCk or DsJj column gains it in the same change.
+// One change: if the new row cannot be stored, the old one stays. A bank without a
+// column added later (SettingsFields.h) gains it in the same change.
 void replaceSettingsRecord(Database& database, const SettingsRecord& record);
 
 // What the paper settings window stores beside the counts.
@@ -56,8 +66,8 @@ struct PaperChoices
 };
 
 // Rewrites the paper's three counts and the choices in the first row and leaves its
-// other fields as they are; a bank without the TmLx, XxLx, YxCk or DsJj column gains it in
-// the same change. False, with nothing changed, when the table has no row to change.
+// other fields as they are; a bank without a column added later gains it in the same
+// change. False, with nothing changed, when the table has no row to change.
 [[nodiscard]] bool writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo,
                                     std::int16_t SJNo, const PaperChoices& choices);
 

@@ -2,11 +2,10 @@
 
 #include "store/Database.h"
 #include "store/QuestionTable.h"
-#include "store/SettingsRecord.h"
+#include "store/SettingsFields.h"
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 namespace korv {
@@ -42,10 +41,9 @@ TallyBank readTallyBank(const QString& bankPath, const DatabaseKey& key)
         read.jgml = settings->jgml.value_or(QString());
         read.title = settings->Biaoti.value_or(QString());
         read.fullMarks = fullMarksOf(*settings);
-        if (settings->JSsj && *settings->JSsj >= 0 &&
-            *settings->JSsj <= std::numeric_limits<std::int16_t>::max())
+        if (settings->JSsj && inDeclaredRange(&SettingsRecord::JSsj, *settings->JSsj))
             read.minutes = int(*settings->JSsj);
-        read.countUp = settings->ZFjs.value_or(false);
+        read.countUp = settings->countsUp();
     }
     read.questionTexts = questionContents(bank);
     return read;

@@ -113,7 +113,7 @@ QString sheetHeader(int total, bool examMode)
 
 AnswerSheetContent buildAnswerSheet(const CandidatePaper& paper, const PaperSettings& settings)
 {
-    const bool examMode = settings.LxKs;
+    const bool examMode = settings.isExamination();
     const qsizetype total = settings.questionCount();
     // An assembled paper has exactly these slots; the bound only keeps a paper that
     // was never assembled from being read past its end.

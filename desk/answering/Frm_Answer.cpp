@@ -134,7 +134,7 @@ Frm_Answer::Frm_Answer(DeskState& state, AttemptClock& clock, QWidget* parent)
     : QWidget(parent), m_clock(clock), m_list(new QListWidget), m_showKey(new QCheckBox)
 {
     const PaperSettings& settings = state.paperSettings;
-    const bool examMode = settings.LxKs;
+    const bool examMode = settings.isExamination();
     const int total = settings.questionCount();
     const AnswerSheetContent sheet = buildAnswerSheet(state.candidatePaper, settings);
 

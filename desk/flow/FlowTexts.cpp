@@ -65,7 +65,7 @@ QString introductionText(const PaperSettings& settings, const QString& candidate
 {
     const QString papers = QString::number(settings.ZNo);
     const QString allPapers = QString::number(settings.ZNo + 1);
-    if (settings.LxKs)
+    if (settings.isExamination())
         return candidateName + u"同学，你已进入"_s + settings.Biaoti + kCr + kCr +
                u"该考试模式含"_s + papers + u"套固定考卷和一套随机组卷, 总共"_s + allPapers +
                u"套。"_s + kCr + paperContents(settings) +
@@ -77,7 +77,7 @@ QString introductionText(const PaperSettings& settings, const QString& candidate
 
 QStringList paperEntries(const PaperSettings& settings)
 {
-    const QString kind = settings.LxKs ? u"套试卷"_s : u"套练习卷"_s;
+    const QString kind = settings.isExamination() ? u"套试卷"_s : u"套练习卷"_s;
     QStringList entries;
     for (int paper = 1; paper <= settings.ZNo; ++paper)
         entries << u"第"_s + QString::number(paper).rightJustified(2, u'0') + kind;

@@ -26,7 +26,7 @@ QString handedInText(const QString& number, const QString& name, const QDateTime
                      bool retakeAllowed);
 QString handedInTitle();
 
-// The paper choice window's introduction for the mode in settings.LxKs.
+// The paper choice window's introduction for the mode in settings.isExamination().
 QString introductionText(const PaperSettings& settings, const QString& candidateName);
 // 第01套试卷 … (第01套练习卷 … in practice mode), then 随机组卷.
 QStringList paperEntries(const PaperSettings& settings);

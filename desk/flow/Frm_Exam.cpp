@@ -18,7 +18,7 @@ namespace korv {
 
 Frm_Exam::Frm_Exam(const PaperSettings& settings, const QString& institution, AttemptClock& clock,
                    QWidget* parent)
-    : QWidget(parent), m_clock(clock), m_examMode(settings.LxKs), m_hint(new QLabel),
+    : QWidget(parent), m_clock(clock), m_examMode(settings.isExamination()), m_hint(new QLabel),
       m_enter(new QPushButton)
 {
     setObjectName(u"Frm_Exam"_s);

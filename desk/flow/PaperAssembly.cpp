@@ -242,9 +242,9 @@ std::optional<QString> composePaper(QuestionBank& bank, DeskState& state, std::u
             assembleFixedPaper(bank.database(), state.chosenPaper, state.bankCount, perPaper);
     }
     std::mt19937_64 random(shuffleSeed);
-    if (settings.TmLx)
+    if (settings.shufflesQuestions())
         shuffleWithinTypes(state.candidatePaper, perPaper, random);
-    if (settings.XxLx)
+    if (settings.shufflesOptions())
         shuffleOptions(state.candidatePaper, perPaper,
                        offeredOptionsOf(bank.database(), state.candidatePaper, perPaper), random);
     return std::nullopt;

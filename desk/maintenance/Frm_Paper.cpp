@@ -126,11 +126,11 @@ void Frm_Paper::loadSettings()
     m_counts[0]->setText(countText(settings.SCNo).value_or(QString()));
     m_counts[1]->setText(countText(settings.SMNo).value_or(QString()));
     m_counts[2]->setText(countText(settings.SJNo).value_or(QString()));
-    m_showAnswers->setChecked(settings.KeyDisp.value_or(false));
-    m_shuffleQuestions->setChecked(settings.TmLx.value_or(false));
-    m_shuffleOptions->setChecked(settings.XxLx.value_or(false));
-    m_allowRetake->setChecked(settings.YxCk.value_or(true));
-    m_handInAtEnd->setChecked(settings.DsJj.value_or(false));
+    m_showAnswers->setChecked(settings.showsKey());
+    m_shuffleQuestions->setChecked(settings.shufflesQuestions());
+    m_shuffleOptions->setChecked(settings.shufflesOptions());
+    m_allowRetake->setChecked(settings.allowsRetake());
+    m_handInAtEnd->setChecked(settings.handsInAtEnd());
 }
 
 void Frm_Paper::confirm()

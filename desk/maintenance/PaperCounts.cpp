@@ -2,7 +2,7 @@
 
 #include "core/ReadPaperSettings.h"
 #include "store/PaperFit.h"
-#include "store/SettingsRecord.h"
+#include "store/SettingsFields.h"
 #include "store/StoreError.h"
 #include "ui/FullWidth.h"
 
@@ -17,9 +17,13 @@ namespace {
 constexpr int kMinimumTotal = 20;
 constexpr int kMaximumTotal = 100;
 
-int leastCount(CountBox box)
+// The column each box writes, in the boxes' order.
+constexpr std::array<std::optional<std::int64_t> SettingsRecord::*, 3> kColumns{
+    &SettingsRecord::SCNo, &SettingsRecord::SMNo, &SettingsRecord::SJNo};
+
+std::int64_t leastCount(CountBox box)
 {
-    return box == CountBox::Single ? kLeastSingleChoice : 0;
+    return settingsField(kColumns[static_cast<std::size_t>(box)]).least;
 }
 
 } // namespace
@@ -64,7 +68,7 @@ std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QStri
     for (int i = 0; i < 3; ++i) {
         const auto box = static_cast<CountBox>(i);
         const std::optional<std::int16_t> count = parseCount(texts[i]);
-        if (!count || *count < leastCount(box))
+        if (!count || !inDeclaredRange(kColumns[static_cast<std::size_t>(i)], *count))
             return CountsRefusal{box, u"%1要填%2~32767之间的整数，请重新输入！"_s.arg(
                                           countLabel(box), QString::number(leastCount(box)))};
         // The boxes are in question type order, single choice first.

@@ -44,7 +44,10 @@ struct CountsRefusal
 QString countLabel(CountBox box);
 
 // A whole number 0 ... 32767, blanks around it allowed; full-width digits count as
-// digits, since a Chinese input method in full-width mode types them.
+// digits, since a Chinese input method in full-width mode types them. Unlike korvinit,
+// which reads the number a box starts with, this window refuses anything else and
+// names the box, so "12 套" or "12.5" is corrected by the teacher rather than stored
+// as a number the teacher did not see.
 std::optional<std::int16_t> parseCount(const QString& text);
 
 // The fill-in questions take no part: they are not set in this window.

@@ -37,8 +37,9 @@ bool AttemptClock::handInDue() const
     // Counted up, the time has no end to hand in at. Due once the clock shows the time
     // over, and not while a clock set back reads before the start.
     const std::int64_t used = usedMs();
-    return settings.LxKs && settings.DsJj && !settings.ZFjs && m_state.attemptStarted &&
-           used >= 0 && isOverTime(used / 1000, std::int64_t{settings.JSsj} * 60, false);
+    return settings.isExamination() && settings.handsInAtEnd() && !settings.countsUp() &&
+           m_state.attemptStarted && used >= 0 &&
+           isOverTime(used / 1000, std::int64_t{settings.JSsj} * 60, false);
 }
 
 void AttemptClock::stop()
@@ -49,8 +50,9 @@ void AttemptClock::stop()
 QString AttemptClock::tick(ClockWindow window, QString& overtimeNotice)
 {
     const PaperSettings& settings = m_state.paperSettings;
-    const ClockInputs inputs{m_state.candidateNumber, m_state.candidateName, settings.JSsj,
-                             m_state.timeLimitText,   settings.ZFjs,         settings.LxKs,
+    const ClockInputs inputs{m_state.candidateNumber, m_state.candidateName,
+                             settings.JSsj,           m_state.timeLimitText,
+                             settings.countsUp(),     settings.isExamination(),
                              m_state.attemptStart,    m_state.lastTick};
     const QString caption = clockCaption(window, inputs, overtimeNotice);
     m_state.lastTick = m_clock.now();

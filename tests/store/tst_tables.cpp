@@ -47,6 +47,7 @@ private Q_SLOTS:
     void countsPerType();
     void usersListInUseridOrder();
     void settingsRecordRoundTrip();
+    void everyColumnLandsInItsField();
     void replaceTakesTheFirstRowsPlace();
     void paperCountsNeedASettingsRow();
     void bankWithoutShuffleColumn_data();
@@ -216,6 +217,54 @@ void TestTables::settingsRecordRoundTrip()
     record.DsJj = true;
     replaceSettingsRecord(*m_bank, record);
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(record));
+}
+
+void TestTables::everyColumnLandsInItsField()
+{
+    // Written as other programs write the row: by column name, each number and text its
+    // own, and each flag the opposite of how a row without it reads.
+    m_bank->execute(
+        "INSERT INTO paper (Biaoti, ZNo, SCNo, SMNo, SJNo, STNo, SCfs, SMfs, SJfs, STfs, ZFjs, "
+        "JSsj, LxKs, mima, jgml, KeyDisp, UserID, TmLx, XxLx, YxCk, DsJj) VALUES ('题', 2, 11, 12, "
+        "13, 14, 21, 22, 23, 24, 1, 45, 1, 'pw', 'D:\\', 1, '7', 1, 1, 0, 1)");
+    SettingsRecord expected;
+    expected.Biaoti = u"题"_s;
+    expected.ZNo = 2;
+    expected.SCNo = 11;
+    expected.SMNo = 12;
+    expected.SJNo = 13;
+    expected.STNo = 14;
+    expected.SCfs = 21;
+    expected.SMfs = 22;
+    expected.SJfs = 23;
+    expected.STfs = 24;
+    expected.ZFjs = true;
+    expected.JSsj = 45;
+    expected.LxKs = true;
+    expected.mima = u"pw"_s;
+    expected.jgml = u"D:\\"_s;
+    expected.KeyDisp = true;
+    expected.UserID = u"7"_s;
+    expected.TmLx = true;
+    expected.XxLx = true;
+    expected.YxCk = false;
+    expected.DsJj = true;
+    const std::optional<SettingsRecord> read = readSettingsRecord(*m_bank);
+    QCOMPARE(read, std::optional(expected));
+    QVERIFY(read->countsUp() && read->isExamination() && read->showsKey());
+    QVERIFY(read->shufflesQuestions() && read->shufflesOptions());
+    QVERIFY(!read->allowsRetake() && read->handsInAtEnd());
+
+    // Stored again, the row is the same row.
+    replaceSettingsRecord(*m_bank, expected);
+    korv::Statement row = m_bank->prepare("SELECT SCNo, SMNo, SJNo, STNo, SCfs, SMfs, SJfs, STfs, "
+                                          "ZNo, JSsj, YxCk, DsJj, jgml FROM paper");
+    QVERIFY(row.step());
+    const std::int64_t stored[] = {11, 12, 13, 14, 21, 22, 23, 24, 2, 45, 0, 1};
+    for (int c = 0; c < int(std::size(stored)); ++c)
+        QCOMPARE(row.integer(c), stored[c]);
+    QCOMPARE(row.text(12), u"D:\\"_s);
+    QVERIFY(!row.step());
 }
 
 void TestTables::replaceTakesTheFirstRowsPlace()
