@@ -38,12 +38,13 @@ struct SettingsField
     std::int64_t most = 32767;
 };
 
-// How the teacher's typing becomes a stored number. korvinit's boxes are free text:
-// they are read by the number they start with, as the old settings tool read them, so
-// "30 分钟" is 30 and "12 套" is 12 (init/LeadingNumber.h). The paper settings window
-// of the editor names a box that is not a plain whole number and lets the teacher
-// correct it (desk/maintenance/PaperCounts.h). Both fold full-width digits and keep to
-// the range declared here.
+// How the teacher's typing becomes a stored number belongs to the window it is typed
+// in, not to the column: SCNo, SMNo and SJNo are typed in both. korvinit's boxes are
+// free text, read by the number they start with as the old settings tool read them,
+// so "30 分钟" is 30 and "12 套" is 12 (init/LeadingNumber.h). The editor's paper
+// settings window names a box that holds anything but a plain whole number and lets the
+// teacher correct it (desk/maintenance/PaperCounts.h). Both fold full-width digits and
+// keep to the range declared here.
 
 namespace settings_field {
 
