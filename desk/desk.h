@@ -15,7 +15,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
 #include <future>
 #include <optional>
 
