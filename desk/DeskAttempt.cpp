@@ -144,7 +144,7 @@ void Desk::resumeAttempt()
     record.holder = newHolder();
     try {
         restoreAttempt(record, *m_bank, m_state);
-        m_journal = AttemptJournal::continueFound(m_resumePath, m_key.get(), record);
+        m_attempt.continueJournal(m_resumePath, m_key.get(), record);
     } catch (const StoreError& error) {
         MessageBox::show(m_window, resumeFailedText(error.cause()), resumeTitle(),
                          QMessageBox::Critical);
@@ -157,7 +157,6 @@ void Desk::resumeAttempt()
     replaceWindow(createControl(), false);
     createQuestionWindow(Frm_Basic::Opening::Resumed);
     m_questions->show();
-    m_journalTimer.start();
     // Time that ran out before the desk went down is handed in now.
     m_handInTimer.start();
     handInIfTimeIsUp();
@@ -165,53 +164,7 @@ void Desk::resumeAttempt()
 
 void Desk::beginJournal()
 {
-    const QString path = journalPath();
-    AttemptRecord record = attemptRecordFor(m_state, m_state.paperName);
-    record.holder = newHolder();
-    try {
-        try {
-            m_journal = AttemptJournal::create(path, m_key.get(), record);
-        } catch (const StoreError& error) {
-            // Put there since the sign-in looked: kept for the teacher, and this
-            // attempt still gets its journal.
-            if (error.kind() != StoreError::Kind::AlreadyExists)
-                throw;
-            setJournalAside(path);
-            m_journal = AttemptJournal::create(path, m_key.get(), record);
-        }
-        m_journalTimer.start();
-    } catch (const StoreError& error) {
-        warnJournalFailed(error.cause());
-    }
-}
-
-void Desk::recordAnswer(int questionNumber, const GivenAnswer& given)
-{
-    writeJournal([&](AttemptJournal& journal) {
-        journal.recordAnswer(questionNumber - 1, given.code, given.text, given.mark,
-                             m_attemptClock.usedMs());
-    });
-}
-
-void Desk::recordQuestion(int questionNumber)
-{
-    writeJournal([&](AttemptJournal& journal) {
-        journal.recordQuestion(questionNumber, m_attemptClock.usedMs());
-    });
-}
-
-void Desk::writeJournal(const std::function<void(AttemptJournal&)>& change)
-{
-    if (!m_journal)
-        return;
-    if (m_journal->takenOver())
-        return stopAsTakenOver();
-    try {
-        change(*m_journal);
-        m_journalWarned = false;
-    } catch (const StoreError& error) {
-        warnJournalFailed(error.cause());
-    }
+    m_attempt.beginJournal(journalPath(), m_key.get(), newHolder(), m_state.paperName);
 }
 
 JournalHolder Desk::newHolder() const
@@ -224,10 +177,9 @@ JournalHolder Desk::newHolder() const
 void Desk::stopAsTakenOver()
 {
     // The file is the other desk's now: not one more write, and no result from here.
-    m_journalTimer.stop();
+    m_attempt.abandonJournal();
     m_handInTimer.stop();
     m_attemptClock.stop();
-    m_journal.reset();
     MessageBox::show(m_questions && m_questions->isVisible() ? m_questions.get() : m_window.get(),
                      takenOverText(), resumeTitle(), QMessageBox::Warning);
     Q_EMIT finished();
@@ -235,22 +187,8 @@ void Desk::stopAsTakenOver()
 
 void Desk::warnJournalFailed(const QString& cause)
 {
-    // Once until a write succeeds again: a box on every click would stop the exam.
-    if (m_journalWarned)
-        return;
-    m_journalWarned = true;
     MessageBox::show(m_questions && m_questions->isVisible() ? m_questions.get() : m_window.get(),
                      journalFailedText(resultFolder(), cause), u"答题记录"_s, QMessageBox::Warning);
-}
-
-void Desk::finishJournal()
-{
-    m_journalTimer.stop();
-    if (!m_journal)
-        return;
-    const QString path = m_journal->path();
-    m_journal.reset();
-    removeJournal(path);
 }
 
 } // namespace korv

@@ -24,23 +24,19 @@ namespace korv {
 
 Desk::Desk(SuiteSettings settings, SuiteKey key, const Clock& clock, const QString& lockPath)
     : m_settings(std::move(settings)), m_key(std::move(key)), m_clock(clock),
-      m_attemptClock(m_state, clock), m_lockPath(lockPath), m_lock(lockPath)
+      m_attemptClock(m_state, clock), m_attempt(m_state, m_attemptClock, clock),
+      m_lockPath(lockPath), m_lock(lockPath)
 {
     // A desk holds the lock for hours, so age must not make it stale; the lock of a
     // desk that crashed is still taken over, as its process is gone.
     m_lock.setStaleLockTime(0);
-    // The time used reaches the journal at least this often, answers or not.
-    m_journalTimer.setInterval(5000);
     // A child, so it runs for whichever window is open, message boxes included.
     m_handInTimer.setParent(this);
     m_handInTimer.setObjectName(u"TmrHandIn"_s);
     m_handInTimer.setInterval(1000);
     connect(&m_handInTimer, &QTimer::timeout, this, &Desk::handInIfTimeIsUp);
-    connect(&m_journalTimer, &QTimer::timeout, this, [this] {
-        writeJournal([this](AttemptJournal& journal) {
-            journal.recordHeartbeat(m_attemptClock.usedMs(), m_clock.now().toMSecsSinceEpoch());
-        });
-    });
+    connect(&m_attempt, &Attempt::journalTakenOver, this, &Desk::stopAsTakenOver);
+    connect(&m_attempt, &Attempt::journalFailed, this, &Desk::warnJournalFailed);
 }
 
 // Here, where every window's type is complete.
@@ -213,9 +209,11 @@ void Desk::enterQuestions()
 {
     // Made at the first entry and kept: answers, marks and the current question
     // live on through every trip to the answer sheet and the control window.
-    if (!m_questions)
+    if (!m_questions) {
+        m_attempt.startAnew();
         createQuestionWindow(Frm_Basic::Opening::NewAttempt);
-    if (m_state.paperSettings.LxKs && !m_journal)
+    }
+    if (m_state.paperSettings.LxKs && !m_attempt.journalled())
         beginJournal();
     m_handInTimer.start();
     showInFront(m_questions);
@@ -224,15 +222,15 @@ void Desk::enterQuestions()
 
 void Desk::createQuestionWindow(Frm_Basic::Opening opening)
 {
-    m_questions.hold(new Frm_Basic(m_state, *m_bank, m_attemptClock, opening));
+    m_questions.hold(new Frm_Basic(m_attempt, *m_bank, m_attemptClock, opening));
     connect(m_questions, &Frm_Basic::answerSheetRequested, this, &Desk::showAnswerSheet);
-    connect(m_questions, &Frm_Basic::answerGiven, this, &Desk::recordAnswer);
-    connect(m_questions, &Frm_Basic::questionChanged, this, &Desk::recordQuestion);
+    connect(m_questions, &Frm_Basic::answerGiven, &m_attempt, &Attempt::giveAnswer);
+    connect(m_questions, &Frm_Basic::questionChanged, &m_attempt, &Attempt::moveTo);
 }
 
 void Desk::showAnswerSheet()
 {
-    m_answerSheet.hold(new Frm_Answer(m_state, m_attemptClock));
+    m_answerSheet.hold(new Frm_Answer(m_attempt, m_attemptClock));
     connect(m_answerSheet, &Frm_Answer::questionChosen, this,
             [this](int questionNumber, bool showKey) {
                 m_questions->returnToQuestion(questionNumber, showKey);
@@ -299,7 +297,7 @@ void Desk::handIn(const QString& notice)
         return;
     m_handingIn = true;
     // Another desk goes on with this attempt and hands it in there.
-    if (m_journal && m_journal->takenOver())
+    if (m_attempt.takenOver())
         return stopAsTakenOver();
     // Once tried, never again unasked: a failure is told once and the candidate keeps
     // 结束考试 to try again.
@@ -311,8 +309,8 @@ void Desk::handIn(const QString& notice)
     try {
         const StoredResult stored =
             storeResult(folder, resultRecordFor(m_state, m_clock.now()),
-                        answerRows(m_state.candidatePaper, m_state.paperSettings), m_key.get());
-        finishJournal();
+                        answerRows(m_attempt.paper(), m_state.paperSettings), m_key.get());
+        m_attempt.finishJournal();
         m_attemptClock.stop();
         // Said before the desk goes, so no candidate leaves unsure the result is kept.
         const QString confirmation =

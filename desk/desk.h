@@ -1,12 +1,12 @@
 #pragma once
 
 #include "desk/MaintenanceSession.h"
+#include "desk/answering/Attempt.h"
 #include "desk/answering/Frm_Basic.h"
 #include "desk/flow/Frm_Exam.h"
 #include "desk/state/AttemptClock.h"
 #include "desk/state/DeskState.h"
 #include "desk/state/QuestionBank.h"
-#include "store/AttemptJournal.h"
 #include "store/SuiteKey.h"
 #include "store/SuiteSettings.h"
 #include "ui/OwnedWindow.h"
@@ -15,7 +15,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
 #include <future>
 #include <optional>
 
@@ -114,15 +113,11 @@ private:
     void setJournalAsideAndStartAnew(const QString& path, const QString& why);
     void resumeAttempt();
     void beginJournal();
-    void recordAnswer(int questionNumber, const GivenAnswer& given);
-    void recordQuestion(int questionNumber);
-    void writeJournal(const std::function<void(AttemptJournal&)>& change);
     void warnJournalFailed(const QString& cause);
     // This desk as the holder of a journal it writes from now on.
     JournalHolder newHolder() const;
     // Another desk has taken the attempt over: this one stops without a result.
     void stopAsTakenOver();
-    void finishJournal();
 
     void beginMaintenance();
     // The maintainer has left: opens the bank afresh and begins the exam flow.
@@ -136,6 +131,7 @@ private:
     const Clock& m_clock;
     DeskState m_state;
     AttemptClock m_attemptClock;
+    Attempt m_attempt;
     QString m_lockPath;
     QLockFile m_lock;
     bool m_onlyCopy = false;
@@ -146,14 +142,11 @@ private:
     OwnedWindow<QWidget> m_window; // the window of the exam flow on screen now
     OwnedWindow<Frm_Basic> m_questions;
     OwnedWindow<Frm_Answer> m_answerSheet;
-    PracticalTask* m_task = nullptr; // a child of the desk
-    std::optional<AttemptJournal> m_journal;
+    PracticalTask* m_task = nullptr;       // a child of the desk
     std::optional<AttemptRecord> m_resume; // chosen to continue, waiting for the password
     QString m_resumePath;
-    QTimer m_journalTimer;
     QTimer m_handInTimer;
     bool m_handingIn = false;
-    bool m_journalWarned = false;
     // Made when the desk starts at the maintainers' sign-in and kept, its windows
     // closed, once they leave. Declared after the bank for the same reason.
     std::optional<MaintenanceSession> m_maintenance;

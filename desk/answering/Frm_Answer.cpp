@@ -1,6 +1,7 @@
 #include "Frm_Answer.h"
 
 #include "desk/answering/AnswerSheet.h"
+#include "desk/answering/Attempt.h"
 #include "desk/state/AttemptClock.h"
 #include "desk/state/DeskState.h"
 #include "ui/CrText.h"
@@ -130,13 +131,13 @@ private:
 
 } // namespace
 
-Frm_Answer::Frm_Answer(DeskState& state, AttemptClock& clock, QWidget* parent)
+Frm_Answer::Frm_Answer(const Attempt& attempt, AttemptClock& clock, QWidget* parent)
     : QWidget(parent), m_clock(clock), m_list(new QListWidget), m_showKey(new QCheckBox)
 {
-    const PaperSettings& settings = state.paperSettings;
+    const PaperSettings& settings = attempt.state().paperSettings;
     const bool examMode = settings.isExamination();
     const int total = settings.questionCount();
-    const AnswerSheetContent sheet = buildAnswerSheet(state.candidatePaper, settings);
+    const AnswerSheetContent sheet = buildAnswerSheet(attempt.paper(), settings);
 
     setObjectName(u"Frm_Answer"_s);
     setWindowTitle(settings.Biaoti);

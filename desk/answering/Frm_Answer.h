@@ -8,8 +8,8 @@ class QListWidget;
 
 namespace korv {
 
+class Attempt;
 class AttemptClock;
-struct DeskState;
 
 // The answer sheet: every question with its mark and answer (and in practice mode
 // its key and the score), built afresh each time it opens.
@@ -18,7 +18,7 @@ class Frm_Answer : public QWidget
     Q_OBJECT
 
 public:
-    Frm_Answer(DeskState& state, AttemptClock& clock, QWidget* parent = nullptr);
+    Frm_Answer(const Attempt& attempt, AttemptClock& clock, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void questionChosen(int questionNumber, bool showKey);

@@ -2,6 +2,7 @@
 
 #include "core/AnswerRules.h"
 #include "core/OptionOrder.h"
+#include "desk/answering/Attempt.h"
 #include "desk/answering/QuestionTexts.h"
 #include "desk/state/AttemptClock.h"
 #include "desk/state/DeskState.h"
@@ -87,21 +88,18 @@ void uncheckAll(QButtonGroup* group)
 
 } // namespace
 
-Frm_Basic::Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock, Opening opening,
-                     QWidget* parent)
-    : QWidget(parent), m_state(state), m_bank(bank), m_clock(clock),
-      m_singleGroup(new QButtonGroup(this)), m_trueFalseGroup(new QButtonGroup(this))
+Frm_Basic::Frm_Basic(const Attempt& attempt, QuestionBank& bank, AttemptClock& clock,
+                     Opening opening, QWidget* parent)
+    : QWidget(parent), m_attempt(attempt), m_bank(bank), m_clock(clock),
+      m_shown(attempt.currentQuestion()), m_singleGroup(new QButtonGroup(this)),
+      m_trueFalseGroup(new QButtonGroup(this))
 {
     setObjectName(u"Frm_Basic"_s);
-    setWindowTitle(m_state.paperSettings.Biaoti);
+    setWindowTitle(m_attempt.state().paperSettings.Biaoti);
     buildControls();
     applyFixedWindowStyle(this);
 
-    if (opening == Opening::NewAttempt) {
-        m_state.currentQuestion = 1;
-        m_state.candidatePaper.slotMark.fill(markText(false));
-    }
-    setCrText(m_paperSummary, paperSummaryText(m_state.paperSettings));
+    setCrText(m_paperSummary, paperSummaryText(m_attempt.state().paperSettings));
     setCrText(m_hint, hintText(QuestionType::SingleChoice));
     m_key->hide();
     m_fillIn->hide();
@@ -123,8 +121,8 @@ Frm_Basic::Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock, 
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &Frm_Basic::tick);
     m_timer.start();
-    connect(m_next, &QPushButton::clicked, this, &Frm_Basic::next);
-    connect(m_previous, &QPushButton::clicked, this, &Frm_Basic::previous);
+    connect(m_next, &QPushButton::clicked, this, [this] { step(+1); });
+    connect(m_previous, &QPushButton::clicked, this, [this] { step(-1); });
     connect(m_over, &QPushButton::clicked, this, &Frm_Basic::over);
 
     connect(m_singleGroup, &QButtonGroup::idClicked, this, &Frm_Basic::tellAnswer);
@@ -193,21 +191,22 @@ void Frm_Basic::buildControls()
 
 int Frm_Basic::current() const
 {
-    return m_state.currentQuestion;
+    return m_shown;
 }
 
 QuestionType Frm_Basic::currentType() const
 {
-    return questionTypeOf(current(), m_state.paperSettings);
+    return questionTypeOf(current(), m_attempt.state().paperSettings);
 }
 
 void Frm_Basic::showQuestion(QuestionType type, bool fromAnswerSheet)
 {
     const int slot = current() - 1;
-    const CandidatePaper& paper = m_state.candidatePaper;
+    const CandidatePaper& paper = m_attempt.paper();
     Question question;
     try {
-        question = m_bank.questionAt(bankPosition(paper.slotLocator[slot], m_state.bankCount));
+        question =
+            m_bank.questionAt(bankPosition(paper.slotLocator[slot], m_attempt.state().bankCount));
     } catch (const StoreError& error) {
         question.Content = unreadableQuestionText(error.cause());
     }
@@ -246,7 +245,7 @@ void Frm_Basic::showQuestion(QuestionType type, bool fromAnswerSheet)
         show();
         m_fillIn->show();
         m_fillIn->setEnabled(true);
-        m_fillIn->setText(m_state.candidatePaper.slotText[slot]);
+        m_fillIn->setText(paper.slotText[slot]);
         m_fillIn->setFocus();
         break;
     }
@@ -284,7 +283,7 @@ void Frm_Basic::showChoiceControls(QuestionType type)
 GivenAnswer Frm_Basic::answerOnScreen(QuestionType type) const
 {
     const int slot = current() - 1;
-    const CandidatePaper& paper = m_state.candidatePaper;
+    const CandidatePaper& paper = m_attempt.paper();
     GivenAnswer given{paper.slotAnswer[slot], paper.slotText[slot], markText(m_mark->isChecked())};
     const QString& order = paper.slotOptionOrder[slot];
     switch (type) {
@@ -311,14 +310,6 @@ GivenAnswer Frm_Basic::answerOnScreen(QuestionType type) const
     return given;
 }
 
-void Frm_Basic::captureAnswer(QuestionType type)
-{
-    const GivenAnswer given = answerOnScreen(type);
-    CandidatePaper& paper = m_state.candidatePaper;
-    paper.slotAnswer[current() - 1] = given.code;
-    paper.slotText[current() - 1] = given.text;
-}
-
 void Frm_Basic::tellAnswer()
 {
     m_typingPause.stop();
@@ -332,60 +323,32 @@ void Frm_Basic::tellTypedAnswer()
         tellAnswer();
 }
 
-void Frm_Basic::saveMark()
-{
-    m_state.candidatePaper.slotMark[current() - 1] = markText(m_mark->isChecked());
-}
-
 void Frm_Basic::restoreMark()
 {
-    m_mark->setChecked(isMarked(m_state.candidatePaper.slotMark[current() - 1]));
+    m_mark->setChecked(isMarked(m_attempt.paper().slotMark[current() - 1]));
 }
 
 void Frm_Basic::showBoundaryMessage(const QString& text)
 {
-    MessageBox::show(this, text, m_state.paperSettings.Biaoti, QMessageBox::NoIcon);
+    MessageBox::show(this, text, m_attempt.state().paperSettings.Biaoti, QMessageBox::NoIcon);
 }
 
-void Frm_Basic::next()
+void Frm_Basic::step(int by)
 {
-    const PaperSettings& s = m_state.paperSettings;
-    const int total = s.questionCount();
-    m_previous->setEnabled(true);
-    if (current() == total) {
-        showBoundaryMessage(lastQuestionText(s.LxKs));
-        m_next->setEnabled(false);
-        m_previous->setFocus();
+    const PaperSettings& s = m_attempt.state().paperSettings;
+    QPushButton* onward = by > 0 ? m_next : m_previous;
+    QPushButton* back = by > 0 ? m_previous : m_next;
+    back->setEnabled(true);
+    const int arrivingAt = current() + by;
+    if (arrivingAt < 1 || arrivingAt > s.questionCount()) {
+        showBoundaryMessage(by > 0 ? lastQuestionText(s.LxKs) : u"已经是第一题！"_s);
+        onward->setEnabled(false);
+        back->setFocus();
         return;
     }
-    tellTypedAnswer();
-    saveMark();
+    keepAnswerOnScreen();
     const QuestionType leaving = currentType();
-    captureAnswer(leaving);
-    ++m_state.currentQuestion;
-    const QuestionType arriving = currentType();
-    showQuestion(arriving);
-    if (arriving != leaving)
-        applyLayout(arriving);
-    restoreMark();
-    m_next->setFocus();
-    Q_EMIT questionChanged(current());
-}
-
-void Frm_Basic::previous()
-{
-    m_next->setEnabled(true);
-    if (current() == 1) {
-        showBoundaryMessage(u"已经是第一题！"_s);
-        m_previous->setEnabled(false);
-        m_next->setFocus();
-        return;
-    }
-    tellTypedAnswer();
-    saveMark();
-    const QuestionType leaving = currentType();
-    captureAnswer(leaving);
-    --m_state.currentQuestion;
+    m_shown = arrivingAt;
     const QuestionType arriving = currentType();
     if (leaving == QuestionType::FillIn && arriving != QuestionType::FillIn)
         m_fillIn->hide();
@@ -393,7 +356,7 @@ void Frm_Basic::previous()
     if (arriving != leaving)
         applyLayout(arriving);
     restoreMark();
-    m_previous->setFocus();
+    onward->setFocus();
     Q_EMIT questionChanged(current());
 }
 
@@ -408,8 +371,12 @@ void Frm_Basic::over()
 void Frm_Basic::keepAnswerOnScreen()
 {
     tellTypedAnswer();
-    saveMark();
-    captureAnswer(currentType());
+    // Every click is told as it happens, so this is only what came on screen otherwise.
+    const GivenAnswer onScreen = answerOnScreen(currentType());
+    const CandidatePaper& paper = m_attempt.paper();
+    const int slot = current() - 1;
+    if (onScreen != GivenAnswer{paper.slotAnswer[slot], paper.slotText[slot], paper.slotMark[slot]})
+        tellAnswer();
 }
 
 void Frm_Basic::resetAnswerControls()
@@ -429,7 +396,7 @@ void Frm_Basic::returnToQuestion(int questionNumber, bool showKey)
     m_key->setVisible(showKey);
     show();
     resetAnswerControls();
-    m_state.currentQuestion = questionNumber;
+    m_shown = questionNumber;
     restoreMark();
     const QuestionType type = currentType();
     showQuestion(type, true);

@@ -17,13 +17,13 @@ class QRadioButton;
 
 namespace korv {
 
+class Attempt;
 class AttemptClock;
 class QuestionBank;
-struct DeskState;
 
 // The question window: one question of the paper at a time, its answer and its
-// review mark. Answers enter the paper only through captureAnswer, when the
-// candidate moves on, so the controls mirror the current question in between.
+// review mark. It shows what the attempt holds and tells what the candidate does;
+// the attempt, not the window, keeps the answers and where the candidate is.
 class Frm_Basic : public QWidget
 {
     Q_OBJECT
@@ -31,18 +31,19 @@ class Frm_Basic : public QWidget
 public:
     enum class Opening
     {
-        NewAttempt, // question 1, nothing marked
-        Resumed     // the current question and the marks that the state holds
+        NewAttempt, // question 1 as a single-choice question
+        Resumed     // the current question in the layout of its type
     };
 
-    Frm_Basic(DeskState& state, QuestionBank& bank, AttemptClock& clock,
+    Frm_Basic(const Attempt& attempt, QuestionBank& bank, AttemptClock& clock,
               Opening opening = Opening::NewAttempt, QWidget* parent = nullptr);
 
     // Back from the answer sheet to question `questionNumber`, with the correct
     // answer shown or not.
     void returnToQuestion(int questionNumber, bool showKey);
     void setKeyVisible(bool visible);
-    // The answer and mark on screen into the state, as leaving the question does.
+    // Tells the answer and mark on screen that the attempt does not hold yet, as
+    // leaving the question does.
     void keepAnswerOnScreen();
 
 Q_SIGNALS:
@@ -50,7 +51,7 @@ Q_SIGNALS:
     // Each click on an answer or the mark, and typed text once the typing pauses or
     // leaves the box, so nothing given is only on screen when the desk goes down.
     void answerGiven(int questionNumber, const korv::GivenAnswer& given);
-    // The candidate is now on another question.
+    // The candidate is now on another question, shown already.
     void questionChanged(int questionNumber);
 
 protected:
@@ -62,15 +63,13 @@ private:
     void applyLayout(QuestionType type);
     void showChoiceControls(QuestionType type);
     GivenAnswer answerOnScreen(QuestionType type) const;
-    void captureAnswer(QuestionType type);
     void tellAnswer();
     void tellTypedAnswer();
-    void saveMark();
     void restoreMark();
     void resetAnswerControls();
 
-    void next();
-    void previous();
+    // One question on (+1) or back (-1), or the boundary's message at either end.
+    void step(int by);
     void over();
     void tick();
 
@@ -78,12 +77,13 @@ private:
     QuestionType currentType() const;
     void showBoundaryMessage(const QString& text);
 
-    DeskState& m_state;
+    const Attempt& m_attempt;
     QuestionBank& m_bank;
     AttemptClock& m_clock;
     QTimer m_timer;
     QTimer m_typingPause;
     QString m_overtimeNotice;
+    int m_shown = 1;                  // the question on screen, 1-based
     std::array<QString, 5> m_options; // of the question shown, in the places' order
 
     QLabel* m_subject;

@@ -13,7 +13,9 @@ namespace korv {
 
 // What the exam flow's windows hand to one another: the bank as the desk opened it
 // and the candidate's attempt. One instance, owned by the Desk, created empty at
-// start-up and never saved. The maintainers' side keeps its own.
+// start-up and never saved. The maintainers' side keeps its own. Once the paper is
+// composed or restored, only the Attempt changes its answers, marks and current
+// question, so the journal keeps whatever they hold.
 struct DeskState
 {
     QString candidateNumber;

@@ -1,4 +1,5 @@
 #include "core/OptionOrder.h"
+#include "desk/answering/Attempt.h"
 #include "desk/answering/Frm_Answer.h"
 #include "desk/answering/QuestionTexts.h"
 #include "desk/desk.h"
@@ -533,7 +534,8 @@ void TestAnswering::sheetColumnsLineUpUnderTheirHeader()
 
     ManualClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
     AttemptClock attemptClock(state, clock);
-    Frm_Answer sheet(state, attemptClock);
+    const Attempt attempt(state, attemptClock, clock);
+    Frm_Answer sheet(attempt, attemptClock);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     auto* list = child<QListWidget>(&sheet, u"LstDisp"_s);
