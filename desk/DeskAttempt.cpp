@@ -49,13 +49,13 @@ void Desk::signIn(const QString& number, const QString& name)
 
 bool Desk::turnedBackAsHandedIn()
 {
-    if (!m_state.paperSettings.LxKs)
+    if (!m_state.paperSettings.isExamination())
         return false;
     const std::optional<HandedInResult> kept =
         latestResultOf(resultFolder(), m_state.candidateNumber, m_state.candidateName);
     if (!kept)
         return false;
-    const bool retakeAllowed = m_state.paperSettings.YxCk;
+    const bool retakeAllowed = m_state.paperSettings.allowsRetake();
     const QString text =
         handedInText(m_state.candidateNumber, kept->name, kept->written, retakeAllowed);
     if (!retakeAllowed) {

@@ -91,7 +91,7 @@ void Desk::leaveMaintenance()
 
 void Desk::beginExamFlow()
 {
-    if (m_state.paperSettings.LxKs)
+    if (m_state.paperSettings.isExamination())
         showStart();
     else
         showPaperChoice();
@@ -144,7 +144,7 @@ void Desk::choosePaper(int chosenPaper)
     if (const auto refusal = paperShortfall(m_state.bankCount, m_state.paperSettings.perType()))
         return endForSettings(*refusal);
     m_state.chosenPaper = chosenPaper;
-    if (m_state.paperSettings.LxKs)
+    if (m_state.paperSettings.isExamination())
         showPassword();
     else
         showControl();
@@ -183,7 +183,7 @@ void Desk::showControl()
         // The bank may read again later, so examination mode begins anew at the sign-in,
         // whose 退出 still ends the desk. Practice mode begins at the paper choice, which
         // would only lead here again, and has nothing to keep, so it ends.
-        if (m_state.paperSettings.LxKs)
+        if (m_state.paperSettings.isExamination())
             showStart();
         else
             Q_EMIT finished();
@@ -213,7 +213,7 @@ void Desk::enterQuestions()
         m_attempt.startAnew();
         createQuestionWindow(Frm_Basic::Opening::NewAttempt);
     }
-    if (m_state.paperSettings.LxKs && !m_attempt.journalled())
+    if (m_state.paperSettings.isExamination() && !m_attempt.journalled())
         beginJournal();
     m_handInTimer.start();
     showInFront(m_questions);
@@ -272,7 +272,7 @@ void Desk::startPracticalTask(PracticalTaskKind kind)
 void Desk::endAttempt()
 {
     // Practice ends at once: nothing is scored or written.
-    if (!m_state.paperSettings.LxKs) {
+    if (!m_state.paperSettings.isExamination()) {
         Q_EMIT finished();
         return;
     }

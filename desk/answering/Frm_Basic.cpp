@@ -341,7 +341,7 @@ void Frm_Basic::step(int by)
     back->setEnabled(true);
     const int arrivingAt = current() + by;
     if (arrivingAt < 1 || arrivingAt > s.questionCount()) {
-        showBoundaryMessage(by > 0 ? lastQuestionText(s.LxKs) : u"已经是第一题！"_s);
+        showBoundaryMessage(by > 0 ? lastQuestionText(s.isExamination()) : u"已经是第一题！"_s);
         onward->setEnabled(false);
         back->setFocus();
         return;
