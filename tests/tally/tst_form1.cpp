@@ -9,6 +9,7 @@
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/StoredResults.h"
 #include "tests/support/Windows.h"
 #include "tests/support/Xlrd.h"
 #include "tests/tally/HistogramBars.h"
@@ -476,7 +477,7 @@ void TestForm1::endsWithTheRightMessage()
     if (!files.isEmpty()) {
         Database database = Database::openPlain(summaryPath);
         QStringList numbers;
-        for (const ResultRecord& record : listResults(database))
+        for (const ResultRecord& record : test::storedResults(database))
             numbers.append(record.学号);
         QCOMPARE(numbers, summary);
     }
@@ -706,7 +707,7 @@ void TestForm1::manySkippedFilesAreListedInAFile()
     // A list that cannot be written changes nothing else.
     QVERIFY(QFileInfo(QDir(program.path()).filePath(u"成绩汇总.xls"_s)).isFile());
     Database summary = Database::openPlain(QDir(program.path()).filePath(u"成绩汇总.mdb"_s));
-    QCOMPARE(listResults(summary).size(), 1);
+    QCOMPARE(test::storedResults(summary).size(), 1);
     if (listBlocked) {
         QVERIFY(QFileInfo(listPath).isDir());
         QCOMPARE(QDir(listPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -823,7 +824,7 @@ void TestForm1::stopsReadingWhenAskedOrClosed()
     collect(window);
     QVERIFY(window.findChild<ScoreHistogram*>());
     Database written = Database::openPlain(summary);
-    QCOMPARE(listResults(written).size(), 60);
+    QCOMPARE(test::storedResults(written).size(), 60);
 }
 
 #include "tst_form1.moc"

@@ -5,6 +5,7 @@
 #include "tally/SummaryRun.h"
 #include "tally/TallyCommand.h"
 #include "tests/support/BankFixture.h"
+#include "tests/support/StoredResults.h"
 #include "tests/support/Xlrd.h"
 
 #include <QDir>
@@ -500,7 +501,7 @@ void TestSummaryRun::spreadsheetTakenWhileReading()
     QVERIFY2(text.endsWith(u"未完成的考试（仍在进行或中途中断），未汇总：\r02考生.attempt"_s),
              qPrintable(text));
     Database summary = Database::openPlain(QDir(out.path()).filePath(u"成绩汇总.mdb"_s));
-    QCOMPARE(listResults(summary).size(), 1);
+    QCOMPARE(test::storedResults(summary).size(), 1);
 }
 
 // Stopped while it reads: no message, the earlier summary and spreadsheet untouched and
