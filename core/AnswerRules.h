@@ -27,8 +27,8 @@ QuestionType questionTypeOf(int questionNumber, const PaperSettings& settings);
 // other code.
 std::optional<int> singleChoiceOption(std::uint8_t code);
 // The multiple-choice boxes (A … E) a code ticks, taken off from the highest option
-// down as the codes were always read: a code above 31 cannot come from five boxes but
-// still ticks some.
+// down. Every window and the scoring read a code by this one rule, so a code above 31,
+// which five boxes cannot make, still ticks the same boxes wherever it is shown.
 std::array<bool, 5> tickedOptions(std::uint8_t code);
 // The true/false option a code selects: 0 (true) for 1, 1 (false) for 2. Any other code
 // but 0 shows as false in the question window, and as nothing when the question was

@@ -17,7 +17,8 @@ class EarlySettings;
 // neither. The marker of the opening is set first, as beginBankOpening sets it, so a
 // bank that crashes the engine is still caught at the next start. Nothing is begun
 // when the settings are not read yet or when the last start died opening the bank:
-// beginBankOpening then checks the bank in the reader process first, as before.
+// beginBankOpening then opens it itself, after such a death only once the reader
+// process has checked it.
 class EarlyBank
 {
 public:

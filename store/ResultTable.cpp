@@ -62,14 +62,6 @@ void appendResult(Database& database, const ResultRecord& record)
     insert.run();
 }
 
-std::optional<ResultRecord> readFirstResult(Database& database)
-{
-    Statement query = database.prepare(std::string(kSelect) + " LIMIT 1");
-    if (!query.step())
-        return std::nullopt;
-    return recordAt(query);
-}
-
 std::optional<CheckedResultRow> readFirstResultChecked(Database& database)
 {
     Statement query = database.prepare(std::string(kSelect) + " LIMIT 1");
@@ -84,15 +76,6 @@ std::optional<CheckedResultRow> readFirstResultChecked(Database& database)
             unfit.append(scores[i]);
     }
     return CheckedResultRow{recordAt(query), unfit};
-}
-
-QList<ResultRecord> listResults(Database& database)
-{
-    Statement query = database.prepare(kSelect);
-    QList<ResultRecord> records;
-    while (query.step())
-        records.append(recordAt(query));
-    return records;
 }
 
 } // namespace korv

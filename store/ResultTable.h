@@ -40,9 +40,6 @@ void createResultTable(Database& database);
 void createSummaryTable(Database& database);
 
 void appendResult(Database& database, const ResultRecord& record);
-// The first row in stored order, or nothing when the table is empty.
-std::optional<ResultRecord> readFirstResult(Database& database);
-
 // The first row of a result file from outside, with the score fields whose stored
 // value is not a whole number within 0 … 32767 named (as 总分, 单选题 …) instead of
 // being wrapped or read as 0.
@@ -52,7 +49,5 @@ struct CheckedResultRow
     QStringList unfitScores;
 };
 std::optional<CheckedResultRow> readFirstResultChecked(Database& database);
-// Every row in the order the rows were added.
-QList<ResultRecord> listResults(Database& database);
 
 } // namespace korv

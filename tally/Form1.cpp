@@ -12,12 +12,13 @@
 #include "ui/MessageBox.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,8 +46,8 @@ tally::Form1::Form1(const QString& jgml, const QString& programFolder, const Dat
                     TallyBank bank, LabLimits monitorLimits, const Clock* clock, QWidget* parent)
     : QWidget(parent), m_jgml(jgml), m_programFolder(programFolder), m_key(key),
       m_bank(std::move(bank)), m_label(new QLabel), m_button(new QPushButton(u"成绩汇总"_s)),
-      m_progress(new QProgressBar), m_monitorLimits(std::move(monitorLimits)),
-      m_clock(clock ? *clock : m_systemClock)
+      m_stopButton(new QPushButton(u"取消"_s)), m_progress(new QProgressBar),
+      m_monitorLimits(std::move(monitorLimits)), m_clock(clock ? *clock : m_systemClock)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Form1"_s);
@@ -62,6 +63,11 @@ tally::Form1::Form1(const QString& jgml, const QString& programFolder, const Dat
     m_button->setDefault(true);
     m_button->setMinimumSize(140, 36);
 
+    m_stopButton->setObjectName(u"StopTally"_s);
+    m_stopButton->setFont(interfaceFont(12));
+    m_stopButton->setMinimumSize(140, 36);
+    m_stopButton->setVisible(false);
+
     m_progress->setObjectName(u"ProgressBar1"_s);
     m_progress->setVisible(false);
 
@@ -73,6 +79,7 @@ tally::Form1::Form1(const QString& jgml, const QString& programFolder, const Dat
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_button);
+    buttons->addWidget(m_stopButton);
     buttons->addWidget(monitor);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -83,7 +90,29 @@ tally::Form1::Form1(const QString& jgml, const QString& programFolder, const Dat
     resize(480, 320);
 
     connect(m_button, &QPushButton::clicked, this, &tally::Form1::tally);
+    connect(m_stopButton, &QPushButton::clicked, this, &tally::Form1::stopTally);
     connect(monitor, &QPushButton::clicked, this, &tally::Form1::openMonitor);
+}
+
+tally::Form1::~Form1()
+{
+    if (!m_run)
+        return;
+    // The run reads nothing of this window but the key and what it was handed, and
+    // tells its progress through events that go with the window: it ends on its own.
+    m_stop.request_stop();
+    m_run->wait();
+    delete m_run;
+}
+
+void tally::Form1::closeEvent(QCloseEvent* event)
+{
+    if (!m_run)
+        return QWidget::closeEvent(event);
+    // Closed only once the reading has stopped, so no half-made summary is left.
+    m_closeWhenDone = true;
+    stopTally();
+    event->ignore();
 }
 
 void tally::Form1::openMonitor()
@@ -109,33 +138,73 @@ void tally::Form1::openMonitor()
 
 void tally::Form1::showProgress(qsizetype done, qsizetype total)
 {
-    // A repaint per few hundred files keeps the bar moving without slowing the work.
-    if (done != total && done % 200 != 0)
-        return;
     m_progress->setMaximum(static_cast<int>(total));
     m_progress->setValue(static_cast<int>(done));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void tally::Form1::tally()
 {
-    m_button->setEnabled(false);
     if (m_jgml.trimmed().isEmpty()) {
+        m_button->setEnabled(false);
         MessageBox::show(this, noResultFolderText(), u"korvtally"_s, QMessageBox::Warning,
                          QMessageBox::Ok);
         Q_EMIT finished();
         return;
     }
+    m_button->hide();
+    m_stopButton->show();
+    m_stopButton->setEnabled(true);
+    m_stopButton->setFocus();
+    m_progress->setValue(0);
     m_progress->setVisible(true);
-    const SummaryRunReport report =
-        runSummary({m_jgml, m_programFolder, m_bank.questionTexts, m_bank.fullMarks}, m_key,
-                   [this](qsizetype done, qsizetype total) { showProgress(done, total); });
+    m_stop = std::stop_source();
+    SummaryRequest request{m_jgml, m_programFolder, m_bank.questionTexts, m_bank.fullMarks,
+                           m_stop.get_token()};
+    m_run = QThread::create([this, request = std::move(request)] {
+        auto report = std::make_unique<SummaryRunReport>(
+            runSummary(request, m_key, [this](qsizetype done, qsizetype total) {
+                // A word per few hundred files keeps the bar moving without slowing the work.
+                if (done == total || done % 200 == 0)
+                    QMetaObject::invokeMethod(
+                        this, [this, done, total] { showProgress(done, total); },
+                        Qt::QueuedConnection);
+            }));
+        // Handed over before the thread says it finished, which reaches the window after.
+        m_report = std::move(report);
+    });
+    connect(m_run, &QThread::finished, this, &tally::Form1::tallyDone);
+    m_run->start();
+}
+
+void tally::Form1::stopTally()
+{
+    m_stop.request_stop();
+    m_stopButton->setEnabled(false);
+}
+
+void tally::Form1::tallyDone()
+{
+    m_run->wait();
+    delete m_run;
+    m_run = nullptr;
+    const std::unique_ptr<SummaryRunReport> report = std::move(m_report);
+    m_stopButton->hide();
+    if (m_closeWhenDone) {
+        close();
+        return;
+    }
+    if (report->stopped) {
+        m_progress->hide();
+        m_button->show();
+        m_button->setFocus();
+        return;
+    }
     // The chart first, so the closing message stands over what it speaks of.
-    if (report.written)
-        showDistribution(report.distribution);
-    for (const SummaryMessage& message : report.messages)
+    if (report->written)
+        showDistribution(report->distribution);
+    for (const SummaryMessage& message : report->messages)
         MessageBox::show(this, message.text, message.title, iconOf(message.kind), QMessageBox::Ok);
-    if (!report.written)
+    if (!report->written)
         Q_EMIT finished();
 }
 

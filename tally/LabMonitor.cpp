@@ -1,12 +1,5 @@
 #include "LabMonitor.h"
 
-#include "core/Clock.h"
-#include "store/ResultFolder.h"
-#include "tally/ResultCollection.h"
-
-#include <QDir>
-#include <QFileInfo>
-
 namespace korv {
 
 namespace {
@@ -15,31 +8,25 @@ namespace {
 // within this, even where the folder sends no notice.
 constexpr int kPollMs = 2000;
 constexpr int kSoonMs = 100;
-// A file that could not be read is tried again after this, though unchanged. Not one
-// the reader did not survive or finish in time: that may be a forged file made to
-// hold up whoever reads it.
-constexpr int kRetryUnreadableSeconds = 10;
-
-template <typename Outcome>
-bool worthReadingAgain(const Outcome& outcome, const QDateTime& readAt, const QDateTime& now)
-{
-    const auto* problem = std::get_if<QString>(&outcome);
-    return problem && *problem != IsolatedResultReader::failedReadText() &&
-           readAt.secsTo(now) >= kRetryUnreadableSeconds;
-}
 
 } // namespace
 
 LabMonitor::LabMonitor(QString folder, const DatabaseKey& key, const Clock& clock, LabLimits limits,
                        QString readerProgram, QObject* parent)
-    : QObject(parent), m_folder(std::move(folder)), m_clock(clock), m_limits(std::move(limits)),
-      m_reader(key, std::move(readerProgram))
+    : QObject(parent), m_folder(folder), m_onThread(new QObject),
+      m_look(std::make_unique<LabLook>(std::move(folder), key, clock, std::move(limits),
+                                       std::move(readerProgram)))
 {
+    m_thread.setObjectName(QStringLiteral("lab look"));
+    m_onThread->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_onThread, &QObject::deleteLater);
+    m_thread.start();
+
     m_poll.setInterval(kPollMs);
     m_soon.setInterval(kSoonMs);
     m_soon.setSingleShot(true);
-    connect(&m_poll, &QTimer::timeout, this, &LabMonitor::refresh);
-    connect(&m_soon, &QTimer::timeout, this, &LabMonitor::refresh);
+    connect(&m_poll, &QTimer::timeout, this, &LabMonitor::lookSoon);
+    connect(&m_soon, &QTimer::timeout, this, &LabMonitor::lookSoon);
     // Not put off by later notices, so a folder that never stops changing is still
     // looked at.
     connect(&m_watch, &QFileSystemWatcher::directoryChanged, this, [this] {
@@ -48,94 +35,61 @@ LabMonitor::LabMonitor(QString folder, const DatabaseKey& key, const Clock& cloc
     });
 }
 
+LabMonitor::~LabMonitor()
+{
+    // After any look under way; the reader process ends on the thread that started it.
+    QMetaObject::invokeMethod(
+        m_onThread, [this] { m_look.reset(); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
 void LabMonitor::follow()
 {
     m_poll.start();
-    refresh();
-}
-
-template <typename Outcome, typename Read>
-QList<LabFile<Outcome>> LabMonitor::update(SeenFiles<Outcome>& seen,
-                                           const QList<QFileInfo>& present, const QDateTime& now,
-                                           Read readFiles)
-{
-    SeenFiles<Outcome> kept;
-    QList<QFileInfo> changed;
-    for (const QFileInfo& info : present) {
-        const auto earlier = seen.constFind(info.fileName());
-        if (earlier != seen.cend() && earlier->file.modified == info.lastModified() &&
-            earlier->size == info.size() &&
-            !worthReadingAgain(earlier->file.outcome, earlier->readAt, now))
-            kept.insert(info.fileName(), *earlier);
-        else
-            changed.append(info);
-    }
-    // A link, a pipe or a device is named as what it is; only plain files go to the reader.
-    QList<std::optional<Outcome>> outcomes(changed.size());
-    QStringList paths;
-    QList<qsizetype> positions;
-    for (qsizetype i = 0; i < changed.size(); ++i) {
-        if (const auto problem = notAPlainFileProblem(changed[i])) {
-            outcomes[i] = Outcome(*problem);
-        } else {
-            paths.append(changed[i].absoluteFilePath());
-            positions.append(i);
-        }
-    }
-    const QList<Outcome> read = readFiles(paths);
-    for (qsizetype j = 0; j < read.size(); ++j)
-        outcomes[positions[j]] = read[j];
-    for (qsizetype i = 0; i < changed.size(); ++i) {
-        const QFileInfo& info = changed[i];
-        // Seen for the first time, a file changed when it says, unless that is later
-        // than now by this PC's clock; after that, when this program saw it change,
-        // so a clock that differs between the PCs cannot make a desk look silent.
-        const auto earlier = seen.constFind(info.fileName());
-        QDateTime lastChange = now;
-        if (earlier == seen.cend())
-            lastChange = std::min(info.lastModified().toUTC(), now.toUTC());
-        else if (earlier->file.modified == info.lastModified())
-            lastChange = earlier->file.lastChange; // read again, not changed
-        kept.insert(info.fileName(), Seen<Outcome>{info.size(),
-                                                   now,
-                                                   {info.fileName(), lastChange, *outcomes[i],
-                                                    info.lastModified()}});
-    }
-    seen = std::move(kept);
-    QList<LabFile<Outcome>> files;
-    for (const Seen<Outcome>& file : std::as_const(seen))
-        files.append(file.file);
-    return files;
+    lookSoon();
 }
 
 void LabMonitor::refresh()
 {
-    const QDir folder(m_folder);
-    m_folderFound = folder.exists();
-    if (m_folderFound && !m_watch.directories().contains(m_folder))
-        m_watch.addPath(m_folder);
-    QList<QFileInfo> journals;
-    QList<QFileInfo> results;
-    LabFolderContent content;
-    if (m_folderFound) {
-        // Pipes, devices and links to nothing too, so they are named rather than missed.
-        for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::System)) {
-            const QString name = info.fileName();
-            if (isJournalFileName(name))
-                journals.append(info);
-            else if (isResultFileName(name))
-                results.append(info);
-            else if (isLaterAttemptFileName(name))
-                content.laterAttempts.append(name);
-        }
+    const quint64 asked = ++m_looksAsked;
+    LabView view;
+    QMetaObject::invokeMethod(
+        m_onThread, [this, &view] { view = m_look->look(); }, Qt::BlockingQueuedConnection);
+    show(std::move(view), asked);
+}
+
+void LabMonitor::lookSoon()
+{
+    if (m_lookUnderWay) {
+        m_lookAgain = true;
+        return;
     }
-    const QDateTime now = m_clock.now();
-    content.journals = update(m_journals, journals, now, [this](const QStringList& paths) {
-        return m_reader.readJournals(paths);
+    m_lookUnderWay = true;
+    const quint64 asked = ++m_looksAsked;
+    QMetaObject::invokeMethod(m_onThread, [this, asked] {
+        LabView view = m_look->look();
+        QMetaObject::invokeMethod(
+            this,
+            [this, view = std::move(view), asked]() mutable {
+                m_lookUnderWay = false;
+                show(std::move(view), asked);
+                if (std::exchange(m_lookAgain, false))
+                    lookSoon();
+            },
+            Qt::QueuedConnection);
     });
-    content.results = update(m_results, results, now,
-                             [this](const QStringList& paths) { return m_reader.readAll(paths); });
-    m_rows = labRows(content, now, m_limits);
+}
+
+void LabMonitor::show(LabView view, quint64 asked)
+{
+    // A look waited for may overtake one taken beside the window: the older is dropped.
+    if (asked < m_lookShown)
+        return;
+    m_lookShown = asked;
+    m_view = std::move(view);
+    if (m_view.folderFound && !m_watch.directories().contains(m_folder))
+        m_watch.addPath(m_folder);
     Q_EMIT refreshed();
 }
 

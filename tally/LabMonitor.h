@@ -1,26 +1,23 @@
 #pragma once
 
-#include "reader/IsolatedResultReader.h"
 #include "store/ReaderProgram.h"
-#include "tally/LabRows.h"
+#include "tally/LabLook.h"
 
-#include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QHash>
 #include <QObject>
+#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 namespace korv {
 
 class Clock;
 class DatabaseKey;
 
-// Follows the shared result folder for the invigilator: which candidates are answering,
-// which have handed in and which desks have gone silent. Files are only ever read,
-// read-only and without a lock, through the reader process, so the desks writing them
-// are neither blocked nor slowed and a forged file costs only its own row. Each look
-// reads again only the files that changed since the last one, and now and then those
-// that could not be read, which may have been caught in the middle of a change.
+// Follows the shared result folder for the invigilator. The looks are taken on a thread
+// of their own, so a slow share or a file that holds up the reader never freezes the
+// window; what the last look saw is kept here for it.
 class LabMonitor : public QObject
 {
     Q_OBJECT
@@ -28,41 +25,35 @@ class LabMonitor : public QObject
 public:
     LabMonitor(QString folder, const DatabaseKey& key, const Clock& clock, LabLimits limits,
                QString readerProgram = readerProgramPath(), QObject* parent = nullptr);
+    ~LabMonitor() override;
 
     // From now on: a look whenever the folder says it changed, and every few seconds
     // besides, as a folder on another PC does not always say so.
     void follow();
-    // One look at the folder now.
+    // One look at the folder now, waited for.
     void refresh();
 
     QString folder() const { return m_folder; }
-    bool folderFound() const { return m_folderFound; }
-    const QList<LabRow>& rows() const { return m_rows; }
+    bool folderFound() const { return m_view.folderFound; }
+    const QList<LabRow>& rows() const { return m_view.rows; }
 
 Q_SIGNALS:
     void refreshed();
 
 private:
-    template <typename Outcome> struct Seen
-    {
-        qint64 size = 0;
-        QDateTime readAt; // on this program's clock
-        LabFile<Outcome> file;
-    };
-    template <typename Outcome> using SeenFiles = QHash<QString, Seen<Outcome>>;
-
-    template <typename Outcome, typename Read>
-    QList<LabFile<Outcome>> update(SeenFiles<Outcome>& seen, const QList<QFileInfo>& present,
-                                   const QDateTime& now, Read readFiles);
+    // A look on the looking thread; one asked for while another is under way follows it.
+    void lookSoon();
+    void show(LabView view, quint64 asked);
 
     QString m_folder;
-    const Clock& m_clock;
-    LabLimits m_limits;
-    IsolatedResultReader m_reader;
-    SeenFiles<JournalOutcome> m_journals;
-    SeenFiles<ResultFileOutcome> m_results;
-    bool m_folderFound = false;
-    QList<LabRow> m_rows;
+    QThread m_thread;
+    QObject* m_onThread;             // lives on m_thread, for calls made there
+    std::unique_ptr<LabLook> m_look; // used on m_thread only
+    quint64 m_looksAsked = 0;
+    quint64 m_lookShown = 0;
+    bool m_lookUnderWay = false;
+    bool m_lookAgain = false;
+    LabView m_view;
     QFileSystemWatcher m_watch;
     QTimer m_poll;
     QTimer m_soon; // gathers a burst of change notices into one look

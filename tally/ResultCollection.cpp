@@ -213,7 +213,8 @@ Collection collectResults(const QString& folder, const QStringList& sortedNames,
         change.commit();
         // The summary is closed at the end of this block, before the move: a file still
         // open cannot be moved on Windows.
-    } catch (const StoreError&) {
+    } catch (...) {
+        // A failed or stopped run leaves no part behind.
         QFile::remove(part);
         removeSideFiles(part);
         throw;

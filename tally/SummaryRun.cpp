@@ -36,8 +36,13 @@ FileListNote writeFileList(const QString& path, const Collection& collection,
 
 SummaryRunReport ending(const QString& text, SummaryMessage::Kind kind)
 {
-    return {{{text, kTitle, kind}}, false, {}};
+    return {{{text, kTitle, kind}}, false, false, {}};
 }
+
+// Thrown from the progress of a run asked to stop, through the reading of the files.
+struct StopRequested
+{
+};
 
 } // namespace
 
@@ -60,9 +65,18 @@ SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& ke
         return ending(linkOrFolderOutputText(*blocked), Kind::Critical);
 
     removeLeftoverParts(outputFolder, QFileInfo(summaryPath).fileName());
+    // Only while files are read: the last word comes once the new summary is in place.
+    const auto progressOrStop = [&](qsizetype done, qsizetype total) {
+        if (done < total && request.stop.stop_requested())
+            throw StopRequested{};
+        if (progress)
+            progress(done, total);
+    };
     Collection collection;
     try {
-        collection = collectResults(folder, names, summaryPath, key, progress);
+        collection = collectResults(folder, names, summaryPath, key, progressOrStop);
+    } catch (const StopRequested&) {
+        return {{}, false, true, {}};
     } catch (const StoreError& error) {
         if (error.kind() == StoreError::Kind::DiskFull)
             return ending(summaryDiskFullText(outputFolder), Kind::Critical);
@@ -82,7 +96,7 @@ SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& ke
     switch (exported) {
     case ExportOutcome::NothingToExport: {
         SummaryRunReport report{
-            {{nothingToExportText(), nothingToExportTitle(), Kind::Critical}}, false, {}};
+            {{nothingToExportText(), nothingToExportTitle(), Kind::Critical}}, false, false, {}};
         // A folder of later or unfinished attempts alone still has files to name.
         const QString notCollected =
             skippedFilesText(collection.skipped, collection.uncollected, list);
@@ -107,6 +121,7 @@ SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& ke
         {{finishedText(outputFolder, collection.skipped, collection.uncollected, list, unanalysed),
           kTitle, Kind::Plain}},
         true,
+        false,
         book.distribution};
 }
 

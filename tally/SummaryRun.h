@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 namespace korv {
 
@@ -35,6 +36,8 @@ struct SummaryRunReport
     QList<SummaryMessage> messages;
     // The spreadsheet holds this run's results, and the distribution is theirs.
     bool written = false;
+    // Stopped at the teacher's word before anything was written; no message goes with it.
+    bool stopped = false;
     ScoreDistribution distribution;
 };
 
@@ -47,11 +50,15 @@ struct SummaryRequest
     std::optional<QHash<QString, QString>> questionTexts;
     // The paper's, for the bands of the score distribution; nothing when unknown.
     std::optional<int> fullMarks;
+    // Asked to stop: the run ends at the next file read, leaving the summary and the
+    // spreadsheet as they were.
+    std::stop_token stop = {};
 };
 
 // The whole click of the grading tool, window or not: collects every result file of
 // the folder into the summary database, analyses the answers and writes the
-// spreadsheet, and says how it went. `progress` hears (names done, names in all).
+// spreadsheet, and says how it went. `progress` hears (names done, names in all), on
+// the thread the run is on.
 SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& key,
                             const std::function<void(qsizetype, qsizetype)>& progress = {});
 

@@ -7,6 +7,7 @@
 #include "tests/support/DeskFixture.h"
 #include "tests/support/DeskTest.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/StoredResults.h"
 #include "tests/support/Windows.h"
 #include "tests/support/Xlrd.h"
 #include "ui/MessageBox.h"
@@ -145,7 +146,7 @@ void TestEndAttempt::handInAndRestart(const BankContent& bank)
 ResultRecord TestEndAttempt::readResult(const QString& fileName) const
 {
     Database file = Database::openEncrypted(QDir(resultFolder()).filePath(fileName), suiteKey());
-    return readFirstResult(file).value_or(ResultRecord{});
+    return test::firstStoredResult(file).value_or(ResultRecord{});
 }
 
 void TestEndAttempt::examinationIsScoredAndStored()

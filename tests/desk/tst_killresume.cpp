@@ -16,6 +16,7 @@
 #include "tests/support/BankFixture.h"
 #include "tests/support/DeskFixture.h"
 #include "tests/support/DeskProcess.h"
+#include "tests/support/StoredResults.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
 
@@ -242,7 +243,7 @@ void TestKillResume::killedAttemptsResumeOnAnyDesk()
     const std::array<int, 4> points = pointsFor(given, countsOf(first));
     Database file =
         Database::openEncrypted(QDir(results()).filePath(kNumber + kName + u".mdb"_s), suiteKey());
-    const ResultRecord result = readFirstResult(file).value_or(ResultRecord{});
+    const ResultRecord result = test::firstStoredResult(file).value_or(ResultRecord{});
     QCOMPARE(result.学号, kNumber);
     QCOMPARE(result.试卷号, u"第1套试卷"_s);
     QCOMPARE((std::array<int, 4>{result.单选题, result.多选题, result.是非题, result.填空题}),

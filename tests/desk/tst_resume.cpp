@@ -7,6 +7,7 @@
 #include "tests/support/DeskFixture.h"
 #include "tests/support/DeskTest.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/StoredResults.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
 
@@ -233,7 +234,7 @@ void TestResume::resumedAttemptGoesOnWhereItStopped()
     click(shown(u"Frm_Exam"_s), u"CmdEsc"_s);
     Database file =
         Database::openEncrypted(QDir(results()).filePath(u"2026001张三.mdb"_s), suiteKey());
-    const std::optional<ResultRecord> result = readFirstResult(file);
+    const std::optional<ResultRecord> result = test::firstStoredResult(file);
     QVERIFY(result);
     QCOMPARE(result->试卷号, u"第1套试卷"_s);
     QVERIFY(!QFile::exists(journalPath()));
@@ -272,7 +273,7 @@ void TestResume::timeUpBeforeTheCrashIsHandedInOnResume()
              qPrintable(MessageBox::shown().last().text));
     Database file =
         Database::openEncrypted(QDir(results()).filePath(u"2026001张三.mdb"_s), suiteKey());
-    const std::optional<ResultRecord> result = readFirstResult(file);
+    const std::optional<ResultRecord> result = test::firstStoredResult(file);
     QVERIFY(result);
     QCOMPARE(result->学号, u"2026001"_s);
     QVERIFY(!QFile::exists(journalPath()));

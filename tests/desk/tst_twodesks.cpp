@@ -16,6 +16,7 @@
 #include "tests/support/BankFixture.h"
 #include "tests/support/DeskFixture.h"
 #include "tests/support/DeskProcess.h"
+#include "tests/support/StoredResults.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
 
@@ -299,7 +300,7 @@ void TestTwoDesks::attemptIsTakenOver()
         AttemptJournal::readUntrusted(QDir(results()).filePath(setAside), suiteKey(), 2000);
     const std::array<int, 4> points = pointsFor({1, 2, 3, 4, 5}, countsOf(taken));
     Database file = Database::openEncrypted(QDir(results()).filePath(resultName), suiteKey());
-    const ResultRecord result = readFirstResult(file).value_or(ResultRecord{});
+    const ResultRecord result = test::firstStoredResult(file).value_or(ResultRecord{});
     QCOMPARE(result.学号, examinee::number);
     QCOMPARE((std::array<int, 4>{result.单选题, result.多选题, result.是非题, result.填空题}),
              points);

@@ -10,6 +10,7 @@
 #include "store/UserTable.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/StoredResults.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -414,12 +415,12 @@ void TestTables::resultRowsKeepTheirOrderAndValues()
     Database file = Database::createEncrypted(m_dir.filePath(u"result%1.mdb"_s.arg(m_serial)),
                                               korv::test::suiteKey());
     createResultTable(file);
-    QVERIFY(!readFirstResult(file));
+    QVERIFY(!test::firstStoredResult(file));
     appendResult(file, result(u"20260001"_s, u"张三"_s));
     appendResult(file, result(u"20260000"_s, u"李四"_s));
-    QCOMPARE(readFirstResult(file), std::optional(result(u"20260001"_s, u"张三"_s)));
-    QCOMPARE(listResults(file).size(), 2);
-    QCOMPARE(listResults(file)[1].姓名, u"李四"_s);
+    QCOMPARE(test::firstStoredResult(file), std::optional(result(u"20260001"_s, u"张三"_s)));
+    QCOMPARE(test::storedResults(file).size(), 2);
+    QCOMPARE(test::storedResults(file)[1].姓名, u"李四"_s);
 }
 
 namespace {
@@ -506,7 +507,7 @@ void TestTables::summaryKeepsLongNamesWhole()
     const ResultRecord longName = result(u"1"_s, u"阿卜杜热合曼·买买提艾力江"_s);
     QVERIFY(longName.姓名.size() > 10);
     appendResult(summary, longName);
-    QCOMPARE(listResults(summary), QList{longName});
+    QCOMPARE(test::storedResults(summary), QList{longName});
 }
 
 void TestTables::strayFileIsNotABank()

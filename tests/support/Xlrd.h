@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace korv::test {
 
@@ -23,6 +27,39 @@ inline void readWithXlrd(const QString& path, QJsonObject& book)
     QJsonParseError error;
     book = QJsonDocument::fromJson(process.readAllStandardOutput(), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
+}
+
+// xlrd's cell types
+constexpr int kXlrdText = 1;
+constexpr int kXlrdNumber = 2;
+
+inline QJsonArray firstSheetCells(const QString& path)
+{
+    QJsonObject book;
+    readWithXlrd(path, book);
+    return book[QStringLiteral("sheets")]
+        .toArray()
+        .first()
+        .toObject()[QStringLiteral("cells")]
+        .toArray();
+}
+
+inline QString textAt(const QJsonArray& cells, int row, int column)
+{
+    return cells[row].toArray()[column].toObject()[QStringLiteral("value")].toString();
+}
+
+// The workbooks' default font is 宋体 12 pt: at 96 dpi its digits are 8 pixels wide.
+constexpr int kSongtiDigitPixels = 8;
+
+// The width in characters that Excel's column-width dialog shows for a COLINFO width
+// (1/256 of a digit, padding included), by Excel's own conversion: the column is drawn
+// so many whole pixels wide, less the padding, shown to two decimals.
+inline double shownWidth(int stored, int digitPixels)
+{
+    const int padding = 2 * std::max((digitPixels + 3) / 4, 2) + 1;
+    const int pixels = (stored + 128 / digitPixels) * digitPixels / 256;
+    return std::trunc(double(pixels - padding) / digitPixels * 100 + 0.5) / 100;
 }
 
 } // namespace korv::test

@@ -6,6 +6,7 @@
 #include "tally/ResultCollection.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/StoredResults.h"
 
 #include <sys/stat.h>
 
@@ -68,7 +69,7 @@ QStringList numbersOf(const QList<ResultRecord>& records)
 QList<ResultRecord> summaryRows(const QString& path)
 {
     Database summary = Database::openPlain(path);
-    return listResults(summary);
+    return test::storedResults(summary);
 }
 
 struct Run

@@ -9,6 +9,7 @@
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/StoredResults.h"
 #include "tests/support/Windows.h"
 #include "tests/support/Xlrd.h"
 #include "tests/tally/HistogramBars.h"
@@ -120,6 +121,14 @@ QString notepadText(const QString& path)
     return QString(text).replace(u"\r\n"_s, u"\r"_s);
 }
 
+// Presses 成绩汇总 and waits until the run it starts is over.
+void collect(Form1& window)
+{
+    test::click(&window, u"Command1"_s);
+    const auto* stop = test::child<QPushButton>(&window, u"StopTally"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!stop->isVisible(), 60000);
+}
+
 // Presses 成绩汇总 once on a window for `resultFolder` and returns its one closing message.
 ShownMessage collectOnce(const QString& resultFolder, const QString& programFolder)
 {
@@ -127,7 +136,7 @@ ShownMessage collectOnce(const QString& resultFolder, const QString& programFold
     window.show();
     QSignalSpy finished(&window, &Form1::finished);
     MessageBox::queueAnswer(QMessageBox::Ok);
-    test::click(&window, u"Command1"_s);
+    collect(window);
     [&] {
         QCOMPARE(MessageBox::shown().size(), 1);
         // A written summary leaves the window open on its chart; anything else ends.
@@ -168,6 +177,8 @@ private Q_SLOTS:
     void manySkippedFilesAreListedInAFile();
     void refusesOutputsThatAreLinksOrFolders_data();
     void refusesOutputsThatAreLinksOrFolders();
+    void stopsReadingWhenAskedOrClosed_data();
+    void stopsReadingWhenAskedOrClosed();
 };
 
 void TestForm1::init()
@@ -327,7 +338,6 @@ void TestForm1::endsWithTheRightMessage_data()
 {
     QTest::addColumn<QStringList>("files"); // "bad" in a name: unreadable
     QTest::addColumn<QString>("jgmlSuffix");
-    QTest::addColumn<bool>("spreadsheetHeldOpen");
     // "<jgml>" stands for the folder setting, "<out>" for the program's folder
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("titles");
@@ -337,59 +347,53 @@ void TestForm1::endsWithTheRightMessage_data()
 
     using Icons = QList<QMessageBox::Icon>;
     const QString tally = u"korvtally"_s;
-    QTest::newRow("collected") << QStringList{u"2.mdb"_s, u"1.mdb"_s} << u"/"_s << false
+    QTest::newRow("collected") << QStringList{u"2.mdb"_s, u"1.mdb"_s} << u"/"_s
                                << QStringList{kFinished} << QStringList{tally}
                                << Icons{QMessageBox::NoIcon} << 2 << QStringList{u"1"_s, u"2"_s};
     QTest::newRow("folder without separator")
-        << QStringList{u"1.mdb"_s} << QString() << false << QStringList{kFinished}
-        << QStringList{tally} << Icons{QMessageBox::NoIcon} << 1 << QStringList{u"1"_s};
+        << QStringList{u"1.mdb"_s} << QString() << QStringList{kFinished} << QStringList{tally}
+        << Icons{QMessageBox::NoIcon} << 1 << QStringList{u"1"_s};
     QTest::newRow("one unreadable file named")
-        << QStringList{u"1.mdb"_s, u"bad.mdb"_s} << u"\\"_s << false
+        << QStringList{u"1.mdb"_s, u"bad.mdb"_s} << u"\\"_s
         << QStringList{kFinished + u"\r\r以下 1 个文件未能汇总，请检查：\rbad.mdb："_s +
                        u"数据库密码不正确，或者文件已损坏"_s}
         << QStringList{tally} << Icons{QMessageBox::NoIcon} << 1 << QStringList{u"1"_s};
     QTest::newRow("only other files")
-        << QStringList{u"notes.txt"_s} << u"/"_s << false << QStringList{u"没有数据导出"_s}
+        << QStringList{u"notes.txt"_s} << u"/"_s << QStringList{u"没有数据导出"_s}
         << QStringList{u"错误提示"_s} << Icons{QMessageBox::Critical} << -1 << QStringList{};
     QTest::newRow("only unreadable files")
-        << QStringList{u"bad.mdb"_s} << u"/"_s << false
+        << QStringList{u"bad.mdb"_s} << u"/"_s
         << QStringList{u"没有数据导出"_s,
                        u"以下 1 个文件未能汇总，请检查：\rbad.mdb：数据库密码不正确，或者文件已损坏"_s}
         << QStringList{u"错误提示"_s, tally} << Icons{QMessageBox::Critical, QMessageBox::Warning}
         << -1 << QStringList{};
-    QTest::newRow("spreadsheet held open")
-        << QStringList{u"1.mdb"_s} << u"/"_s << true << QStringList{kCannotReplace}
-        << QStringList{tally} << Icons{QMessageBox::Critical} << -1 << QStringList{u"1"_s};
     QTest::newRow("empty folder")
-        << QStringList{} << u"/"_s << false
+        << QStringList{} << u"/"_s
         << QStringList{u"不存在'<jgml>'这个文件夹,或者虽然有这个文件夹，\r但该文件夹下没有学生的"
                        "'成绩'文件，请退出后检查。"_s}
         << QStringList{tally} << Icons{QMessageBox::NoIcon} << -1 << QStringList{};
     QTest::newRow("missing folder")
-        << QStringList{} << u"/缺考/"_s << false
+        << QStringList{} << u"/缺考/"_s
         << QStringList{u"不存在'<jgml>'这个文件夹,或者虽然有这个文件夹，\r但该文件夹下没有学生的"
                        "'成绩'文件，请退出后检查。"_s}
         << QStringList{tally} << Icons{QMessageBox::NoIcon} << -1 << QStringList{};
     QTest::newRow("no result folder set")
-        << QStringList{} << u"UNSET"_s << false << QStringList{noResultFolderText()}
-        << QStringList{tally} << Icons{QMessageBox::Warning} << -1 << QStringList{};
+        << QStringList{} << u"UNSET"_s << QStringList{noResultFolderText()} << QStringList{tally}
+        << Icons{QMessageBox::Warning} << -1 << QStringList{};
 
     // Later, unfinished and set-aside attempts are kept, never collected, and always named.
     const QStringList attempts{u"1.mdb"_s,       u"1.mdb.2"_s,
                                u"2.attempt"_s,   u"2.attempt-journal"_s,
                                u"3.attempt.1"_s, u"1.mdb-journal"_s};
     QTest::newRow("other attempts named")
-        << attempts << u"/"_s << false << QStringList{kFinished + kNotCollected}
-        << QStringList{tally} << Icons{QMessageBox::NoIcon} << 1 << QStringList{u"1"_s};
-    QTest::newRow("other attempts named, spreadsheet held open")
-        << attempts << u"/"_s << true << QStringList{kCannotReplace + kNotCollected}
-        << QStringList{tally} << Icons{QMessageBox::Critical} << -1 << QStringList{u"1"_s};
+        << attempts << u"/"_s << QStringList{kFinished + kNotCollected} << QStringList{tally}
+        << Icons{QMessageBox::NoIcon} << 1 << QStringList{u"1"_s};
     QTest::newRow("only other attempts")
-        << QStringList{u"1.mdb.2"_s, u"2.attempt"_s, u"3.attempt.1"_s} << u"/"_s << false
+        << QStringList{u"1.mdb.2"_s, u"2.attempt"_s, u"3.attempt.1"_s} << u"/"_s
         << QStringList{u"没有数据导出"_s, kNotCollected.mid(2)} << QStringList{u"错误提示"_s, tally}
         << Icons{QMessageBox::Critical, QMessageBox::Warning} << -1 << QStringList{};
     QTest::newRow("unreadable file and unfinished attempt")
-        << QStringList{u"bad.mdb"_s, u"2.attempt"_s} << u"/"_s << false
+        << QStringList{u"bad.mdb"_s, u"2.attempt"_s} << u"/"_s
         << QStringList{u"没有数据导出"_s,
                        u"以下 1 个文件未能汇总，请检查：\rbad.mdb：数据库密码不正确，或者文件已损坏"
                        "\r\r"_s +
@@ -397,7 +401,7 @@ void TestForm1::endsWithTheRightMessage_data()
         << QStringList{u"错误提示"_s, tally} << Icons{QMessageBox::Critical, QMessageBox::Warning}
         << -1 << QStringList{};
     QTest::newRow("only the engine's rollback files")
-        << QStringList{u"1.mdb-journal"_s, u"2.attempt-journal"_s} << u"/"_s << false
+        << QStringList{u"1.mdb-journal"_s, u"2.attempt-journal"_s} << u"/"_s
         << QStringList{u"没有数据导出"_s} << QStringList{u"错误提示"_s}
         << Icons{QMessageBox::Critical} << -1 << QStringList{};
 }
@@ -406,7 +410,6 @@ void TestForm1::endsWithTheRightMessage()
 {
     QFETCH(QStringList, files);
     QFETCH(QString, jgmlSuffix);
-    QFETCH(bool, spreadsheetHeldOpen);
     QFETCH(QStringList, texts);
     QFETCH(QStringList, titles);
     QFETCH(QList<QMessageBox::Icon>, icons);
@@ -433,19 +436,10 @@ void TestForm1::endsWithTheRightMessage()
 
     Form1 window(jgml, program.path(), test::suiteKey());
     window.show();
-    // A folder that appears once every file is read stands in for a spreadsheet another
-    // program holds open; one there from the start is refused before collecting.
-    if (spreadsheetHeldOpen) {
-        auto* bar = test::child<QProgressBar>(&window, u"ProgressBar1"_s);
-        connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
-            if (value == files.size())
-                QVERIFY(QDir(spreadsheet).mkpath(u"held"_s));
-        });
-    }
     QSignalSpy finished(&window, &Form1::finished);
     for (qsizetype i = 0; i < texts.size(); ++i)
         MessageBox::queueAnswer(QMessageBox::Ok);
-    test::click(&window, u"Command1"_s);
+    collect(window);
 
     QCOMPARE(MessageBox::queuedAnswerCount(), 0);
     const QList<ShownMessage> shown = MessageBox::shown();
@@ -483,7 +477,7 @@ void TestForm1::endsWithTheRightMessage()
     if (!files.isEmpty()) {
         Database database = Database::openPlain(summaryPath);
         QStringList numbers;
-        for (const ResultRecord& record : listResults(database))
+        for (const ResultRecord& record : test::storedResults(database))
             numbers.append(record.学号);
         QCOMPARE(numbers, summary);
     }
@@ -636,7 +630,7 @@ void TestForm1::showsAndSavesTheSpreadOfTheScores()
     Form1 window(results.path(), program.path(), test::suiteKey(), bank, {}, &clock);
     window.show();
     MessageBox::queueAnswer(QMessageBox::Ok);
-    test::click(&window, u"Command1"_s);
+    collect(window);
 
     auto* histogram = window.findChild<ScoreHistogram*>();
     QVERIFY(histogram);
@@ -713,7 +707,7 @@ void TestForm1::manySkippedFilesAreListedInAFile()
     // A list that cannot be written changes nothing else.
     QVERIFY(QFileInfo(QDir(program.path()).filePath(u"成绩汇总.xls"_s)).isFile());
     Database summary = Database::openPlain(QDir(program.path()).filePath(u"成绩汇总.mdb"_s));
-    QCOMPARE(listResults(summary).size(), 1);
+    QCOMPARE(test::storedResults(summary).size(), 1);
     if (listBlocked) {
         QVERIFY(QFileInfo(listPath).isDir());
         QCOMPARE(QDir(listPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -783,4 +777,54 @@ void TestForm1::refusesOutputsThatAreLinksOrFolders()
 }
 
 QTEST_MAIN(TestForm1)
+void TestForm1::stopsReadingWhenAskedOrClosed_data()
+{
+    QTest::addColumn<bool>("byCloseBox"); // else by "取消"
+    QTest::newRow("取消") << false;
+    QTest::newRow("close box") << true;
+}
+
+// The reading runs beside the window: stopped, it leaves no summary and says nothing;
+// a window closed meanwhile goes once the reading has stopped.
+void TestForm1::stopsReadingWhenAskedOrClosed()
+{
+    QFETCH(bool, byCloseBox);
+    QTemporaryDir program;
+    QTemporaryDir results;
+    for (int i = 1; i <= 60; ++i)
+        writeResult(QDir(results.path()).filePath(u"%1.mdb"_s.arg(i)), QString::number(i));
+    const QString summary = QDir(program.path()).filePath(u"成绩汇总.mdb"_s);
+    Form1 window(results.path(), program.path(), test::suiteKey());
+    window.show();
+    QSignalSpy finished(&window, &Form1::finished);
+    auto* start = test::child<QPushButton>(&window, u"Command1"_s);
+    auto* stop = test::child<QPushButton>(&window, u"StopTally"_s);
+
+    test::click(&window, u"Command1"_s);
+    QVERIFY(stop->isVisible());
+    QVERIFY(!start->isVisible());
+    if (byCloseBox) {
+        window.close();
+        QVERIFY(window.isVisible()); // not before the reading has stopped
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
+    } else {
+        test::click(&window, u"StopTally"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(start->isVisible(), 60000);
+        QVERIFY(!stop->isVisible());
+    }
+    QCOMPARE(MessageBox::shown().size(), 0);
+    QCOMPARE(finished.size(), 0);
+    QVERIFY(!QFileInfo::exists(summary));
+    QCOMPARE(QDir(program.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    if (byCloseBox)
+        return;
+
+    // And it can be started again.
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    collect(window);
+    QVERIFY(window.findChild<ScoreHistogram*>());
+    Database written = Database::openPlain(summary);
+    QCOMPARE(test::storedResults(written).size(), 60);
+}
+
 #include "tst_form1.moc"

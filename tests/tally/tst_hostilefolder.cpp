@@ -8,6 +8,7 @@
 #include "tally/ResultCollection.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/StoredResults.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -126,7 +127,7 @@ void TestHostileFolder::plantedJournalWouldRollBackAWritableOpen()
     plantJournal(folder);
     Database victim =
         Database::openEncrypted(QDir(folder).filePath(u"2026001考生.mdb"_s), suiteKey());
-    QCOMPARE(readFirstResult(victim).value_or(ResultRecord{}).总分, 0);
+    QCOMPARE(test::firstStoredResult(victim).value_or(ResultRecord{}).总分, 0);
 }
 
 void TestHostileFolder::forgedFilesCostOnlyThemselves()
@@ -232,7 +233,7 @@ void TestHostileFolder::plantedSummaryIsReplacedNotRead()
              (QList<ResultRecord>{resultOf(u"2026001"_s, 95), resultOf(u"2026002"_s, 80)}));
     QCOMPARE(schemaOf(summary), QStringList{u"table 成绩"_s});
     Database written = Database::openPlain(summary);
-    QCOMPARE(listResults(written), collection.records);
+    QCOMPARE(test::storedResults(written), collection.records);
     QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{u"成绩汇总.mdb"_s});
 }

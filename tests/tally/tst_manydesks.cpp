@@ -8,6 +8,7 @@
 #include "store/StoreError.h"
 #include "tally/ResultCollection.h"
 #include "tests/support/BankFixture.h"
+#include "tests/support/StoredResults.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -323,7 +324,7 @@ void TestManyDesks::sixtyDesksHandInWhileTheTeacherCollects()
     QCOMPARE(collection.records, inNameOrder);
     {
         Database summary = Database::openPlain(summaryPath);
-        QCOMPARE(listResults(summary), inNameOrder);
+        QCOMPARE(test::storedResults(summary), inNameOrder);
     }
     qInfo("%d desks ready after %lld ms, all handed in and collected after %lld ms; "
           "%d collections, %d of them while results were arriving",

@@ -15,6 +15,7 @@
 #include "tally/LabTexts.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/DeskFixture.h"
+#include "tests/support/StoredResults.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
 
@@ -331,7 +332,7 @@ void TestMonitoredLab::followsALabOfRealDesks()
     QVERIFY2(first.exitedNormally(), qPrintable(first.lines()));
     Database file = Database::openEncrypted(
         QDir(results).filePath(resultFileName(kFirst.number, kFirst.name)), suiteKey());
-    const std::optional<ResultRecord> result = readFirstResult(file);
+    const std::optional<ResultRecord> result = test::firstStoredResult(file);
     QVERIFY(result);
     QCOMPARE(result->总分, kSingleChoiceMarks);
     QVERIFY2(waitForRows([&] { return inState(monitor, kFirst, LabState::Finished); }, 10000),

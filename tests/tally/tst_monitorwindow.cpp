@@ -222,7 +222,8 @@ void TestMonitorWindow::opensFromTheGradingWindow()
     QTest::mouseClick(open, Qt::LeftButton);
     QCOMPARE(monitorWindows().size(), 1);
     auto* table = monitorWindows()[0]->findChild<QTableWidget*>(u"Table"_s);
-    QCOMPARE(table->rowCount(), 1);
+    // The first look is taken beside the window, which shows it when it comes.
+    QTRY_COMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, 0)->text(), u"2026001"_s);
     // Once is enough: the open view comes to the front instead of a second one.
     QTest::mouseClick(open, Qt::LeftButton);

@@ -5,6 +5,7 @@
 #include "tally/SummaryRun.h"
 #include "tally/TallyCommand.h"
 #include "tests/support/BankFixture.h"
+#include "tests/support/StoredResults.h"
 #include "tests/support/Xlrd.h"
 
 #include <QDir>
@@ -160,6 +161,8 @@ private Q_SLOTS:
     void removesWhatAKilledRunLeft_data();
     void removesWhatAKilledRunLeft();
     void fullDiskIsNamedForTheSpreadsheet();
+    void spreadsheetTakenWhileReading();
+    void stopLeavesTheSummaryAsItWas();
 };
 
 void TestSummaryRun::analysesTheClass()
@@ -465,6 +468,76 @@ void TestSummaryRun::fullDiskIsNamedForTheSpreadsheet()
 
     QCOMPARE(exportSummary(path, summaryWorkbook({record})), ExportOutcome::DiskFull);
     QCOMPARE(disk.written(), QStringList{});
+}
+
+// A folder that appears at the spreadsheet's name once every file is read stands in for a
+// spreadsheet another program opened meanwhile (one there from the start is refused
+// before collecting): the summary is whole, and the closing message still names the
+// files not collected.
+void TestSummaryRun::spreadsheetTakenWhileReading()
+{
+    QTemporaryDir results;
+    QTemporaryDir out;
+    storeCandidate(results.path(), kClass[0]);
+    QFile unfinished(QDir(results.path()).filePath(u"02考生.attempt"_s));
+    QVERIFY(unfinished.open(QIODevice::WriteOnly) && unfinished.write("journal") == 7);
+    unfinished.close();
+    const QString spreadsheet = QDir(out.path()).filePath(u"成绩汇总.xls"_s);
+
+    const SummaryRunReport report =
+        runSummary({results.path(), out.path(), std::nullopt, std::nullopt}, test::suiteKey(),
+                   [&](qsizetype done, qsizetype total) {
+                       if (done == total)
+                           QVERIFY(QDir(spreadsheet).mkpath(u"held"_s));
+                   });
+
+    QVERIFY(!report.written);
+    QCOMPARE(report.messages.size(), 1);
+    QCOMPARE(report.messages[0].kind, SummaryMessage::Kind::Critical);
+    const QString& text = report.messages[0].text;
+    QVERIFY2(text.startsWith(u"无法替换'%1'文件夹下的'成绩汇总.XLS'"_s.arg(
+                 QDir::toNativeSeparators(out.path()))),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(u"未完成的考试（仍在进行或中途中断），未汇总：\r02考生.attempt"_s),
+             qPrintable(text));
+    Database summary = Database::openPlain(QDir(out.path()).filePath(u"成绩汇总.mdb"_s));
+    QCOMPARE(test::storedResults(summary).size(), 1);
+}
+
+// Stopped while it reads: no message, the earlier summary and spreadsheet untouched and
+// no part of a new one left behind.
+void TestSummaryRun::stopLeavesTheSummaryAsItWas()
+{
+    QTemporaryDir results;
+    QTemporaryDir out;
+    for (const Candidate& candidate : kClass)
+        storeCandidate(results.path(), candidate);
+    const QDir output(out.path());
+    for (const QString& name : {u"成绩汇总.mdb"_s, u"成绩汇总.xls"_s}) {
+        QFile earlier(output.filePath(name));
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+    }
+    std::stop_source stop;
+    qsizetype heard = 0;
+
+    const SummaryRunReport report =
+        runSummary({results.path(), out.path(), std::nullopt, std::nullopt, stop.get_token()},
+                   test::suiteKey(), [&](qsizetype, qsizetype) {
+                       ++heard;
+                       stop.request_stop();
+                   });
+
+    QVERIFY(report.stopped);
+    QVERIFY(!report.written);
+    QCOMPARE(report.messages, QList<SummaryMessage>{});
+    QCOMPARE(heard, 1); // the run ends at the file after the stop
+    QCOMPARE(output.entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{u"成绩汇总.mdb"_s, u"成绩汇总.xls"_s}));
+    for (const QString& name : {u"成绩汇总.mdb"_s, u"成绩汇总.xls"_s}) {
+        QFile kept(output.filePath(name));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSummaryRun)

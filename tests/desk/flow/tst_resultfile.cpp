@@ -3,6 +3,7 @@
 #include "store/StoreError.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/StoredResults.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ ResultRecord record(const QString& number, const QString& name, int total)
 ResultRecord readBack(const QString& path)
 {
     Database file = Database::openEncrypted(path, test::suiteKey());
-    return readFirstResult(file).value_or(ResultRecord{});
+    return test::firstStoredResult(file).value_or(ResultRecord{});
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "sheet/Biff8Workbook.h"
 #include "sheet/CompoundFile.h"
 #include "sheet/XlsSheet.h"
-#include "tally/SummaryExport.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/Xlrd.h"
 
@@ -15,41 +14,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
 
 namespace {
-
-// xlrd's cell types
-constexpr int kText = 1;
-constexpr int kNumber = 2;
-
-const QStringList kHeaders{u"学号"_s,   u"姓名"_s,   u"总分"_s,   u"单选题"_s,  u"多选题"_s,
-                           u"是非题"_s, u"填空题"_s, u"试卷号"_s, u"提交时间"_s};
-
-ResultRecord candidate(int i, const QString& name)
-{
-    return {u"2026%1"_s.arg(i, 4, 10, QChar(u'0')),
-            name,
-            i * 7 - 3,
-            i,
-            i * 2,
-            -i,
-            i * 100000,
-            i % 2 ? u"随机组卷"_s : u"第%1套试卷"_s.arg(i),
-            u"2026/12/13 09:%1:03"_s.arg(i % 60, 2, 10, QChar(u'0'))};
-}
-
-QList<ResultRecord> candidates(int count, const QString& name)
-{
-    QList<ResultRecord> records;
-    for (int i = 1; i <= count; ++i)
-        records.append(candidate(i, name + QString::number(i)));
-    return records;
-}
 
 // A character beyond the BMP: two UTF-16 code units.
 const QString kPair = u"𠮷"_s;
@@ -75,47 +45,6 @@ qsizetype unitsLeftInFirstRecord(const QStringList& before)
 constexpr qsizetype kUnitsPerContinue = (8224 - 1) / 2;
 // Excel keeps at most this many code units of a cell's text.
 constexpr qsizetype kCellLimit = 32767;
-
-// Random names as a lab's register could hold them: CJK within and beyond the BMP,
-// Latin letters, digits. The seed fixes them; std::mt19937's output is the same
-// everywhere, unlike the standard distributions.
-QList<ResultRecord> randomCandidates(std::mt19937& random, int count)
-{
-    const QStringList pieces{u"李"_s, kPair, u"a"_s, u"Z"_s, u"m"_s, u"0"_s, u"7"_s};
-    QList<ResultRecord> records;
-    for (int i = 1; i <= count; ++i) {
-        QString name;
-        for (quint32 n = 1 + random() % 4; n > 0; --n)
-            name += pieces[random() % pieces.size()];
-        records.append(candidate(i, name));
-    }
-    return records;
-}
-
-// The workbook's default font is 宋体 12 pt: at 96 dpi its digits are 8 pixels wide.
-constexpr int kDigitPixels = 8;
-
-// The width in characters that Excel's column-width dialog shows for a COLINFO width
-// (1/256 of a digit, padding included), by Excel's own conversion: the column is drawn
-// so many whole pixels wide, less the padding, shown to two decimals.
-double shownWidth(int stored, int digitPixels)
-{
-    const int padding = 2 * std::max((digitPixels + 3) / 4, 2) + 1;
-    const int pixels = (stored + 128 / digitPixels) * digitPixels / 256;
-    return std::trunc(double(pixels - padding) / digitPixels * 100 + 0.5) / 100;
-}
-
-QJsonArray firstSheetCells(const QString& path)
-{
-    QJsonObject book;
-    test::readWithXlrd(path, book);
-    return book[u"sheets"_s].toArray().first().toObject()[u"cells"_s].toArray();
-}
-
-QString textAt(const QJsonArray& cells, int row, int column)
-{
-    return cells[row].toArray()[column].toObject()[u"value"_s].toString();
-}
 
 QByteArray oneSheetWorkbook(const XlsSheet& sheet)
 {
@@ -144,12 +73,12 @@ void compareCells(const QJsonObject& read, const XlsSheet& sheet)
             }
             const XlsSheet::Cell& expected = found->second;
             if (const auto* number = std::get_if<double>(&expected.value)) {
-                QVERIFY2(cell[u"type"_s].toInt() == kNumber, qPrintable(where));
+                QVERIFY2(cell[u"type"_s].toInt() == test::kXlrdNumber, qPrintable(where));
                 QVERIFY2(cell[u"value"_s].toDouble() == *number, qPrintable(where));
             } else if (const QString& text = std::get<QString>(expected.value); text.isEmpty()) {
                 QVERIFY2(cell[u"type"_s].toInt() == kBlank, qPrintable(where));
             } else {
-                QVERIFY2(cell[u"type"_s].toInt() == kText, qPrintable(where));
+                QVERIFY2(cell[u"type"_s].toInt() == test::kXlrdText, qPrintable(where));
                 QVERIFY2(cell[u"value"_s].toString() == text, qPrintable(where));
             }
             const QString format =
@@ -285,8 +214,6 @@ class TestXlsWriter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void readsBackCellForCell_data();
-    void readsBackCellForCell();
     void columnWidthShowsAsAsked_data();
     void columnWidthShowsAsAsked();
     void shownLengthCountsWideCharactersTwice_data();
@@ -304,89 +231,10 @@ private Q_SLOTS:
     void sheetNames();
     void writesEverySheet();
     void stringsSharedBySheetsSpanContinues();
-    void secondExportReplacesTheFirst();
-    void nothingToExportKeepsTheOldFile();
-    void unreplaceableFileIsReported();
 
 private:
     QTemporaryDir m_folder;
 };
-
-void TestXlsWriter::readsBackCellForCell_data()
-{
-    QTest::addColumn<QList<ResultRecord>>("records");
-    QTest::newRow("three candidates") << candidates(3, u"张三"_s);
-    QTest::newRow("Latin and mixed names") << candidates(2, u"Li Ming 李明"_s);
-    // Beyond one string record, so the table goes on in CONTINUE records, one string
-    // split between two of them.
-    QTest::newRow("a very long name") << QList{candidate(1, QString(6000, u'长'))};
-    // A stream of many sectors, FAT of several sectors, string index of many buckets.
-    QTest::newRow("2000 candidates") << candidates(2000, u"欧阳"_s);
-    // Names beyond the BMP land on CONTINUE boundaries where chance puts them.
-    std::mt19937 random(20261213);
-    for (int i = 0; i < 16; ++i) {
-        const int rows = 200 + static_cast<int>(random() % 1001);
-        QTest::addRow("random names %d: %d rows", i, rows) << randomCandidates(random, rows);
-    }
-}
-
-void TestXlsWriter::readsBackCellForCell()
-{
-    QFETCH(QList<ResultRecord>, records);
-    const QString path = QDir(m_folder.path()).filePath(u"成绩汇总.xls"_s);
-    QCOMPARE(exportSummary(path, summaryWorkbook(records)), ExportOutcome::Written);
-
-    QJsonObject book;
-    test::readWithXlrd(path, book);
-    const QJsonArray sheets = book[u"sheets"_s].toArray();
-    QVERIFY(!sheets.isEmpty());
-    const QJsonObject sheet = sheets.first().toObject();
-    QCOMPARE(sheet[u"name"_s].toString(), u"Sheet1"_s);
-    // Every column as wide as its longest entry and a character, 6 to 40: the time
-    // "2026/12/13 09:05:03" shows whole.
-    const QJsonObject widths = sheet[u"widths"_s].toObject();
-    QCOMPARE(widths.size(), kHeaders.size());
-    QCOMPARE(shownWidth(widths[u"8"_s].toInt(), kDigitPixels), 20.0);
-    QCOMPARE(shownWidth(widths[u"3"_s].toInt(), kDigitPixels), 7.0); // 单选题
-    double longestName = shownLength(u"姓名"_s);
-    for (const ResultRecord& record : records)
-        longestName = std::max(longestName, shownLength(record.姓名));
-    QCOMPARE(shownWidth(widths[u"1"_s].toInt(), kDigitPixels),
-             std::clamp(longestName + 1, 6.0, 40.0));
-    // The headings stay in view.
-    QVERIFY(sheet[u"frozen"_s].toBool());
-    QCOMPARE(sheet[u"frozenRows"_s].toInt(), 1);
-    QCOMPARE(sheet[u"frozenColumns"_s].toInt(), 0);
-
-    const QJsonArray cells = sheet[u"cells"_s].toArray();
-    QCOMPARE(cells.size(), records.size() + 1);
-    for (int c = 0; c < kHeaders.size(); ++c) {
-        const QJsonObject cell = cells[0].toArray()[c].toObject();
-        QCOMPARE(cell[u"type"_s].toInt(), kText);
-        QCOMPARE(cell[u"value"_s].toString(), kHeaders[c]);
-        QCOMPARE(cell[u"format"_s].toString(), c == 8 ? u"yyyy-m-d hh:mm:ss"_s : u"General"_s);
-    }
-    for (int r = 0; r < records.size(); ++r) {
-        const ResultRecord& record = records[r];
-        const QJsonArray row = cells[r + 1].toArray();
-        QCOMPARE(row.size(), kHeaders.size());
-        const QStringList texts{record.学号, record.姓名, record.试卷号, record.提交时间};
-        const QList<int> textColumns{0, 1, 7, 8};
-        for (int i = 0; i < texts.size(); ++i) {
-            const QJsonObject cell = row[textColumns[i]].toObject();
-            QCOMPARE(cell[u"type"_s].toInt(), kText);
-            QCOMPARE(cell[u"value"_s].toString(), texts[i]);
-        }
-        const QList<int> numbers{record.总分, record.单选题, record.多选题, record.是非题,
-                                 record.填空题};
-        for (int i = 0; i < numbers.size(); ++i) {
-            const QJsonObject cell = row[2 + i].toObject();
-            QCOMPARE(cell[u"type"_s].toInt(), kNumber);
-            QCOMPARE(cell[u"value"_s].toDouble(), double(numbers[i]));
-            QCOMPARE(cell[u"format"_s].toString(), u"General"_s);
-        }
-    }
-}
 
 void TestXlsWriter::columnWidthShowsAsAsked_data()
 {
@@ -394,8 +242,8 @@ void TestXlsWriter::columnWidthShowsAsAsked_data()
     QTest::addColumn<int>("digitPixels");
     QTest::addColumn<int>("stored"); // 0: only the shown width is checked
     // The summary's columns in the workbook's 宋体 12 pt.
-    QTest::newRow("9 in 宋体 12 pt") << 9.0 << kDigitPixels << 2464;
-    QTest::newRow("16 in 宋体 12 pt") << 16.0 << kDigitPixels << 4256;
+    QTest::newRow("9 in 宋体 12 pt") << 9.0 << test::kSongtiDigitPixels << 2464;
+    QTest::newRow("16 in 宋体 12 pt") << 16.0 << test::kSongtiDigitPixels << 4256;
     // Excel's own default column of Calibri 11 pt, which it stores as 9.140625.
     QTest::newRow("8.43 in Calibri 11 pt") << 8.43 << 7 << 2340;
     // Digits of 9 pixels and more get wider margins.
@@ -413,7 +261,7 @@ void TestXlsWriter::columnWidthShowsAsAsked()
     const quint16 width = storedColumnWidth(characters, digitPixels);
     if (stored != 0)
         QCOMPARE(width, stored);
-    QCOMPARE(shownWidth(width, digitPixels), characters);
+    QCOMPARE(test::shownWidth(width, digitPixels), characters);
 }
 
 void TestXlsWriter::shownLengthCountsWideCharactersTwice_data()
@@ -718,13 +566,13 @@ void TestXlsWriter::keepsSurrogatePairsWhole()
     const QString path = QDir(m_folder.path()).filePath(u"pairs.xls"_s);
     QVERIFY(test::writeFile(path, compoundFile(u"Workbook"_s, oneSheetWorkbook(sheet))));
 
-    const QJsonArray cells = firstSheetCells(path);
+    const QJsonArray cells = test::firstSheetCells(path);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(cells.size(), expected.size());
     for (int r = 0; r < expected.size(); ++r) {
         const QJsonObject cell = cells[r].toArray()[0].toObject();
-        QCOMPARE(cell[u"type"_s].toInt(), kText);
+        QCOMPARE(cell[u"type"_s].toInt(), test::kXlrdText);
         // QCOMPARE would print 32767 characters; the first difference says more.
         const QString read = cell[u"value"_s].toString();
         qsizetype differs = 0;
@@ -786,7 +634,7 @@ void TestXlsWriter::sheetNames()
     QCOMPARE(read.size(), names.size());
     for (qsizetype i = 0; i < names.size(); ++i) {
         QCOMPARE(read[i].toObject()[u"name"_s].toString(), names[i]);
-        QCOMPARE(textAt(read[i].toObject()[u"cells"_s].toArray(), 0, 0), names[i]);
+        QCOMPARE(test::textAt(read[i].toObject()[u"cells"_s].toArray(), 0, 0), names[i]);
     }
 }
 
@@ -850,13 +698,15 @@ void TestXlsWriter::writesEverySheet()
         const QJsonObject widths = sheet[u"widths"_s].toObject();
         QCOMPARE(widths.size(), qsizetype(sheets[s].sheet.columnWidths().size()));
         for (const auto& [column, characters] : sheets[s].sheet.columnWidths())
-            QCOMPARE(shownWidth(widths[QString::number(column)].toInt(), kDigitPixels), characters);
+            QCOMPARE(
+                test::shownWidth(widths[QString::number(column)].toInt(), test::kSongtiDigitPixels),
+                characters);
         // The file opens on the first sheet, and only that one is selected.
         QCOMPARE(sheet[u"selected"_s].toBool(), s == 0);
         QCOMPARE(sheet[u"shown"_s].toBool(), s == 0);
     }
     // Spelled out once more, so the generic comparison cannot hide a shared mistake.
-    QCOMPARE(textAt(read[2].toObject()[u"cells"_s].toArray(), 1, 1), u"单选题"_s);
+    QCOMPARE(test::textAt(read[2].toObject()[u"cells"_s].toArray(), 1, 1), u"单选题"_s);
     const QJsonObject formatted =
         read[0].toObject()[u"cells"_s].toArray()[1].toArray()[2].toObject();
     QCOMPARE(formatted[u"format"_s].toString(), u"0.00"_s);
@@ -925,45 +775,6 @@ void TestXlsWriter::stringsSharedBySheetsSpanContinues()
         if (QTest::currentTestFailed())
             return;
     }
-}
-
-void TestXlsWriter::secondExportReplacesTheFirst()
-{
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(u"成绩汇总.xls"_s);
-    QCOMPARE(exportSummary(path, summaryWorkbook(candidates(3, u"甲"_s))), ExportOutcome::Written);
-    QCOMPARE(exportSummary(path, summaryWorkbook({candidate(9, u"乙"_s)})), ExportOutcome::Written);
-
-    const QJsonArray cells = firstSheetCells(path);
-    QCOMPARE(cells.size(), 2);
-    QCOMPARE(textAt(cells, 1, 1), u"乙"_s);
-    // Nothing of the write aside is left behind.
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{u"成绩汇总.xls"_s});
-}
-
-void TestXlsWriter::nothingToExportKeepsTheOldFile()
-{
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(u"成绩汇总.xls"_s);
-    QCOMPARE(exportSummary(path, summaryWorkbook(candidates(2, u"甲"_s))), ExportOutcome::Written);
-    const QByteArray before = test::fileBytes(path);
-
-    QCOMPARE(exportSummary(path, summaryWorkbook({})), ExportOutcome::NothingToExport);
-    QCOMPARE(test::fileBytes(path), before);
-}
-
-void TestXlsWriter::unreplaceableFileIsReported()
-{
-    // Here a non-empty folder stands in for a file another program holds open.
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(u"成绩汇总.xls"_s);
-    QVERIFY(QDir(path).mkpath(u"inside"_s));
-
-    QCOMPARE(exportSummary(path, summaryWorkbook(candidates(2, u"甲"_s))),
-             ExportOutcome::CannotReplace);
-    QVERIFY(QDir(path).exists(u"inside"_s));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestXlsWriter)

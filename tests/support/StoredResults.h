@@ -1,0 +1,21 @@
+#pragma once
+
+#include "store/ResultTable.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace korv {
+class Database;
+}
+
+namespace korv::test {
+
+// Every row of a result file's or the summary's 成绩 table in the order added, read
+// here rather than by the programs, which read only a file's first row, checked.
+QList<ResultRecord> storedResults(Database& database);
+// The first of them; nothing when the table is empty.
+std::optional<ResultRecord> firstStoredResult(Database& database);
+
+} // namespace korv::test
