@@ -103,7 +103,7 @@ int importQuestions(const QStringList& arguments, const DatabaseKey& key, QTextS
         return kMisused;
 
     const bool allowDuplicates = line->switches.contains(u"--allow-duplicates"_s);
-    const QuestionFileReading reading = readImportFile({file, *format, allowDuplicates});
+    const QuestionFileReading reading = readImportFile({file, *format});
     for (const RowRefusal& refusal : reading.refusals)
         err << refusalLine(file, refusal) << '\n';
     for (const QString& note : reading.notes)

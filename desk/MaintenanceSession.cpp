@@ -26,6 +26,7 @@
 
 #include <QDir>
 
+#include <atomic>
 #include <memory>
 #include <tuple>
 
@@ -218,7 +219,7 @@ void MaintenanceSession::importQuestions()
     }
     // The reader runs on a thread of its own; the editor, which reads the bank, waits.
     m_editor->setEnabled(false);
-    const ImportRequest request{path, *format, false};
+    const ImportRequest request{path, *format};
     runOffGuiThread<QuestionFileReading>(
         workProgress(m_editor, u"导入题目"_s, u"正在读取题目文件…"_s, 0, false),
         [request] { return readImportFile(request); },
@@ -367,13 +368,17 @@ void MaintenanceSession::printToFile(const PrintChoice& choice, const QString& t
         return;
     }
     // The pages are laid out on a thread of their own; the bank is not needed for them.
+    // After 取消 neither copy is written.
+    auto stopped = std::make_shared<std::atomic_bool>(false);
     runOffGuiThread<std::optional<QString>>(
         workProgress(m_editor, u"打印试卷"_s, u"正在生成试卷…"_s, 0, false),
-        [printed, files] { return writePrint(*printed, files); },
+        [printed, files, stopped] {
+            return writePrint(*printed, files, [stopped] { return stopped->load(); });
+        },
         [this, files](std::optional<QString> failure) {
             showMessage(m_editor, printMessage(failure, files));
         },
-        [] {});
+        [stopped] { *stopped = true; });
 }
 
 } // namespace korv

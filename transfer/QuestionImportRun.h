@@ -17,7 +17,6 @@ struct ImportRequest
 {
     QString file;
     QuestionFileFormat format = QuestionFileFormat::Xlsx;
-    bool allowDuplicates = false;
 };
 
 // The file's questions, read by a reader process of its own. It touches no bank, so a
@@ -31,6 +30,7 @@ struct ImportPreparation
     ImportPlan plan;
 };
 
+// With `allowDuplicates` a question the bank or the file already holds is added again.
 // Throws StoreError when the bank cannot be read.
 ImportPreparation planImportInto(Database& bank, QuestionFileReading reading, bool allowDuplicates);
 

@@ -128,9 +128,14 @@ std::optional<QString> composePrint(QuestionBank& bank, const std::array<int, 4>
     return std::nullopt;
 }
 
-std::optional<QString> writePrint(const PrintedPaper& printed, const PrintFiles& files)
+std::optional<QString> writePrint(const PrintedPaper& printed, const PrintFiles& files,
+                                  const std::function<bool()>& stopped)
 {
-    return writeCopies(files, paperPdf(printed, false), paperPdf(printed, true));
+    const QByteArray paper = paperPdf(printed, false);
+    const QByteArray answers = paperPdf(printed, true);
+    if (stopped && stopped())
+        return std::nullopt;
+    return writeCopies(files, paper, answers);
 }
 
 TransferMessage printMessage(const std::optional<QString>& failure, const PrintFiles& files)

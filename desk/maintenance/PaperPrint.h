@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace korv {
@@ -56,8 +57,10 @@ std::optional<QString> printPaper(QuestionBank& bank, const std::array<int, 4>& 
 // returns why it cannot; it throws StoreError when the bank cannot be read.
 std::optional<QString> composePrint(QuestionBank& bank, const std::array<int, 4>& bankCount,
                                     const PrintChoice& choice, PrintedPaper& printed);
-// The second touches no bank: both copies laid out and written, or why not.
-std::optional<QString> writePrint(const PrintedPaper& printed, const PrintFiles& files);
+// The second touches no bank: both copies laid out and written, or why not. When
+// `stopped` says so once they are laid out, nothing is written.
+std::optional<QString> writePrint(const PrintedPaper& printed, const PrintFiles& files,
+                                  const std::function<bool()>& stopped = {});
 // What the teacher is told of a print that wrote `files` or failed for `failure`.
 TransferMessage printMessage(const std::optional<QString>& failure, const PrintFiles& files);
 
