@@ -4,14 +4,13 @@
 #include "exchange/Codecs.h"
 #include "exchange/FormatSniffing.h"
 #include "exchange/ImportTexts.h"
-#include "exchange/QuestionExport.h"
-#include "exchange/QuestionImport.h"
 #include "exchange/QuestionRows.h"
 #include "exchange/QuestionRules.h"
-#include "reader/IsolatedResultReader.h"
 #include "store/BankSchema.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
+#include "transfer/QuestionExportRun.h"
+#include "transfer/QuestionImportRun.h"
 
 #include <QSet>
 #include <QTextStream>
@@ -103,16 +102,16 @@ int importQuestions(const QStringList& arguments, const DatabaseKey& key, QTextS
     if (!format)
         return kMisused;
 
-    const QuestionFileReading reading = IsolatedResultReader::readQuestionFile(file, *format);
+    const bool allowDuplicates = line->switches.contains(u"--allow-duplicates"_s);
+    const QuestionFileReading reading = readImportFile({file, *format});
     for (const RowRefusal& refusal : reading.refusals)
         err << refusalLine(file, refusal) << '\n';
     for (const QString& note : reading.notes)
         out << u"“%1”：%2\n"_s.arg(file, note);
     try {
         Database bank = openBank(bankPath, key);
-        const QList<Question> inBank = listQuestions(bank);
-        const ImportPlan plan =
-            planImport(reading.questions, inBank, line->switches.contains(u"--allow-duplicates"_s));
+        const ImportPreparation preparation = planImportInto(bank, reading, allowDuplicates);
+        const ImportPlan& plan = preparation.plan;
         for (const ImportedQuestion& duplicate : plan.duplicates)
             out << u"跳过：“%1”"_s.arg(file) << duplicateText(duplicate) << '\n';
         for (const QString& overfull : plan.overfullTypes)
@@ -133,8 +132,7 @@ int importQuestions(const QStringList& arguments, const DatabaseKey& key, QTextS
             out << u"试运行，题库未改动：将加入 %1。\n"_s.arg(counts);
             return kDone;
         }
-        appendQuestions(bank, rowsToAppend(plan, inBank));
-        out << u"已加入 %1。\n"_s.arg(counts);
+        out << addImported(bank, preparation).message.text << '\n';
     } catch (const StoreError& error) {
         err << u"无法把题目加入题库“%1”：%2。未加入任何题目。\n"_s.arg(bankPath, error.cause());
         return kFailed;
@@ -162,22 +160,16 @@ int exportQuestions(const QStringList& arguments, const DatabaseKey& key, QTextS
         }
     }
 
-    QList<Question> questions;
+    QuestionExportOutcome outcome;
     try {
         Database bank = openBank(bankPath, key);
-        questions = listQuestions(bank);
+        outcome = exportBank(bank, {file, *format, onlyType});
     } catch (const StoreError& error) {
         err << u"无法读取题库“%1”：%2。\n"_s.arg(bankPath, error.cause());
         return kFailed;
     }
-    const auto codec = codecFor(*format);
-    const QuestionExport done = exportableQuestions(questions, *codec, onlyType);
-    if (const auto failure = writeFile(file, codec->write(done.written))) {
-        err << u"无法写入“%1”：%2。\n"_s.arg(file, *failure);
-        return kFailed;
-    }
-    out << exportDoneText(done, *format, file) << '\n';
-    return kDone;
+    (outcome.failure ? err : out) << outcome.message.text << '\n';
+    return outcome.failure ? kFailed : kDone;
 }
 
 int writeTemplate(const QStringList& arguments, QTextStream& out, QTextStream& err)

@@ -2,6 +2,7 @@
 
 #include "core/PaperSettings.h"
 #include "desk/flow/FlowTexts.h"
+#include "desk/maintenance/BackgroundWork.h"
 #include "desk/maintenance/BankFailureBox.h"
 #include "desk/maintenance/ChangeRefusalBox.h"
 #include "desk/maintenance/Frm_Access.h"
@@ -15,18 +16,19 @@
 #include "desk/maintenance/PaperPrint.h"
 #include "desk/maintenance/QuestionFileTransfer.h"
 #include "desk/maintenance/SearchPage.h"
-#include "exchange/ImportTexts.h"
+#include "desk/state/QuestionBank.h"
 #include "store/StoreError.h"
 #include "store/SuiteSettings.h"
+#include "transfer/QuestionExportRun.h"
+#include "transfer/QuestionImportRun.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QProgressDialog>
 
+#include <atomic>
 #include <memory>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,24 +48,15 @@ template <typename W> void closeWindow(OwnedWindow<W>& window, QObject* session)
     window.retire();
 }
 
-// Reading a file of a few hundred questions or more takes long enough to be noticed.
-constexpr qint64 kNoticeableImportBytes = 64 * 1024;
+// Questions added between two turns of the event loop: a few hundredths of a second.
+constexpr qsizetype kQuestionsPerStep = 500;
 
-// Shown while a large file is read or its questions are added, so the editor does not
-// seem to hang; gone when it goes.
-std::unique_ptr<QProgressDialog> busyIndicator(QWidget* parent, const QString& text,
-                                               const QString& path)
+void showMessage(QWidget* parent, const TransferMessage& message)
 {
-    if (QFileInfo(path).size() <= kNoticeableImportBytes)
-        return nullptr;
-    auto progress = std::make_unique<QProgressDialog>(text, QString(), 0, 0, parent);
-    progress->setObjectName(u"ImportProgress"_s);
-    progress->setWindowTitle(u"导入题目"_s);
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(0);
-    progress->show();
-    QCoreApplication::processEvents();
-    return progress;
+    if (message.kind == TransferMessage::Kind::Critical)
+        MessageBox::critical(parent, message.text, message.title);
+    else
+        MessageBox::information(parent, message.text, message.title);
 }
 
 } // namespace
@@ -130,10 +123,7 @@ void MaintenanceSession::signOut()
 
 void MaintenanceSession::closeWindowsOfEditor()
 {
-    closeWindow(m_paperWindow, this);
-    closeWindow(m_settingsWindow, this);
-    closeWindow(m_importPreview, this);
-    closeWindow(m_printWindow, this);
+    std::apply([this](auto&... window) { (closeWindow(window, this), ...); }, windowsOfEditor());
 }
 
 void MaintenanceSession::showPaperSettings()
@@ -206,11 +196,9 @@ void MaintenanceSession::replaceAllInEditor(const GridSearchOptions& options, in
 void MaintenanceSession::leave()
 {
     signOut();
-    closeWindow(m_signIn, this);
+    closeWindowsOfEditor();
     closeWindow(m_editor, this);
-    closeWindow(m_paperWindow, this);
-    closeWindow(m_settingsWindow, this);
-    closeWindow(m_printWindow, this);
+    closeWindow(m_signIn, this);
     Q_EMIT left();
 }
 
@@ -229,10 +217,24 @@ void MaintenanceSession::importQuestions()
                          u"导入题目"_s, QMessageBox::Warning);
         return;
     }
+    // The reader runs on a thread of its own; the editor, which reads the bank, waits.
+    m_editor->setEnabled(false);
+    const ImportRequest request{path, *format};
+    runOffGuiThread<QuestionFileReading>(
+        workProgress(m_editor, u"导入题目"_s, u"正在读取题目文件…"_s, 0, false),
+        [request] { return readImportFile(request); },
+        [this, path](QuestionFileReading reading) {
+            m_editor->setEnabled(true);
+            previewImport(path, std::move(reading));
+        },
+        [this] { m_editor->setEnabled(true); });
+}
+
+void MaintenanceSession::previewImport(const QString& path, QuestionFileReading reading)
+{
     ImportPreparation preparation;
     try {
-        const auto busy = busyIndicator(m_editor, u"正在读取题目文件…"_s, path);
-        preparation = prepareImport(m_bank, path, *format);
+        preparation = planImportInto(m_bank.database(), std::move(reading), false);
     } catch (const StoreError& error) {
         showBankFailure(m_editor, error);
         return;
@@ -240,24 +242,62 @@ void MaintenanceSession::importQuestions()
     auto* preview = new ImportPreview(QDir::toNativeSeparators(path), preparation.reading,
                                       preparation.plan, m_editor);
     m_importPreview.hold(preview);
-    connect(preview, &ImportPreview::importConfirmed, this, [this, preparation, path] {
-        const auto busy = busyIndicator(m_editor, u"正在加入题目…"_s, path);
-        addImportedQuestions(preparation);
-    });
+    connect(preview, &ImportPreview::importConfirmed, this,
+            [this, preparation] { addImportedQuestions(preparation); });
     preview->show();
 }
 
 void MaintenanceSession::addImportedQuestions(const ImportPreparation& preparation)
 {
+    // One addition for every step and for 取消, which ends it at once: the change is
+    // dropped there and then, not when the last step's box has gone.
+    auto addition = std::make_shared<std::unique_ptr<ImportAddition>>();
     try {
-        addImported(m_bank, m_state.bankCount, preparation);
+        *addition = std::make_unique<ImportAddition>(m_bank.database(), preparation);
+        if ((*addition)->total() <= kQuestionsPerStep)
+            return showImported((*addition)->finish());
     } catch (const StoreError& error) {
         showBankFailure(m_editor, error);
         return;
     }
+    // Added a step at a time in one change on the bank's own thread, so the windows keep
+    // drawing; after 取消 the bank is as it was.
+    auto failure = std::make_shared<std::optional<StoreError>>();
+    runInSteps(
+        workProgress(m_editor, u"导入题目"_s, u"正在加入题目…"_s, int((*addition)->total()), true),
+        [addition, failure] {
+            try {
+                return (*addition)->addNext(kQuestionsPerStep);
+            } catch (const StoreError& error) {
+                failure->emplace(error);
+                return true;
+            }
+        },
+        [addition] { return *addition ? int((*addition)->done()) : 0; },
+        [this, addition, failure] {
+            std::optional<ImportOutcome> outcome;
+            if (!*failure) {
+                try {
+                    outcome = (*addition)->finish();
+                } catch (const StoreError& error) {
+                    failure->emplace(error);
+                }
+            }
+            addition->reset();
+            if (outcome)
+                showImported(*outcome);
+            else
+                showBankFailure(m_editor, **failure);
+        },
+        [addition] { addition->reset(); });
+}
+
+void MaintenanceSession::showImported(const ImportOutcome& outcome)
+{
+    for (std::size_t type = 0; type < m_state.bankCount.size(); ++type)
+        m_state.bankCount[type] += outcome.addedPerType[type];
     m_editor->showAddedQuestions();
-    MessageBox::information(m_editor, u"已加入 %1。"_s.arg(importCountsText(preparation.plan)),
-                            u"导入题目"_s);
+    showMessage(m_editor, outcome.message);
 }
 
 void MaintenanceSession::exportQuestions()
@@ -277,17 +317,9 @@ void MaintenanceSession::exportQuestions()
         return;
     }
     try {
-        const ExportOutcome outcome = exportBank(m_bank, path, *format);
-        if (outcome.failure) {
-            MessageBox::critical(
-                m_editor,
-                u"无法写入“%1”：%2。"_s.arg(QDir::toNativeSeparators(path), *outcome.failure),
-                u"导出题目"_s);
-            return;
-        }
-        MessageBox::information(
-            m_editor, exportDoneText(outcome.done, *format, QDir::toNativeSeparators(path)),
-            u"导出题目"_s);
+        showMessage(m_editor, exportBank(m_bank.database(),
+                                         {QDir::toNativeSeparators(path), *format, std::nullopt})
+                                  .message);
     } catch (const StoreError& error) {
         showBankFailure(m_editor, error);
     }
@@ -324,21 +356,29 @@ void MaintenanceSession::printToFile(const PrintChoice& choice, const QString& t
     if (chosen.isEmpty())
         return;
     const PrintFiles files = printFilesFor(chosen);
+    auto printed = std::make_shared<PrintedPaper>();
     try {
-        if (const std::optional<QString> failure =
-                printPaper(m_bank, m_state.bankCount, choice, files)) {
-            MessageBox::critical(m_editor, *failure, u"打印试卷"_s);
+        if (const std::optional<QString> refusal =
+                composePrint(m_bank, m_state.bankCount, choice, *printed)) {
+            showMessage(m_editor, printMessage(refusal, files));
             return;
         }
     } catch (const StoreError& error) {
         showBankFailure(m_editor, error);
         return;
     }
-    MessageBox::information(
-        m_editor,
-        u"试卷已保存为“%1”，\r答案已保存为“%2”。"_s.arg(QDir::toNativeSeparators(files.paper),
-                                                        QDir::toNativeSeparators(files.answers)),
-        u"打印试卷"_s);
+    // The pages are laid out on a thread of their own; the bank is not needed for them.
+    // After 取消 neither copy is written.
+    auto stopped = std::make_shared<std::atomic_bool>(false);
+    runOffGuiThread<std::optional<QString>>(
+        workProgress(m_editor, u"打印试卷"_s, u"正在生成试卷…"_s, 0, false),
+        [printed, files, stopped] {
+            return writePrint(*printed, files, [stopped] { return stopped->load(); });
+        },
+        [this, files](std::optional<QString> failure) {
+            showMessage(m_editor, printMessage(failure, files));
+        },
+        [stopped] { *stopped = true; });
 }
 
 } // namespace korv

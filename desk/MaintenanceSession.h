@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <tuple>
 
 namespace korv {
 
@@ -16,7 +17,9 @@ class Frm_Paper;
 class Frm_Print;
 class Frm_Setting;
 class ImportPreview;
+struct ImportOutcome;
 struct ImportPreparation;
+struct QuestionFileReading;
 struct GridSearchOptions;
 struct PrintChoice;
 class QuestionBank;
@@ -54,8 +57,8 @@ private:
     // the sign-in window lets the next maintainer in.
     void signInAgain();
     void signOut();
-    // Closes the settings window and the paper settings window; nothing they still
-    // emit reaches the session.
+    // Closes every window of windowsOfEditor(); nothing they still emit reaches the
+    // session.
     void closeWindowsOfEditor();
     void showEditor();
     void showPaperSettings();
@@ -68,7 +71,9 @@ private:
     void leave();
     // 导入题目…: a file chosen and read, then a preview of what adding it does.
     void importQuestions();
+    void previewImport(const QString& path, QuestionFileReading reading);
     void addImportedQuestions(const ImportPreparation& preparation);
+    void showImported(const ImportOutcome& outcome);
     // 导出题目…: every question into a file of the chosen format.
     void exportQuestions();
     // 打印试卷…: the paper chosen in Frm_Print, then the file of the candidates' copy;
@@ -88,6 +93,13 @@ private:
     OwnedWindow<Frm_Setting> m_settingsWindow;
     OwnedWindow<ImportPreview> m_importPreview;
     OwnedWindow<Frm_Print> m_printWindow;
+
+    // Every window opened from the editor: 重新登录 closes these, leaving closes them and
+    // the editor and the sign-in.
+    auto windowsOfEditor()
+    {
+        return std::tie(m_paperWindow, m_settingsWindow, m_importPreview, m_printWindow);
+    }
 };
 
 } // namespace korv

@@ -90,20 +90,39 @@ QList<Question> listQuestions(Database& database)
 
 void appendQuestions(Database& database, const QList<Question>& questions)
 {
-    Transaction transaction(database);
-    Statement insert = database.prepare(std::string("INSERT INTO subjects (") + kTextColumns +
-                                        ", Choosen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const Question& question : questions) {
-        insert.bind(1, question.subjectid)
+    QuestionAppending appending(database, questions);
+    appending.appendNext(appending.total());
+    appending.commit();
+}
+
+QuestionAppending::QuestionAppending(Database& database, QList<Question> questions)
+    : m_transaction(database),
+      m_insert(database.prepare(std::string("INSERT INTO subjects (") + kTextColumns +
+                                ", Choosen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+      m_questions(std::move(questions))
+{
+}
+
+bool QuestionAppending::appendNext(qsizetype count)
+{
+    const qsizetype end = std::min(m_questions.size(), m_done + std::max<qsizetype>(count, 0));
+    for (; m_done < end; ++m_done) {
+        const Question& question = m_questions.at(m_done);
+        m_insert.bind(1, question.subjectid)
             .bind(2, question.Section)
             .bind(3, question.Content)
             .bind(4, question.SubjectKey);
         for (int option = 0; option < 5; ++option)
-            insert.bind(5 + option, question.select[option]);
-        insert.bind(10, question.Choosen);
-        insert.run();
+            m_insert.bind(5 + option, question.select[option]);
+        m_insert.bind(10, question.Choosen);
+        m_insert.run();
     }
-    transaction.commit();
+    return m_done == m_questions.size();
+}
+
+void QuestionAppending::commit()
+{
+    m_transaction.commit();
 }
 
 QList<Question> questionsAt(Database& database, int firstPosition, int count)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "store/QuestionType.h"
+#include "store/Statement.h"
+#include "store/Transaction.h"
 
 #include <QHash>
 #include <QList>
@@ -39,6 +41,27 @@ int countQuestionsOfType(Database& database, QuestionType type);
 QList<Question> listQuestions(Database& database);
 // Appends the questions as one change.
 void appendQuestions(Database& database, const QList<Question>& questions);
+
+// Appends questions as one change a slice at a time, so that ten thousand rows leave room
+// between slices for a progress bar and a stop. Nothing is stored before commit(); an
+// appending destroyed before it leaves the table as it was.
+class QuestionAppending
+{
+public:
+    QuestionAppending(Database& database, QList<Question> questions);
+
+    qsizetype total() const { return m_questions.size(); }
+    qsizetype done() const { return m_done; }
+    // Inserts up to `count` more rows; true once every row is in.
+    bool appendNext(qsizetype count);
+    void commit();
+
+private:
+    Transaction m_transaction;
+    Statement m_insert;
+    QList<Question> m_questions;
+    qsizetype m_done = 0;
+};
 
 // The questions at 1-based positions firstPosition ... firstPosition + count - 1 of
 // the listing in subjectid order; fewer when the listing ends sooner.

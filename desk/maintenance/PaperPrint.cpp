@@ -105,21 +105,46 @@ PrintFiles printFilesFor(const QString& chosen)
 std::optional<QString> printPaper(QuestionBank& bank, const std::array<int, 4>& bankCount,
                                   const PrintChoice& choice, const PrintFiles& files)
 {
+    PrintedPaper printed;
+    if (std::optional<QString> refusal = composePrint(bank, bankCount, choice, printed))
+        return refusal;
+    return writePrint(printed, files);
+}
+
+std::optional<QString> composePrint(QuestionBank& bank, const std::array<int, 4>& bankCount,
+                                    const PrintChoice& choice, PrintedPaper& printed)
+{
     DeskState composed;
     if (std::optional<QString> problem = readPrintSettings(bank, composed.paperSettings))
         return problem;
     composed.bankCount = bankCount;
     composed.chosenPaper = choice.paper;
-    PrintedPaper printed;
-    {
-        // A random draw marks its questions as the last paper drawn; never committed,
-        // so printing leaves the bank as the candidates' desks last left it.
-        Transaction leftUnchanged(bank.database());
-        if (std::optional<QString> refusal = composePaper(bank, composed))
-            return refusal;
-        printed = readPrintedPaper(bank, composed);
-    }
-    return writeCopies(files, paperPdf(printed, false), paperPdf(printed, true));
+    // A random draw marks its questions as the last paper drawn; never committed,
+    // so printing leaves the bank as the candidates' desks last left it.
+    Transaction leftUnchanged(bank.database());
+    if (std::optional<QString> refusal = composePaper(bank, composed))
+        return refusal;
+    printed = readPrintedPaper(bank, composed);
+    return std::nullopt;
+}
+
+std::optional<QString> writePrint(const PrintedPaper& printed, const PrintFiles& files,
+                                  const std::function<bool()>& stopped)
+{
+    const QByteArray paper = paperPdf(printed, false);
+    const QByteArray answers = paperPdf(printed, true);
+    if (stopped && stopped())
+        return std::nullopt;
+    return writeCopies(files, paper, answers);
+}
+
+TransferMessage printMessage(const std::optional<QString>& failure, const PrintFiles& files)
+{
+    if (failure)
+        return {*failure, u"打印试卷"_s, TransferMessage::Kind::Critical};
+    return {u"试卷已保存为“%1”，\r答案已保存为“%2”。"_s.arg(
+                QDir::toNativeSeparators(files.paper), QDir::toNativeSeparators(files.answers)),
+            u"打印试卷"_s, TransferMessage::Kind::Plain};
 }
 
 } // namespace korv

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "desk/maintenance/PaperPdf.h"
+#include "transfer/TransferMessage.h"
 
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace korv {
@@ -49,6 +51,18 @@ PrintFiles printFilesFor(const QString& chosen);
 // StoreError when the bank cannot be read.
 std::optional<QString> printPaper(QuestionBank& bank, const std::array<int, 4>& bankCount,
                                   const PrintChoice& choice, const PrintFiles& files);
+
+// The print in its two halves, so that the bank stays with its thread while the pages are
+// laid out on another. The first reads the bank and composes the paper into `printed`, or
+// returns why it cannot; it throws StoreError when the bank cannot be read.
+std::optional<QString> composePrint(QuestionBank& bank, const std::array<int, 4>& bankCount,
+                                    const PrintChoice& choice, PrintedPaper& printed);
+// The second touches no bank: both copies laid out and written, or why not. When
+// `stopped` says so once they are laid out, nothing is written.
+std::optional<QString> writePrint(const PrintedPaper& printed, const PrintFiles& files,
+                                  const std::function<bool()>& stopped = {});
+// What the teacher is told of a print that wrote `files` or failed for `failure`.
+TransferMessage printMessage(const std::optional<QString>& failure, const PrintFiles& files);
 
 // The paper settings as the settings row holds them now: a teacher may have changed them
 // since the desk started. Returns why they cannot be printed from, in words for the

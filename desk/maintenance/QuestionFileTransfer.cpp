@@ -1,9 +1,6 @@
 #include "QuestionFileTransfer.h"
 
-#include "desk/state/QuestionBank.h"
-#include "exchange/Codecs.h"
 #include "exchange/FormatSniffing.h"
-#include "reader/IsolatedResultReader.h"
 
 #include <QStringList>
 
@@ -65,31 +62,6 @@ std::optional<QuestionFileFormat> formatToImport(const QString& filter, const QS
     if (auto format = formatOfFilter(filter))
         return format;
     return formatOfFileToImport(path);
-}
-
-ImportPreparation prepareImport(QuestionBank& bank, const QString& path, QuestionFileFormat format)
-{
-    ImportPreparation preparation{IsolatedResultReader::readQuestionFile(path, format), {}};
-    preparation.plan =
-        planImport(preparation.reading.questions, listQuestions(bank.database()), false);
-    return preparation;
-}
-
-void addImported(QuestionBank& bank, std::array<int, 4>& bankCount,
-                 const ImportPreparation& preparation)
-{
-    appendQuestions(bank.database(),
-                    rowsToAppend(preparation.plan, listQuestions(bank.database())));
-    for (std::size_t type = 0; type < bankCount.size(); ++type)
-        bankCount[type] += preparation.plan.addedPerType[type];
-}
-
-ExportOutcome exportBank(QuestionBank& bank, const QString& path, QuestionFileFormat format)
-{
-    const auto codec = codecFor(format);
-    ExportOutcome outcome{exportableQuestions(listQuestions(bank.database()), *codec), {}};
-    outcome.failure = writeFile(path, codec->write(outcome.done.written));
-    return outcome;
 }
 
 } // namespace korv

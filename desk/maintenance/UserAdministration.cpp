@@ -1,6 +1,8 @@
 #include "UserAdministration.h"
 
 #include "desk/maintenance/MaintainerRoles.h"
+#include "desk/maintenance/MaintainerSignIn.h"
+#include "store/UserTable.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -120,6 +122,74 @@ QString emptyPasswordQuestion(const QString& name)
 QString emptyPasswordTitle()
 {
     return u"空密码确认"_s;
+}
+
+namespace {
+
+std::optional<UserMessage> usersChangeRefusal(const SignedInMaintainer& maintainer)
+{
+    if (const std::optional<QString> refusal = changeRefusal(maintainer, BankChange::Users))
+        return UserMessage{*refusal, changeRefusalTitle(), UserMessage::Kind::Warning};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<AdditionRefusal> additionRefusal(Database& bank, const SignedInMaintainer& maintainer,
+                                               const QString& name)
+{
+    if (std::optional<UserMessage> refusal = usersChangeRefusal(maintainer))
+        return AdditionRefusal{*refusal, false};
+    if (!isAcceptableUserName(name))
+        return AdditionRefusal{
+            {u"用户名不得为空或是超过10位！"_s, u"增加用户错误"_s, UserMessage::Kind::Critical},
+            false};
+    if (findUser(bank, name))
+        return AdditionRefusal{
+            {u"已经存在此用户"_s, u"增加用户错误"_s, UserMessage::Kind::Critical}, true};
+    return std::nullopt;
+}
+
+UserMessage addMaintainer(Database& bank, const QString& name, const QString& password,
+                          const QString& role)
+{
+    addUser(bank, name, password, role);
+    return {userAddedText(name, role, password.isEmpty()), u"增加用户完毕"_s};
+}
+
+UserChange deleteMaintainer(Database& bank, const SignedInMaintainer& maintainer, int position,
+                            const QString& chosenName)
+{
+    if (position < 1)
+        return {};
+    if (std::optional<UserMessage> refusal = usersChangeRefusal(maintainer))
+        return {false, refusal};
+    if (chosenName == maintainer.name)
+        return {false, UserMessage{u"不能删除自己的帐号！"_s, u"删除失败提示"_s}};
+    const std::optional<UserRecord> user = userAt(bank, position);
+    if (!user || user->UserName == guestName())
+        return {};
+    deleteUserAt(bank, position);
+    return {true, UserMessage{u"成功删除用户！"_s, u"删除成功"_s}};
+}
+
+UserChange changeMaintainerRole(Database& bank, const SignedInMaintainer& maintainer, int position,
+                                const QString& chosenName, const QString& role)
+{
+    if (position < 1)
+        return {};
+    if (std::optional<UserMessage> refusal = usersChangeRefusal(maintainer))
+        return {false, refusal};
+    if (chosenName == maintainer.name)
+        return {false, UserMessage{u"不能修改自己帐号的权限！"_s, u"权限修改失败提示"_s}};
+    const std::optional<UserRecord> user = userAt(bank, position);
+    if (!user || user->UserName == guestName())
+        return {};
+    if (roleNeedsPassword(role) && user->userpassword.isEmpty())
+        return {false, UserMessage{promotionWithoutPasswordText(user->UserName),
+                                   u"权限修改失败提示"_s, UserMessage::Kind::Warning}};
+    setUserFaculty(bank, user->UserName, role);
+    return {true, UserMessage{u"成功修改用户权限！"_s, u"权限修改成功"_s}};
 }
 
 } // namespace korv

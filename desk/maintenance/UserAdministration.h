@@ -7,6 +7,9 @@
 
 namespace korv {
 
+class Database;
+struct SignedInMaintainer;
+
 // The first maintainer of every bank: never deleted, its role never changed.
 QString guestName();
 // What the user pages show in place of a description while Guest is chosen.
@@ -57,5 +60,52 @@ QString administratorNeedsPasswordText();
 // Asked before maintainer `name` is left without a password.
 QString emptyPasswordQuestion(const QString& name);
 QString emptyPasswordTitle();
+
+// What the user pages tell of a change asked for, in a box.
+struct UserMessage
+{
+    enum class Kind
+    {
+        Plain,
+        Warning,
+        Critical
+    };
+
+    QString text;
+    QString title;
+    Kind kind = Kind::Plain;
+
+    bool operator==(const UserMessage&) const = default;
+};
+
+// Why `maintainer`, signed in now, may not add a maintainer called `name`: the rights,
+// the name rule, a name already taken (`nameTaken`, so the name can be typed again).
+// Nothing when they may. Throws StoreError when the bank cannot be read.
+struct AdditionRefusal
+{
+    UserMessage message;
+    bool nameTaken = false;
+};
+std::optional<AdditionRefusal> additionRefusal(Database& bank, const SignedInMaintainer& maintainer,
+                                               const QString& name);
+// Adds the maintainer, once checked and confirmed, and says so. Throws StoreError.
+UserMessage addMaintainer(Database& bank, const QString& name, const QString& password,
+                          const QString& role);
+
+// A change of a listed maintainer: the bank changed or not, and what to tell.
+struct UserChange
+{
+    bool changed = false;
+    std::optional<UserMessage> message; // nothing: the change is not for this maintainer
+};
+// Deletes the maintainer at 1-based `position` of the list, `chosenName` as the list
+// shows it, if `maintainer`, signed in now, may: never themself, never Guest. Throws
+// StoreError.
+UserChange deleteMaintainer(Database& bank, const SignedInMaintainer& maintainer, int position,
+                            const QString& chosenName);
+// Gives the maintainer at `position` the role `role` under the same rules, and never a
+// role that needs a password to one without. Throws StoreError.
+UserChange changeMaintainerRole(Database& bank, const SignedInMaintainer& maintainer, int position,
+                                const QString& chosenName, const QString& role);
 
 } // namespace korv

@@ -1,7 +1,6 @@
 #include "UserPages.h"
 
 #include "desk/maintenance/BankFailureBox.h"
-#include "desk/maintenance/ChangeRefusalBox.h"
 #include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/MaintainerSignIn.h"
 #include "desk/maintenance/SelectAllFilter.h"
@@ -239,26 +238,22 @@ void UserPages::describeRoleChoice()
 
 void UserPages::addMaintainer()
 {
-    if (refuseChange())
-        return;
     const QString name = m_newName->text();
-    if (!isAcceptableUserName(name)) {
-        MessageBox::show(this, u"用户名不得为空或是超过10位！"_s, u"增加用户错误"_s,
-                         QMessageBox::Critical);
-        return;
-    }
-    const QString role = roleToAdd(checkedOf(m_addRoles));
     try {
-        if (findUser(m_bank.database(), name)) {
-            MessageBox::show(this, u"已经存在此用户"_s, u"增加用户错误"_s, QMessageBox::Critical);
-            m_newName->setFocus();
-            m_newName->selectAll();
+        if (const std::optional<AdditionRefusal> refusal =
+                additionRefusal(m_bank.database(), m_maintainer, name)) {
+            showUserMessage(refusal->message);
+            if (refusal->nameTaken) {
+                m_newName->setFocus();
+                m_newName->selectAll();
+            }
             return;
         }
     } catch (const StoreError& error) {
         showBankFailure(this, error);
         return;
     }
+    const QString role = roleToAdd(checkedOf(m_addRoles));
     if (MessageBox::show(this, addConfirmationText(name, role), u"增加用户提示"_s,
                          QMessageBox::Warning,
                          QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
@@ -268,13 +263,10 @@ void UserPages::addMaintainer()
     if (!password)
         return;
     try {
-        addUser(m_bank.database(), name, *password, role);
+        showUserMessage(korv::addMaintainer(m_bank.database(), name, *password, role));
     } catch (const StoreError& error) {
         showBankFailure(this, error);
-        return;
     }
-    MessageBox::show(this, userAddedText(name, role, password->isEmpty()), u"增加用户完毕"_s,
-                     QMessageBox::NoIcon);
 }
 
 std::optional<QString> UserPages::askNewPassword(const QString& name, const QString& role)
@@ -313,58 +305,43 @@ std::optional<QString> UserPages::askNewPassword(const QString& name, const QStr
 
 void UserPages::deleteMaintainer()
 {
-    const int index = m_deleteNames->chosenIndex();
-    if (index < 0 || refuseChange())
-        return;
-    if (m_deleteNames->currentText() == m_maintainer.name) {
-        MessageBox::show(this, u"不能删除自己的帐号！"_s, u"删除失败提示"_s, QMessageBox::NoIcon);
-        return;
-    }
-    try {
-        const std::optional<UserRecord> user = userAt(m_bank.database(), index + 1);
-        if (!user || user->UserName == guestName())
-            return;
-        deleteUserAt(m_bank.database(), index + 1);
-    } catch (const StoreError& error) {
-        showBankFailure(this, error);
-        return;
-    }
-    MessageBox::show(this, u"成功删除用户！"_s, u"删除成功"_s, QMessageBox::NoIcon);
-    refresh();
+    showUserChange([this] {
+        return korv::deleteMaintainer(m_bank.database(), m_maintainer,
+                                      m_deleteNames->chosenIndex() + 1,
+                                      m_deleteNames->currentText());
+    });
 }
 
 void UserPages::changeRole()
 {
     const QString role = roleToChange(checkedOf(m_newRoles));
-    const int index = m_roleNames->chosenIndex();
-    if (index < 0 || refuseChange())
-        return;
-    if (m_roleNames->currentText() == m_maintainer.name) {
-        MessageBox::show(this, u"不能修改自己帐号的权限！"_s, u"权限修改失败提示"_s,
-                         QMessageBox::NoIcon);
-        return;
-    }
+    showUserChange([this, &role] {
+        return changeMaintainerRole(m_bank.database(), m_maintainer, m_roleNames->chosenIndex() + 1,
+                                    m_roleNames->currentText(), role);
+    });
+}
+
+void UserPages::showUserChange(const std::function<UserChange()>& change)
+{
+    UserChange outcome;
     try {
-        const std::optional<UserRecord> user = userAt(m_bank.database(), index + 1);
-        if (!user || user->UserName == guestName())
-            return;
-        if (roleNeedsPassword(role) && user->userpassword.isEmpty()) {
-            MessageBox::show(this, promotionWithoutPasswordText(user->UserName),
-                             u"权限修改失败提示"_s, QMessageBox::Warning);
-            return;
-        }
-        setUserFaculty(m_bank.database(), user->UserName, role);
+        outcome = change();
     } catch (const StoreError& error) {
         showBankFailure(this, error);
         return;
     }
-    MessageBox::show(this, u"成功修改用户权限！"_s, u"权限修改成功"_s, QMessageBox::NoIcon);
-    refresh();
+    if (outcome.message)
+        showUserMessage(*outcome.message);
+    if (outcome.changed)
+        refresh();
 }
 
-bool UserPages::refuseChange()
+void UserPages::showUserMessage(const UserMessage& message)
 {
-    return refuseMaintainerChange(this, m_maintainer, BankChange::Users);
+    static constexpr std::array<QMessageBox::Icon, 3> icons{
+        QMessageBox::NoIcon, QMessageBox::Warning, QMessageBox::Critical};
+    MessageBox::show(this, message.text, message.title,
+                     icons.at(static_cast<std::size_t>(message.kind)));
 }
 
 } // namespace korv

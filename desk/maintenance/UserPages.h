@@ -1,10 +1,12 @@
 #pragma once
 
+#include "desk/maintenance/UserAdministration.h"
 #include "store/UserTable.h"
 
 #include <QTabWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -54,7 +56,9 @@ private:
     void changeRole();
     // Tells why the maintainer signed in now may not administer users; false when
     // they may.
-    bool refuseChange();
+    // Runs a change of a listed maintainer and shows how it went.
+    void showUserChange(const std::function<UserChange()>& change);
+    void showUserMessage(const UserMessage& message);
 
     QuestionBank& m_bank;
     const SignedInMaintainer& m_maintainer;

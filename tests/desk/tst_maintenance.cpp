@@ -31,6 +31,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void importShowsWhatItWouldAddAndAddsOnlyWhenAsked();
     void importKnowsGiftAndAikenTextFilesByWhatTheyHold_data();
     void importKnowsGiftAndAikenTextFilesByWhatTheyHold();
+    void importCancelledWhileAddingLeavesTheBankAsItWas();
     void printedPaperGoesToTheChosenFile();
 
 private:
@@ -427,27 +430,49 @@ void TestMaintenance::signInAgainClosesEveryWindowOfTheEditor_data()
 {
     QTest::addColumn<QString>("opening");
     QTest::addColumn<QString>("window");
-    QTest::newRow("search") << u"MnuQuery"_s << u"Frm_Setting"_s;
-    QTest::newRow("password") << u"MnuPWDModify"_s << u"Frm_Setting"_s;
-    QTest::newRow("user pages") << u"MnuAddUser"_s << u"Frm_Setting"_s;
-    QTest::newRow("paper settings") << u"MnuPaper"_s << u"Frm_Paper"_s;
-    QTest::newRow("printing a paper") << u"MnuPrint"_s << u"Frm_Print"_s;
+    QTest::addColumn<QString>("leaving");
+    const QList<std::pair<QString, QString>> windows{
+        {u"MnuQuery"_s, u"Frm_Setting"_s},   {u"MnuPWDModify"_s, u"Frm_Setting"_s},
+        {u"MnuAddUser"_s, u"Frm_Setting"_s}, {u"MnuPaper"_s, u"Frm_Paper"_s},
+        {u"MnuPrint"_s, u"Frm_Print"_s},     {u"MnuImport"_s, u"ImportPreview"_s},
+    };
+    for (const auto& [opening, window] : windows) {
+        for (const QString& leaving : {u"MnuLogin"_s, u"MnuBack"_s}) {
+            QTest::addRow("%s then %s", qPrintable(opening), qPrintable(leaving))
+                << opening << window << leaving;
+        }
+    }
 }
 
-// Only the search leaves 重新登录 within reach on screen; the others are closed by
-// it all the same.
+// Only the search leaves 重新登录 and 返回主界面 within reach on screen; the others are
+// closed by them all the same.
 void TestMaintenance::signInAgainClosesEveryWindowOfTheEditor()
 {
     QFETCH(QString, opening);
     QFETCH(QString, window);
+    QFETCH(QString, leaving);
     startMaintenance();
     signIn(1, u"Lehrer7"_s);
     QPointer<QWidget> editor = shown(u"Frm_Edit"_s);
+    if (opening == u"MnuImport"_s) {
+        const QString file = QDir(m_folder->path()).filePath(u"新题.csv"_s);
+        QFile csv(file);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write(u"题型,题目,选项A,选项B,答案\n单选题,新的单选题,甲,乙,b\n"_s.toUtf8());
+        csv.close();
+        FileDialog::queueAnswer(file);
+    }
     editorAction(opening)->trigger();
-    QPointer<QWidget> opened = shown(window);
-    QVERIFY(opened);
+    QPointer<QWidget> opened;
+    QTRY_VERIFY((opened = shown(window)));
 
-    editor->findChild<QAction*>(u"MnuLogin"_s)->trigger();
+    editor->findChild<QAction*>(leaving)->trigger();
+    if (leaving == u"MnuBack"_s) {
+        QCOMPARE(shownWindows(), QStringList{u"Frm_Start"_s});
+        QVERIFY(!opened);
+        QVERIFY(!editor);
+        return;
+    }
     QCOMPARE(shownWindows(), QStringList{u"Frm_Access"_s});
     QVERIFY(!opened);
 
@@ -545,7 +570,9 @@ void TestMaintenance::importShowsWhatItWouldAddAndAddsOnlyWhenAsked()
     // 取消 adds nothing, and 导入 is not offered while a row is refused.
     FileDialog::queueAnswer(file);
     editorAction(u"MnuImport"_s)->trigger();
-    QWidget* preview = shown(u"ImportPreview"_s);
+    // The file is read off the GUI thread; the preview comes when it has been.
+    QWidget* preview = nullptr;
+    QTRY_VERIFY((preview = shown(u"ImportPreview"_s)));
     QVERIFY(preview);
     QCOMPARE(child<QLabel>(preview, u"ImportCounts"_s)->text(),
              u"有错误的题目 1 道：不勾选“跳过有错误的题目”不能导入；勾选后导入将加入 2 道题目"
@@ -569,7 +596,7 @@ void TestMaintenance::importShowsWhatItWouldAddAndAddsOnlyWhenAsked()
     // Skipping the refused row adds the others, the fill-in question among them.
     FileDialog::queueAnswer(file);
     editorAction(u"MnuImport"_s)->trigger();
-    preview = shown(u"ImportPreview"_s);
+    QTRY_VERIFY((preview = shown(u"ImportPreview"_s)));
     child<QCheckBox>(preview, u"SkipBad"_s)->setChecked(true);
     QVERIFY(child<QPushButton>(preview, u"CmdImport"_s)->isEnabled());
     MessageBox::queueAnswer(QMessageBox::Ok);
@@ -638,11 +665,65 @@ void TestMaintenance::importKnowsGiftAndAikenTextFilesByWhatTheyHold()
 
     FileDialog::queueAnswer(path);
     editorAction(u"MnuImport"_s)->trigger();
-    QWidget* preview = shown(u"ImportPreview"_s);
+    // The file is read off the GUI thread; the preview comes when it has been.
+    QWidget* preview = nullptr;
+    QTRY_VERIFY((preview = shown(u"ImportPreview"_s)));
     QVERIFY(preview);
     QCOMPARE(child<QLabel>(preview, u"ImportCounts"_s)->text(), counts);
     click(preview, u"CmdCancel"_s);
     QTRY_VERIFY(!shown(u"ImportPreview"_s));
+}
+
+// 取消 once part of a large file is in: the bank is as it was, for the editor and for
+// another connection alike.
+void TestMaintenance::importCancelledWhileAddingLeavesTheBankAsItWas()
+{
+    startMaintenance();
+    signIn(1, u"Lehrer7"_s);
+    QWidget* editor = shown(u"Frm_Edit"_s);
+    const QList<Question> before = storedQuestions();
+    const std::array<int, 4> countsBefore = m_desk->maintenance().state().bankCount;
+
+    QString rows = u"题型,题目,选项A,选项B,答案\n"_s;
+    for (int n = 1; n <= 3000; ++n)
+        rows += u"单选题,导入的第%1题,甲,乙,a\n"_s.arg(n);
+    const QString file = QDir(m_folder->path()).filePath(u"大量题目.csv"_s);
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write(rows.toUtf8());
+    csv.close();
+    FileDialog::queueAnswer(file);
+    editorAction(u"MnuImport"_s)->trigger();
+    QWidget* preview = nullptr;
+    QTRY_VERIFY((preview = shown(u"ImportPreview"_s)));
+    click(preview, u"CmdImport"_s);
+
+    auto* progress = editor->findChild<QProgressDialog*>(u"WorkProgress"_s);
+    QVERIFY(progress);
+    auto* bar = progress->findChild<QProgressBar*>();
+    auto* cancel = progress->findChild<QPushButton*>();
+    QVERIFY(bar && cancel);
+    bool cancelledPartWay = false;
+    connect(bar, &QProgressBar::valueChanged, progress, [&](int added) {
+        if (added > 0 && added < 3000 && !cancelledPartWay) {
+            cancelledPartWay = true;
+            cancel->click();
+        }
+    });
+    QPointer<QProgressDialog> gone(progress);
+    QTRY_VERIFY(!gone);
+    QVERIFY(cancelledPartWay);
+
+    QVERIFY(MessageBox::shown().isEmpty());
+    QCOMPARE(m_desk->maintenance().state().bankCount, countsBefore);
+    QVERIFY(storedQuestions() == before);
+    // Nor is the change left open: another connection may write at once.
+    DeskState fresh;
+    QuestionBank other =
+        openQuestionBank(QDir(m_folder->path()).filePath(u"korvane.mdb"_s), suiteKey(), fresh);
+    const Question written{u"19999"_s, {}, u"另一个连接的题"_s, u"A"_s, {u"甲"_s, u"乙"_s}};
+    QVERIFY_THROWS_NO_EXCEPTION(appendQuestions(other.database(), {written}));
+    QCOMPARE(storedQuestions().size(), before.size() + 1);
 }
 
 void TestMaintenance::printedPaperGoesToTheChosenFile()
@@ -686,7 +767,8 @@ void TestMaintenance::printedPaperGoesToTheChosenFile()
     QTRY_VERIFY(!shown(u"Frm_Print"_s));
     const QString paper = path + u".pdf"_s;
     const QString answers = QDir(m_folder->path()).filePath(u"第2套-答案.pdf"_s);
-    QCOMPARE(MessageBox::shown().size(), 1);
+    // The pages are laid out off the GUI thread; the message comes when they are written.
+    QTRY_COMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().constLast().text,
              u"试卷已保存为“%1”，\r答案已保存为“%2”。"_s.arg(QDir::toNativeSeparators(paper),
                                                              QDir::toNativeSeparators(answers)));

@@ -282,7 +282,8 @@ void TestEveryWindow::maintenanceWindows()
     csv.close();
     FileDialog::queueAnswer(file);
     editorAction(u"MnuImport"_s)->trigger();
-    QWidget* preview = shown(u"ImportPreview"_s);
+    QWidget* preview = nullptr;
+    QTRY_VERIFY((preview = shown(u"ImportPreview"_s)));
     expectWhole(preview, u"ImportPreview"_s);
     click(preview, u"CmdCancel"_s);
     QTRY_VERIFY(!shown(u"ImportPreview"_s));

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void typeTextsStayWithTheirRows();
     void countsPerType_data();
     void countsPerType();
+    void appendingInStepsStoresOnlyWhenCommitted_data();
+    void appendingInStepsStoresOnlyWhenCommitted();
     void usersListInUseridOrder();
     void settingsRecordRoundTrip();
     void everyColumnLandsInItsField();
@@ -190,6 +192,47 @@ void TestTables::countsPerType()
     appendQuestions(*m_bank, questions);
     for (const QuestionType type : kQuestionTypes)
         QCOMPARE(countQuestionsOfType(*m_bank, type), counts[typeIndex(type)]);
+}
+
+void TestTables::appendingInStepsStoresOnlyWhenCommitted_data()
+{
+    QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("stopped part-way") << QList<int>{2, 2} << false << 0;
+    QTest::newRow("every row in, never committed") << QList<int>{5, 5} << false << 0;
+    QTest::newRow("committed after steps") << QList<int>{2, 2, 2} << true << 5;
+    QTest::newRow("committed with rows still out") << QList<int>{2} << true << 2;
+    QTest::newRow("a step past the end") << QList<int>{9} << true << 5;
+}
+
+// 取消 of a large import drops the appending between two steps.
+void TestTables::appendingInStepsStoresOnlyWhenCommitted()
+{
+    QFETCH(QList<int>, steps);
+    QFETCH(bool, committed);
+    QFETCH(int, stored);
+    appendQuestions(*m_bank, {question(QuestionType::TrueFalse, 1)});
+    QList<Question> questions;
+    for (int serial = 1; serial <= 5; ++serial)
+        questions.append(question(QuestionType::SingleChoice, serial));
+    {
+        QuestionAppending appending(*m_bank, questions);
+        qsizetype done = 0;
+        for (const int step : steps) {
+            const bool allIn = appending.appendNext(step);
+            done = std::min<qsizetype>(done + step, questions.size());
+            QCOMPARE(appending.done(), done);
+            QCOMPARE(allIn, done == questions.size());
+        }
+        if (committed)
+            appending.commit();
+    }
+    QCOMPARE(countQuestionsOfType(*m_bank, QuestionType::SingleChoice), stored);
+    QCOMPARE(countQuestionsOfType(*m_bank, QuestionType::TrueFalse), 1);
+    // The connection is free for the next change either way.
+    appendQuestions(*m_bank, {question(QuestionType::FillIn, 1)});
+    QCOMPARE(countQuestionsOfType(*m_bank, QuestionType::FillIn), 1);
 }
 
 void TestTables::usersListInUseridOrder()

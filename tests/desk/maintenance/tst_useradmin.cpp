@@ -1,3 +1,4 @@
+#include "desk/maintenance/MaintainerRoles.h"
 #include "desk/maintenance/MaintainerSignIn.h"
 #include "desk/maintenance/PasswordPage.h"
 #include "desk/maintenance/UserAdministration.h"
@@ -107,6 +108,10 @@ private Q_SLOTS:
     void changeOwnRoleIsRefused();
     void promotionNeedsAPassword_data();
     void promotionNeedsAPassword();
+    void changesOfListedMaintainers_data();
+    void changesOfListedMaintainers();
+    void additionRefusals_data();
+    void additionRefusals();
 
     void pagesOpenOnTheirFirstEntry_data();
     void pagesOpenOnTheirFirstEntry();
@@ -646,6 +651,108 @@ void TestUserAdmin::typePasswords(const QString& old, const QString& first, cons
     type(m_password.get(), u"TxtPwd1"_s, old);
     type(m_password.get(), u"TxtPwd2"_s, first);
     type(m_password.get(), u"TxtPwd3"_s, second);
+}
+
+void TestUserAdmin::changesOfListedMaintainers_data()
+{
+    QTest::addColumn<QString>("signedIn");
+    QTest::addColumn<QString>("signedInRole");
+    QTest::addColumn<QString>("change"); // "delete", or the role to give
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("message"); // empty: none
+    const QString admin = u"admin"_s;
+    const QString administrator = u"管理员"_s;
+    QTest::newRow("deleting another")
+        << admin << administrator << u"delete"_s << 4 << true << u"成功删除用户！"_s;
+    QTest::newRow("deleting oneself")
+        << admin << administrator << u"delete"_s << 3 << false << u"不能删除自己的帐号！"_s;
+    QTest::newRow("deleting Guest")
+        << admin << administrator << u"delete"_s << 1 << false << QString();
+    QTest::newRow("nobody chosen to delete")
+        << admin << administrator << u"delete"_s << 0 << false << QString();
+    QTest::newRow("deleting past the list")
+        << admin << administrator << u"delete"_s << 9 << false << QString();
+    QTest::newRow("deleting while only browsing")
+        << u"dave"_s << u"一般用户"_s << u"delete"_s << 2 << false
+        << changeRefusal({u"dave"_s, u"一般用户"_s}, BankChange::Users).value_or(u"?"_s);
+    QTest::newRow("a role for another")
+        << admin << administrator << u"操作员"_s << 4 << true << u"成功修改用户权限！"_s;
+    QTest::newRow("a role for oneself")
+        << admin << administrator << u"一般用户"_s << 3 << false << u"不能修改自己帐号的权限！"_s;
+    QTest::newRow("a role for Guest")
+        << admin << administrator << u"操作员"_s << 1 << false << QString();
+    QTest::newRow("administrator without a password")
+        << admin << administrator << administrator << 4 << false
+        << promotionWithoutPasswordText(u"dave"_s);
+    QTest::newRow("administrator with a password")
+        << admin << administrator << administrator << 5 << true << u"成功修改用户权限！"_s;
+    QTest::newRow("a role while only browsing")
+        << u"dave"_s << u"一般用户"_s << u"操作员"_s << 5 << false
+        << changeRefusal({u"dave"_s, u"一般用户"_s}, BankChange::Users).value_or(u"?"_s);
+}
+
+// The rules the delete and role pages act by, asked without the pages.
+void TestUserAdmin::changesOfListedMaintainers()
+{
+    QFETCH(QString, signedIn);
+    QFETCH(QString, signedInRole);
+    QFETCH(QString, change);
+    QFETCH(int, position);
+    QFETCH(bool, changed);
+    QFETCH(QString, message);
+    const SignedInMaintainer maintainer{signedIn, signedInRole};
+    const QStringList names = userNamesInBank();
+    const QString chosen = names.value(position - 1);
+    const QString roleBefore = roleOf(chosen);
+    const UserChange outcome =
+        change == u"delete"_s
+            ? deleteMaintainer(m_bank->database(), maintainer, position, chosen)
+            : changeMaintainerRole(m_bank->database(), maintainer, position, chosen, change);
+    QCOMPARE(outcome.changed, changed);
+    QCOMPARE(outcome.message ? outcome.message->text : QString(), message);
+    if (change == u"delete"_s) {
+        QCOMPARE(userNamesInBank().size(), names.size() - (changed ? 1 : 0));
+        if (!chosen.isEmpty())
+            QCOMPARE(userNamesInBank().contains(chosen), !changed);
+    } else if (!chosen.isEmpty()) {
+        QCOMPARE(roleOf(chosen), changed ? change : roleBefore);
+    }
+}
+
+void TestUserAdmin::additionRefusals_data()
+{
+    QTest::addColumn<QString>("signedInRole");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refusal"); // empty: may be added
+    QTest::addColumn<bool>("nameTaken");
+    const QString administrator = u"管理员"_s;
+    QTest::newRow("a new name") << administrator << u"frank"_s << QString() << false;
+    QTest::newRow("ten characters") << administrator << u"abcdefghij"_s << QString() << false;
+    QTest::newRow("eleven characters")
+        << administrator << u"abcdefghijk"_s << u"用户名不得为空或是超过10位！"_s << false;
+    QTest::newRow("empty") << administrator << QString() << u"用户名不得为空或是超过10位！"_s
+                           << false;
+    QTest::newRow("taken") << administrator << u"bob"_s << u"已经存在此用户"_s << true;
+    QTest::newRow("only browsing")
+        << u"一般用户"_s << u"frank"_s
+        << changeRefusal({u"dave"_s, u"一般用户"_s}, BankChange::Users).value_or(u"?"_s) << false;
+}
+
+void TestUserAdmin::additionRefusals()
+{
+    QFETCH(QString, signedInRole);
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    QFETCH(bool, nameTaken);
+    const std::optional<AdditionRefusal> refused =
+        additionRefusal(m_bank->database(), {u"dave"_s, signedInRole}, name);
+    QCOMPARE(refused ? refused->message.text : QString(), refusal);
+    QCOMPARE(refused && refused->nameTaken, nameTaken);
+    if (!refused) {
+        addMaintainer(m_bank->database(), name, u"pw"_s, u"操作员"_s);
+        QCOMPARE(roleOf(name), u"操作员"_s);
+    }
 }
 
 void TestUserAdmin::pagesOpenOnTheirFirstEntry_data()
