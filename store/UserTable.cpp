@@ -31,16 +31,6 @@ std::string firstRowNamed()
 
 } // namespace
 
-QList<UserRecord> listUsers(Database& database)
-{
-    Statement query = database.prepare(
-        std::string("SELECT userid, UserName, userpassword, Faculty FROM UserEdit") + kUserOrder);
-    QList<UserRecord> users;
-    while (query.step())
-        users.append(userFrom(query));
-    return users;
-}
-
 QStringList listUserNames(Database& database)
 {
     Statement query = database.prepare(std::string("SELECT UserName FROM UserEdit") + kUserOrder);

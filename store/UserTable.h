@@ -23,9 +23,7 @@ struct UserRecord
     bool operator==(const UserRecord&) const = default;
 };
 
-// In userid order, which is the order every list of users shows.
-QList<UserRecord> listUsers(Database& database);
-// Only the names, in the same order.
+// The names in userid order, which is the order every list of users shows.
 QStringList listUserNames(Database& database);
 int countUsers(Database& database);
 void appendUser(Database& database, const UserRecord& user);

@@ -15,6 +15,7 @@
 #include "tests/bank/KorvbankRun.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/StoredRows.h"
 
 #include <sys/resource.h>
 
@@ -87,7 +88,7 @@ void TestKorvbank::demoBankIsReadyToUse()
     const QString resultFolder = *readSettingsRecord(bank.database())->jgml;
     QVERIFY(resultFolder.endsWith(QDir::separator()));
 
-    const QList<UserRecord> users = listUsers(bank.database());
+    const QList<UserRecord> users = test::storedUsers(bank.database());
     QCOMPARE(users.size(), 2);
     QCOMPARE(users[0].userid, 1);
     QCOMPARE(users[0].UserName, u"Guest"_s);

@@ -16,7 +16,7 @@
 #include "tests/support/BankFixture.h"
 #include "tests/support/DeskFixture.h"
 #include "tests/support/DeskProcess.h"
-#include "tests/support/StoredResults.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
 

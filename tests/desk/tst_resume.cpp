@@ -7,7 +7,7 @@
 #include "tests/support/DeskFixture.h"
 #include "tests/support/DeskTest.h"
 #include "tests/support/ManualClock.h"
-#include "tests/support/StoredResults.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
 

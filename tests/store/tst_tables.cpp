@@ -10,7 +10,7 @@
 #include "store/UserTable.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
-#include "tests/support/StoredResults.h"
+#include "tests/support/StoredRows.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,7 +240,7 @@ void TestTables::usersListInUseridOrder()
     appendUser(*m_bank, {3, u"王老师"_s, QString(), u"操作员"_s});
     appendUser(*m_bank, {1, u"Guest"_s, QString(), u"一般用户"_s});
     appendUser(*m_bank, {2, u"admin"_s, u"$argon2id$x"_s, u"管理员"_s});
-    const QList<UserRecord> users = listUsers(*m_bank);
+    const QList<UserRecord> users = test::storedUsers(*m_bank);
     QCOMPARE(users.size(), 3);
     QCOMPARE(countUsers(*m_bank), 3);
     QCOMPARE(users[0].UserName, u"Guest"_s);

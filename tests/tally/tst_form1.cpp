@@ -9,7 +9,7 @@
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ManualClock.h"
-#include "tests/support/StoredResults.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/Windows.h"
 #include "tests/support/Xlrd.h"
 #include "tests/tally/HistogramBars.h"

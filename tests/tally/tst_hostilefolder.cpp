@@ -8,7 +8,7 @@
 #include "tally/ResultCollection.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
-#include "tests/support/StoredResults.h"
+#include "tests/support/StoredRows.h"
 
 #include <QDir>
 #include <QDirIterator>

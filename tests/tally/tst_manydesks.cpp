@@ -8,7 +8,7 @@
 #include "store/StoreError.h"
 #include "tally/ResultCollection.h"
 #include "tests/support/BankFixture.h"
-#include "tests/support/StoredResults.h"
+#include "tests/support/StoredRows.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -15,7 +15,7 @@
 #include "tally/LabTexts.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/DeskFixture.h"
-#include "tests/support/StoredResults.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/Windows.h"
 #include "ui/MessageBox.h"
 

@@ -5,7 +5,7 @@
 #include "tally/SummaryRun.h"
 #include "tally/TallyCommand.h"
 #include "tests/support/BankFixture.h"
-#include "tests/support/StoredResults.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/Xlrd.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "store/StoreError.h"
 #include "tests/support/BankFixture.h"
 #include "tests/support/Bytes.h"
-#include "tests/support/StoredResults.h"
+#include "tests/support/StoredRows.h"
 
 #include <QDir>
 #include <QFile>

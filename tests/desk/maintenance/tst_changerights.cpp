@@ -11,6 +11,7 @@
 #include "store/QuestionTable.h"
 #include "store/UserTable.h"
 #include "tests/support/BankFixture.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/Windows.h"
 #include "ui/InputBox.h"
 #include "ui/MessageBox.h"
@@ -145,7 +146,7 @@ void TestChangeRights::signIn(const QString& name, const QString& role)
 
 BankSnapshot TestChangeRights::snapshot()
 {
-    return {listQuestions(m_bank->database()), listUsers(m_bank->database())};
+    return {listQuestions(m_bank->database()), test::storedUsers(m_bank->database())};
 }
 
 TestChangeRights::Change TestChangeRights::change(const QString& name)
@@ -342,7 +343,7 @@ void TestChangeRights::changeAsksWhoIsSignedInNow()
     QCOMPARE(shownTitles(), boxes);
     QCOMPARE(snapshot() != before, stored);
     if (changeName == u"own password"_s && stored) {
-        const QList<UserRecord> users = listUsers(m_bank->database());
+        const QList<UserRecord> users = test::storedUsers(m_bank->database());
         QVERIFY(verifyPassword(users[3].userpassword, u"New2"_s));
         QCOMPARE(users[1], before.users[1]);
     }

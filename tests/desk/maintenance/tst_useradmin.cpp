@@ -8,6 +8,7 @@
 #include "store/PasswordHash.h"
 #include "store/UserTable.h"
 #include "tests/support/BankFixture.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/Windows.h"
 #include "ui/CrText.h"
 #include "ui/EnterPressesButtons.h"
@@ -180,7 +181,7 @@ void TestUserAdmin::cleanup()
 QList<std::int32_t> TestUserAdmin::userIds()
 {
     QList<std::int32_t> ids;
-    for (const UserRecord& user : listUsers(m_bank->database()))
+    for (const UserRecord& user : test::storedUsers(m_bank->database()))
         ids << user.userid;
     return ids;
 }
@@ -188,7 +189,7 @@ QList<std::int32_t> TestUserAdmin::userIds()
 QStringList TestUserAdmin::userNamesInBank()
 {
     QStringList names;
-    for (const UserRecord& user : listUsers(m_bank->database()))
+    for (const UserRecord& user : test::storedUsers(m_bank->database()))
         names << user.UserName;
     return names;
 }

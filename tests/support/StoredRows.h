@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ResultTable.h"
+#include "store/UserTable.h"
 
 #include <QList>
 
@@ -17,5 +18,8 @@ namespace korv::test {
 QList<ResultRecord> storedResults(Database& database);
 // The first of them; nothing when the table is empty.
 std::optional<ResultRecord> firstStoredResult(Database& database);
+
+// Every maintainer of a bank in the order the user lists show (by userid).
+QList<UserRecord> storedUsers(Database& database);
 
 } // namespace korv::test

@@ -1,4 +1,4 @@
-#include "StoredResults.h"
+#include "StoredRows.h"
 
 #include "store/Database.h"
 
@@ -24,6 +24,17 @@ std::optional<ResultRecord> firstStoredResult(Database& database)
     if (records.isEmpty())
         return std::nullopt;
     return records.first();
+}
+
+QList<UserRecord> storedUsers(Database& database)
+{
+    Statement query = database.prepare(
+        "SELECT userid, UserName, userpassword, Faculty FROM UserEdit ORDER BY userid, rowid");
+    QList<UserRecord> users;
+    while (query.step())
+        users.append({static_cast<std::int32_t>(query.integer(0)), query.text(1), query.text(2),
+                      query.text(3)});
+    return users;
 }
 
 } // namespace korv::test
