@@ -16,9 +16,11 @@
 #include <bit>
 #include <random>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::bank {
 
 namespace {
 
@@ -189,4 +191,4 @@ QString generatePassword()
     return password;
 }
 
-} // namespace korv
+} // namespace korv::bank

@@ -7,22 +7,24 @@
 #include <QByteArray>
 #include <QList>
 
-namespace korv {
-
+namespace korv::store {
 class DatabaseKey;
+} // namespace korv::store
+
+namespace korv::bank {
 
 // Everything a new question bank holds.
 struct BankContent
 {
-    SettingsRecord settings;
-    QList<Question> questions; // in bank order
-    QList<UserRecord> users;   // in userid order
+    store::SettingsRecord settings;
+    QList<store::Question> questions; // in bank order
+    QList<store::UserRecord> users;   // in userid order
     QList<QByteArray> pictures;
 };
 
 // Writes a new bank file in one transaction. An existing file is never touched
 // (StoreError AlreadyExists); a bank that cannot be completed leaves no file behind.
-void writeNewBank(const QString& path, const DatabaseKey& key, const BankContent& content);
+void writeNewBank(const QString& path, const store::DatabaseKey& key, const BankContent& content);
 
 // The demo examination: real questions, a Guest and one administrator, each with
 // the password whose hash is given.
@@ -42,4 +44,4 @@ QString guestMaintainerName();
 // A fresh random password that is easy to read out and type (no 0/O, 1/l/I).
 QString generatePassword();
 
-} // namespace korv
+} // namespace korv::bank

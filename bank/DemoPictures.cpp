@@ -14,7 +14,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace korv {
+namespace korv::bank {
 
 namespace {
 
@@ -353,4 +353,4 @@ QList<QByteArray> demoPictures()
     };
 }
 
-} // namespace korv
+} // namespace korv::bank

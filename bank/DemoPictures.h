@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
-namespace korv {
+namespace korv::bank {
 
 // The picture files stored in the bank, each the complete bytes of one file, in row order.
 // Row 5 (index 4) is a BMP used as the background of the maintainers' sign-in window;
@@ -14,4 +14,4 @@ QList<QByteArray> demoPictures();
 // beside the programs.
 QByteArray suiteIcon();
 
-} // namespace korv
+} // namespace korv::bank

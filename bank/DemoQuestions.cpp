@@ -4,7 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::bank {
 
 namespace {
 
@@ -261,4 +261,4 @@ QList<DemoQuestion> demoQuestions()
     return list;
 }
 
-} // namespace korv
+} // namespace korv::bank

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace korv {
+namespace korv::bank {
 
 struct DemoQuestion
 {
@@ -17,4 +17,4 @@ struct DemoQuestion
 // The demo questions in bank order: all of type 1, then 2, then 3, then 4.
 QList<DemoQuestion> demoQuestions();
 
-} // namespace korv
+} // namespace korv::bank

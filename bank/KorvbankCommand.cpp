@@ -16,9 +16,11 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::bank {
 
 namespace {
 
@@ -163,4 +165,4 @@ int runKorvbank(const QStringList& arguments, const SuiteSettings& settings, QTe
     return kMisused;
 }
 
-} // namespace korv
+} // namespace korv::bank

@@ -17,9 +17,13 @@
 
 #include <optional>
 
+using namespace korv::store;
+using namespace korv::exchange;
+using namespace korv::transfer;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::bank {
 
 namespace {
 
@@ -190,4 +194,4 @@ int writeTemplate(const QStringList& arguments, QTextStream& out, QTextStream& e
     return kDone;
 }
 
-} // namespace korv
+} // namespace korv::bank

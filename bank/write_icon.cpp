@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+using namespace korv::bank;
+
 int main(int argc, char* argv[])
 {
     if (argc != 2) {
@@ -14,7 +16,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     QFile file(QString::fromLocal8Bit(argv[1]));
-    const QByteArray icon = korv::suiteIcon();
+    const QByteArray icon = korv::bank::suiteIcon();
     if (!file.open(QIODevice::WriteOnly) || file.write(icon) != icon.size()) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;

@@ -9,6 +9,9 @@
 
 #include <stdexcept>
 
+using namespace korv::store;
+using namespace korv::bank;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv::bench {

@@ -33,6 +33,11 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::desk;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -140,16 +145,16 @@ int main(int argc, char** argv)
     int count = int(arguments.size());
     arguments.push_back(nullptr);
     // As the desk's main() does: the settings are read before the QApplication exists.
-    std::optional<korv::EarlySettings> settings;
-    std::optional<korv::EarlyBank> bank;
+    std::optional<korv::core::EarlySettings> settings;
+    std::optional<korv::desk::EarlyBank> bank;
     if (mode != "bare") {
-        settings.emplace(korv::EarlySettings::ofThisProgram());
+        settings.emplace(korv::core::EarlySettings::ofThisProgram());
         bank.emplace(*settings, u"korvane"_s);
     }
     QApplication app(count, arguments.data());
 
     FirstPaintWatch watch([mode](QWidget* window) {
-        if (mode == "editor" && qobject_cast<korv::Frm_Access*>(window))
+        if (mode == "editor" && qobject_cast<korv::desk::Frm_Access*>(window))
             pressSignIn(window);
         else
             reportPeakMemoryAndEnd();
@@ -162,5 +167,5 @@ int main(int argc, char** argv)
         window.show();
         return QApplication::exec();
     }
-    return korv::runDeskProgram(app, std::move(*settings), std::move(*bank));
+    return korv::desk::runDeskProgram(app, std::move(*settings), std::move(*bank));
 }

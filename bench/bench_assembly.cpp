@@ -8,13 +8,18 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::desk;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const korv::DatabaseKey& suiteKey()
+const korv::store::DatabaseKey& suiteKey()
 {
-    return korv::DatabaseKey::forPassword(korv::SuiteSettings::defaultDatabasePassword());
+    return korv::store::DatabaseKey::forPassword(
+        korv::store::SuiteSettings::defaultDatabasePassword());
 }
 
 // A paper of the synthetic bank's 40 + 30 + 15 + 15 questions, composed as the exam
@@ -24,17 +29,17 @@ const korv::DatabaseKey& suiteKey()
 void composeBenchmark(benchmark::State& state, bool random, bool shuffled = false)
 {
     korv::bench::SyntheticBankCopy copy;
-    korv::DeskState desk;
-    korv::QuestionBank bank = korv::openQuestionBank(copy.path(), suiteKey(), desk);
+    korv::desk::DeskState desk;
+    korv::desk::QuestionBank bank = korv::desk::openQuestionBank(copy.path(), suiteKey(), desk);
     desk.chosenPaper = random ? desk.paperSettings.ZNo + 1 : 7;
-    const korv::PaperSettings& settings = desk.paperSettings;
-    if (shuffled && !korv::writePaperCounts(bank.database(), settings.SCNo, settings.SMNo,
-                                            settings.SJNo, {false, true, true})) {
+    const korv::core::PaperSettings& settings = desk.paperSettings;
+    if (shuffled && !korv::store::writePaperCounts(bank.database(), settings.SCNo, settings.SMNo,
+                                                   settings.SJNo, {false, true, true})) {
         state.SkipWithError("no settings row");
         return;
     }
     for (auto _ : state) {
-        if (const auto refusal = korv::composePaper(bank, desk)) {
+        if (const auto refusal = korv::desk::composePaper(bank, desk)) {
             state.SkipWithError(refusal->toStdString().c_str());
             break;
         }
@@ -56,11 +61,11 @@ void BM_randomPaper100_firstInBank(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         korv::bench::SyntheticBankCopy copy;
-        korv::DeskState desk;
-        korv::QuestionBank bank = korv::openQuestionBank(copy.path(), suiteKey(), desk);
+        korv::desk::DeskState desk;
+        korv::desk::QuestionBank bank = korv::desk::openQuestionBank(copy.path(), suiteKey(), desk);
         desk.chosenPaper = desk.paperSettings.ZNo + 1;
         state.ResumeTiming();
-        if (const auto refusal = korv::composePaper(bank, desk)) {
+        if (const auto refusal = korv::desk::composePaper(bank, desk)) {
             state.SkipWithError(refusal->toStdString().c_str());
             break;
         }

@@ -24,13 +24,19 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::transfer;
+using namespace korv::desk;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const korv::DatabaseKey& suiteKey()
+const korv::store::DatabaseKey& suiteKey()
 {
-    return korv::DatabaseKey::forPassword(korv::SuiteSettings::defaultDatabasePassword());
+    return korv::store::DatabaseKey::forPassword(
+        korv::store::SuiteSettings::defaultDatabasePassword());
 }
 
 // The single-choice grid of 9999 questions as the editor builds it on a tab change:
@@ -38,18 +44,18 @@ const korv::DatabaseKey& suiteKey()
 // rows in sight read and painted.
 void BM_buildSingleChoiceGrid(benchmark::State& state)
 {
-    korv::DeskState desk;
-    korv::QuestionBank bank =
-        korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
-    const korv::SignedInMaintainer nobody;
-    korv::QuestionGridModel model(bank, nobody);
-    korv::QuestionGrid grid;
+    korv::desk::DeskState desk;
+    korv::desk::QuestionBank bank =
+        korv::desk::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
+    const korv::desk::SignedInMaintainer nobody;
+    korv::desk::QuestionGridModel model(bank, nobody);
+    korv::desk::QuestionGrid grid;
     grid.resize(1366, 600);
     grid.setModel(&model);
     grid.show();
     for (auto _ : state) {
         model.load(0);
-        grid.setColumnWidths(korv::columnWidths(0, grid.width()));
+        grid.setColumnWidths(korv::desk::columnWidths(0, grid.width()));
         QCoreApplication::processEvents();
     }
     state.counters["rows"] = model.rowCount();
@@ -69,7 +75,7 @@ void BM_openEditorFirstTime(benchmark::State& state)
         try {
             const korv::bench::ProbeReport report = folder.run({u"editor"_s});
             const std::optional<korv::bench::ProbeSpan> opening = report.fromClickToLastWindow();
-            if (!opening || report.shown.last().className != u"korv::Frm_Edit"_s) {
+            if (!opening || report.shown.last().className != u"korv::desk::Frm_Edit"_s) {
                 state.SkipWithError("the desk did not open the editor from its sign-in");
                 break;
             }
@@ -89,18 +95,19 @@ BENCHMARK(BM_openEditorFirstTime)->UseManualTime()->Unit(benchmark::kMillisecond
 // falls short of BM_openEditorFirstTime is roughly what a first opening pays for that.
 void BM_openEditorAgain(benchmark::State& state)
 {
-    korv::DeskState desk;
-    korv::QuestionBank bank =
-        korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
+    korv::desk::DeskState desk;
+    korv::desk::QuestionBank bank =
+        korv::desk::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
     // Signed in as the desk signs in the bank's first maintainer, whose password is empty.
-    const auto maintainer = korv::signInMaintainer(bank.database(), 0, QString());
+    const auto maintainer = korv::desk::signInMaintainer(bank.database(), 0, QString());
     if (!maintainer) {
         state.SkipWithError("the synthetic bank's first maintainer did not sign in");
         return;
     }
-    korv::MaintenanceState session{*maintainer, desk.bankCount};
+    korv::desk::MaintenanceState session{*maintainer, desk.bankCount};
     for (auto _ : state) {
-        auto editor = std::make_unique<korv::Frm_Edit>(session, bank, desk.paperSettings.Biaoti);
+        auto editor =
+            std::make_unique<korv::desk::Frm_Edit>(session, bank, desk.paperSettings.Biaoti);
         editor->show();
         editor->activate();
         while (!editor->windowHandle()->isExposed())
@@ -121,10 +128,11 @@ void BM_deleteThousandAndRenumber(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         korv::bench::SyntheticBankCopy copy;
-        korv::DeskState desk;
-        korv::QuestionBank bank = korv::openQuestionBank(copy.path(), suiteKey(), desk);
+        korv::desk::DeskState desk;
+        korv::desk::QuestionBank bank = korv::desk::openQuestionBank(copy.path(), suiteKey(), desk);
         state.ResumeTiming();
-        korv::deleteQuestions(bank, desk.bankCount, korv::QuestionType::SingleChoice, 1, 1000);
+        korv::desk::deleteQuestions(bank, desk.bankCount, korv::store::QuestionType::SingleChoice,
+                                    1, 1000);
         state.PauseTiming();
         if (desk.bankCount[0] != 8999)
             state.SkipWithError("the deletion was not counted");
@@ -138,14 +146,14 @@ BENCHMARK(BM_deleteThousandAndRenumber)->Unit(benchmark::kMillisecond)->Iteratio
 // two PDF files, the candidates' copy and the teacher's with the keys after it.
 void BM_printPaper(benchmark::State& state)
 {
-    korv::DeskState desk;
-    korv::QuestionBank bank =
-        korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
+    korv::desk::DeskState desk;
+    korv::desk::QuestionBank bank =
+        korv::desk::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
     const QTemporaryDir folder;
-    const korv::PrintFiles files =
-        korv::printFilesFor(QDir(folder.path()).filePath(u"合成题库-试卷.pdf"_s));
+    const korv::desk::PrintFiles files =
+        korv::desk::printFilesFor(QDir(folder.path()).filePath(u"合成题库-试卷.pdf"_s));
     for (auto _ : state) {
-        if (const auto failure = korv::printPaper(bank, desk.bankCount, {7}, files)) {
+        if (const auto failure = korv::desk::printPaper(bank, desk.bankCount, {7}, files)) {
             state.SkipWithError(failure->toStdString().c_str());
             break;
         }

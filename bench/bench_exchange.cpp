@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+using namespace korv::store;
+using namespace korv::exchange;
+using namespace korv::bank;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -23,21 +27,23 @@ int korvbank(const QStringList& arguments, const QString& folder)
 {
     QString out, err;
     QTextStream outStream(&out), errStream(&err);
-    return korv::runKorvbank(arguments, korv::SuiteSettings(folder), outStream, errStream);
+    return korv::bank::runKorvbank(arguments, korv::store::SuiteSettings(folder), outStream,
+                                   errStream);
 }
 
 // A file of 10,000 generated questions in the format, made once per process.
-QString importFile(korv::QuestionFileFormat format, const QTemporaryDir& folder)
+QString importFile(korv::exchange::QuestionFileFormat format, const QTemporaryDir& folder)
 {
-    const QString path = QDir(folder.path()).filePath(u"import."_s + korv::formatName(format));
+    const QString path =
+        QDir(folder.path()).filePath(u"import."_s + korv::exchange::formatName(format));
     if (!QFile::exists(path)) {
-        const auto content = korv::syntheticBankContent(kImportedPerType, QString());
-        korv::writeFile(path, korv::codecFor(format)->write(content.questions));
+        const auto content = korv::bank::syntheticBankContent(kImportedPerType, QString());
+        korv::exchange::writeFile(path, korv::exchange::codecFor(format)->write(content.questions));
     }
     return path;
 }
 
-void BM_importTenThousand(benchmark::State& state, korv::QuestionFileFormat format)
+void BM_importTenThousand(benchmark::State& state, korv::exchange::QuestionFileFormat format)
 {
     static const QTemporaryDir files;
     const QString file = importFile(format, files);
@@ -51,11 +57,11 @@ void BM_importTenThousand(benchmark::State& state, korv::QuestionFileFormat form
             state.SkipWithError("the import failed");
     }
 }
-BENCHMARK_CAPTURE(BM_importTenThousand, csv, korv::QuestionFileFormat::Csv)
+BENCHMARK_CAPTURE(BM_importTenThousand, csv, korv::exchange::QuestionFileFormat::Csv)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_importTenThousand, xlsx, korv::QuestionFileFormat::Xlsx)
+BENCHMARK_CAPTURE(BM_importTenThousand, xlsx, korv::exchange::QuestionFileFormat::Xlsx)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_importTenThousand, docx, korv::QuestionFileFormat::Docx)
+BENCHMARK_CAPTURE(BM_importTenThousand, docx, korv::exchange::QuestionFileFormat::Docx)
     ->Unit(benchmark::kMillisecond);
 
 void BM_exportFullBank(benchmark::State& state, const QString& format)

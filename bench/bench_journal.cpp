@@ -28,6 +28,10 @@
 #include <random>
 #include <vector>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::desk;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -37,16 +41,17 @@ constexpr std::array<int, 4> kPerType{40, 30, 15, 15};
 const QString kNumber = u"2026001"_s;
 const QString kName = u"考生"_s;
 
-const korv::DatabaseKey& suiteKey()
+const korv::store::DatabaseKey& suiteKey()
 {
-    return korv::DatabaseKey::forPassword(korv::SuiteSettings::defaultDatabasePassword());
+    return korv::store::DatabaseKey::forPassword(
+        korv::store::SuiteSettings::defaultDatabasePassword());
 }
 
 // What a candidate gives for slot `slot` of type digit `digit` on the `round`th visit,
 // so the stored values keep changing as they would in an exam.
-korv::JournalSlot answerFor(int digit, int slot, int round)
+korv::store::JournalSlot answerFor(int digit, int slot, int round)
 {
-    korv::JournalSlot given;
+    korv::store::JournalSlot given;
     switch (digit) {
     case 1:
         given.answer = static_cast<std::uint8_t>(1u << ((slot + round) % 4));
@@ -78,9 +83,9 @@ int digitOfSlot(int slot)
 
 // A 100-question attempt on the synthetic bank's 4 × 9999 questions, every slot
 // answered when `answered`, as a journal holds it some way into the exam.
-korv::AttemptRecord hundredQuestionAttempt(bool answered)
+korv::store::AttemptRecord hundredQuestionAttempt(bool answered)
 {
-    korv::AttemptRecord record{kNumber, kName, 7, u"随机组卷"_s, kPerType, 1, 0, {}};
+    korv::store::AttemptRecord record{kNumber, kName, 7, u"随机组卷"_s, kPerType, 1, 0, {}};
     std::mt19937 random(20261213);
     for (int t = 0; t < 4; ++t) {
         std::vector<int> serials(9999);
@@ -88,8 +93,9 @@ korv::AttemptRecord hundredQuestionAttempt(bool answered)
         std::shuffle(serials.begin(), serials.end(), random);
         for (int i = 0; i < kPerType[t]; ++i) {
             const int slot = static_cast<int>(record.slots.size());
-            korv::JournalSlot entry =
-                answered ? answerFor(t + 1, slot, 0) : korv::JournalSlot{{}, 0, {}, u"   "_s, {}};
+            korv::store::JournalSlot entry =
+                answered ? answerFor(t + 1, slot, 0)
+                         : korv::store::JournalSlot{{}, 0, {}, u"   "_s, {}};
             entry.subjectid = u"%1%2"_s.arg(t + 1).arg(serials[i], 4, 10, QChar(u'0'));
             record.slots.append(entry);
         }
@@ -108,10 +114,10 @@ double percentile(const std::vector<double>& sorted, double fraction)
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
-korv::AttemptJournal newJournal(const QTemporaryDir& folder)
+korv::store::AttemptJournal newJournal(const QTemporaryDir& folder)
 {
-    return korv::AttemptJournal::create(
-        QDir(folder.path()).filePath(korv::journalFileName(kNumber, kName)), suiteKey(),
+    return korv::store::AttemptJournal::create(
+        QDir(folder.path()).filePath(korv::store::journalFileName(kNumber, kName)), suiteKey(),
         hundredQuestionAttempt(false));
 }
 
@@ -120,7 +126,7 @@ korv::AttemptJournal newJournal(const QTemporaryDir& folder)
 // folder, which must be a real disk for the figure to mean anything (a RAM disk skips
 // the sync every commit pays); the label names its file system. The budget is on the
 // slow tail, so every call is timed and median and p99 are reported beside the mean.
-void storeAnswers(benchmark::State& state, korv::AttemptJournal& journal)
+void storeAnswers(benchmark::State& state, korv::store::AttemptJournal& journal)
 {
     const int slots = static_cast<int>(kPerType[0] + kPerType[1] + kPerType[2] + kPerType[3]);
 
@@ -129,7 +135,7 @@ void storeAnswers(benchmark::State& state, korv::AttemptJournal& journal)
     std::int64_t call = 0;
     for (auto _ : state) {
         const int slot = static_cast<int>(call % slots);
-        const korv::JournalSlot given =
+        const korv::store::JournalSlot given =
             answerFor(digitOfSlot(slot), slot, static_cast<int>(call / slots));
         const std::int64_t usedMs = 5000 + call * 1700;
         const auto start = std::chrono::steady_clock::now();
@@ -142,9 +148,9 @@ void storeAnswers(benchmark::State& state, korv::AttemptJournal& journal)
 
     // The last answer given must be the one the journal reads back.
     const int lastSlot = static_cast<int>((call - 1) % slots);
-    const korv::JournalSlot expected =
+    const korv::store::JournalSlot expected =
         answerFor(digitOfSlot(lastSlot), lastSlot, static_cast<int>((call - 1) / slots));
-    const korv::JournalSlot stored = journal.read().slots.at(lastSlot);
+    const korv::store::JournalSlot stored = journal.read().slots.at(lastSlot);
     if (stored.answer != expected.answer || stored.text != expected.text ||
         stored.mark != expected.mark)
         state.SkipWithError("the journal does not hold the last answer given");
@@ -162,7 +168,7 @@ void storeAnswers(benchmark::State& state, korv::AttemptJournal& journal)
 void BM_recordAnswer(benchmark::State& state)
 {
     QTemporaryDir folder;
-    korv::AttemptJournal journal = newJournal(folder);
+    korv::store::AttemptJournal journal = newJournal(folder);
     storeAnswers(state, journal);
 }
 BENCHMARK(BM_recordAnswer)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
@@ -246,7 +252,7 @@ private:
 void BM_recordAnswerWhileMonitored(benchmark::State& state)
 {
     QTemporaryDir folder;
-    korv::AttemptJournal journal = newJournal(folder);
+    korv::store::AttemptJournal journal = newJournal(folder);
     RunningMonitor monitor(folder.path());
     if (!monitor.waitUntilReading(20000)) {
         state.SkipWithError("korvtally --monitor did not start reading the folder");
@@ -269,30 +275,32 @@ BENCHMARK(BM_recordAnswerWhileMonitored)
 // already open, as the desk opened it at start-up (measured in bench_startup).
 void BM_resumeAttempt(benchmark::State& state)
 {
-    korv::DeskState signedIn;
-    korv::QuestionBank bank =
-        korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), signedIn);
+    korv::desk::DeskState signedIn;
+    korv::desk::QuestionBank bank =
+        korv::desk::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), signedIn);
     signedIn.candidateNumber = kNumber;
     signedIn.candidateName = kName;
 
     QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(korv::journalFileName(kNumber, kName));
-    const korv::AttemptRecord written = hundredQuestionAttempt(true);
-    korv::AttemptJournal::create(path, suiteKey(), written);
+    const QString path = QDir(folder.path()).filePath(korv::store::journalFileName(kNumber, kName));
+    const korv::store::AttemptRecord written = hundredQuestionAttempt(true);
+    korv::store::AttemptJournal::create(path, suiteKey(), written);
 
-    korv::DeskState resumed;
+    korv::desk::DeskState resumed;
     for (auto _ : state) {
         resumed = signedIn;
-        const korv::AttemptRecord record = korv::AttemptJournal::open(path, suiteKey()).read();
-        if (const auto problem = korv::resumeProblem(record, kNumber, kName, resumed.bankCount)) {
+        const korv::store::AttemptRecord record =
+            korv::store::AttemptJournal::open(path, suiteKey()).read();
+        if (const auto problem =
+                korv::desk::resumeProblem(record, kNumber, kName, resumed.bankCount)) {
             state.SkipWithError(problem->toStdString().c_str());
             break;
         }
-        korv::restoreAttempt(record, bank, resumed);
+        korv::desk::restoreAttempt(record, bank, resumed);
         benchmark::DoNotOptimize(resumed.candidatePaper);
     }
 
-    const korv::CandidatePaper& paper = resumed.candidatePaper;
+    const korv::desk::CandidatePaper& paper = resumed.candidatePaper;
     const bool whole = paper.size() == written.slots.size() &&
                        paper.slotKey.size() == paper.size() &&
                        std::none_of(paper.slotKey.begin(), paper.slotKey.end(),

@@ -21,13 +21,18 @@
 #include <stdexcept>
 #include <unistd.h>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::desk;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const korv::DatabaseKey& suiteKey()
+const korv::store::DatabaseKey& suiteKey()
 {
-    return korv::DatabaseKey::forPassword(korv::SuiteSettings::defaultDatabasePassword());
+    return korv::store::DatabaseKey::forPassword(
+        korv::store::SuiteSettings::defaultDatabasePassword());
 }
 
 // How long `work` took in a child process forked for it, on the wall clock and in
@@ -119,8 +124,8 @@ void BM_openQuestionBank(benchmark::State& state)
     const QString path = korv::bench::syntheticBankPath();
     suiteKey();
     for (auto _ : state) {
-        korv::DeskState desk;
-        korv::QuestionBank bank = korv::openQuestionBank(path, suiteKey(), desk);
+        korv::desk::DeskState desk;
+        korv::desk::QuestionBank bank = korv::desk::openQuestionBank(path, suiteKey(), desk);
         benchmark::DoNotOptimize(desk.bankCount);
     }
 }
@@ -135,8 +140,9 @@ void BM_deriveDatabaseKey(benchmark::State& state)
 {
     double cpuSeconds = 0;
     for (auto _ : state) {
-        const std::optional<ChildTiming> timing = timeInChild(
-            [] { korv::DatabaseKey::forPassword(u"derived only by BM_deriveDatabaseKey"_s); });
+        const std::optional<ChildTiming> timing = timeInChild([] {
+            korv::store::DatabaseKey::forPassword(u"derived only by BM_deriveDatabaseKey"_s);
+        });
         if (!timing) {
             state.SkipWithError("the child process deriving the key failed");
             break;
@@ -151,11 +157,11 @@ BENCHMARK(BM_deriveDatabaseKey)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 void BM_extractPicture(benchmark::State& state)
 {
-    korv::DeskState desk;
-    korv::QuestionBank bank =
-        korv::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
+    korv::desk::DeskState desk;
+    korv::desk::QuestionBank bank =
+        korv::desk::openQuestionBank(korv::bench::syntheticBankPath(), suiteKey(), desk);
     for (auto _ : state)
-        benchmark::DoNotOptimize(korv::extractPicture(bank, 5));
+        benchmark::DoNotOptimize(korv::desk::extractPicture(bank, 5));
 }
 BENCHMARK(BM_extractPicture)->Unit(benchmark::kMillisecond);
 
@@ -164,10 +170,10 @@ BENCHMARK(BM_extractPicture)->Unit(benchmark::kMillisecond);
 void BM_bankOpeningMarker(benchmark::State& state)
 {
     QTemporaryDir folder;
-    const QString marker = korv::BankOpening::markerPath(folder.path(), u"korvane"_s,
-                                                         korv::bench::syntheticBankPath());
+    const QString marker = korv::store::BankOpening::markerPath(folder.path(), u"korvane"_s,
+                                                                korv::bench::syntheticBankPath());
     for (auto _ : state)
-        korv::BankOpening opening(marker);
+        korv::store::BankOpening opening(marker);
 }
 BENCHMARK(BM_bankOpeningMarker)->Unit(benchmark::kMicrosecond);
 
@@ -176,9 +182,9 @@ void BM_checkBankInReader(benchmark::State& state)
 {
     const QString path = korv::bench::syntheticBankPath();
     for (auto _ : state) {
-        const korv::BankCheck check =
-            korv::checkBankInReader(path, suiteKey(), korv::readerProgramPath());
-        if (check != korv::BankCheck::Readable)
+        const korv::store::BankCheck check =
+            korv::store::checkBankInReader(path, suiteKey(), korv::store::readerProgramPath());
+        if (check != korv::store::BankCheck::Readable)
             state.SkipWithError("the reader did not read the bank");
     }
 }

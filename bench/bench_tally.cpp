@@ -25,23 +25,30 @@
 #include <optional>
 #include <vector>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::exchange;
+using namespace korv::reader;
+using namespace korv::tally;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 constexpr int kCandidates = 2000;
 
-const korv::DatabaseKey& suiteKey()
+const korv::store::DatabaseKey& suiteKey()
 {
-    return korv::DatabaseKey::forPassword(korv::SuiteSettings::defaultDatabasePassword());
+    return korv::store::DatabaseKey::forPassword(
+        korv::store::SuiteSettings::defaultDatabasePassword());
 }
 
 // A paper of 100 questions, 40 single-choice, 20 multiple-choice, 20 true/false and
 // 20 fill-in, answered by candidate `i` so that answers and totals vary.
-QList<korv::AnswerRow> answersOf(int i)
+QList<korv::store::AnswerRow> answersOf(int i)
 {
-    using T = korv::QuestionType;
-    QList<korv::AnswerRow> rows;
+    using T = korv::store::QuestionType;
+    QList<korv::store::AnswerRow> rows;
     for (int q = 0; q < 100; ++q) {
         const T type = q < 40   ? T::SingleChoice
                        : q < 60 ? T::MultipleChoice
@@ -49,8 +56,8 @@ QList<korv::AnswerRow> answersOf(int i)
                                 : T::FillIn;
         const bool right = (i * 7 + q * 3) % 10 < 6;
         const QString given = (i + q) % 13 == 0 ? QString() : QString(QChar(u'A' + (i + q) % 4));
-        rows.append({q + 1, type, korv::subjectIdFor(type, q + 1), right ? u"A"_s : given, u"A"_s,
-                     right, right ? 1 : 0});
+        rows.append({q + 1, type, korv::store::subjectIdFor(type, q + 1), right ? u"A"_s : given,
+                     u"A"_s, right, right ? 1 : 0});
     }
     return rows;
 }
@@ -59,17 +66,18 @@ QList<korv::AnswerRow> answersOf(int i)
 void writeResultFile(const QString& folder, int i)
 {
     const QString number = u"2026%1"_s.arg(i, 5, 10, QChar(u'0'));
-    korv::Database file =
-        korv::Database::createEncrypted(QDir(folder).filePath(number + u"考生.mdb"_s), suiteKey());
-    korv::Transaction change(file);
-    const QList<korv::AnswerRow> answers = answersOf(i);
-    const auto total = static_cast<std::int32_t>(std::count_if(
-        answers.begin(), answers.end(), [](const korv::AnswerRow& row) { return row.right; }));
-    korv::createResultTable(file);
-    korv::appendResult(
+    korv::store::Database file = korv::store::Database::createEncrypted(
+        QDir(folder).filePath(number + u"考生.mdb"_s), suiteKey());
+    korv::store::Transaction change(file);
+    const QList<korv::store::AnswerRow> answers = answersOf(i);
+    const auto total = static_cast<std::int32_t>(
+        std::count_if(answers.begin(), answers.end(),
+                      [](const korv::store::AnswerRow& row) { return row.right; }));
+    korv::store::createResultTable(file);
+    korv::store::appendResult(
         file, {number, u"考生"_s, total, 0, 0, 0, 0, u"第1套试卷"_s, u"2026/12/13 09:05:03"_s});
-    korv::createAnswerTable(file);
-    korv::appendAnswers(file, answers);
+    korv::store::createAnswerTable(file);
+    korv::store::appendAnswers(file, answers);
     change.commit();
 }
 
@@ -94,11 +102,11 @@ void BM_collectAndAnalyse(benchmark::State& state)
     suiteKey();
     QTemporaryDir program;
     QHash<QString, QString> texts;
-    for (const korv::AnswerRow& row : answersOf(0))
+    for (const korv::store::AnswerRow& row : answersOf(0))
         texts.insert(row.subjectid, u"题目"_s + row.subjectid);
     for (auto _ : state) {
-        const korv::SummaryRunReport report =
-            korv::runSummary({folder, program.path(), texts, std::nullopt}, suiteKey());
+        const korv::tally::SummaryRunReport report =
+            korv::tally::runSummary({folder, program.path(), texts, std::nullopt}, suiteKey());
         if (!report.written || report.distribution.count != kCandidates ||
             report.messages[0].text.contains(u"试题分析"_s))
             state.SkipWithError("not every result file was collected and analysed");
@@ -114,13 +122,13 @@ void BM_collectWithoutAnalysis(benchmark::State& state)
     QTemporaryDir program;
     const QDir programDir(program.path());
     for (auto _ : state) {
-        const QStringList names = korv::resultFileNames(folder);
-        const korv::Collection collection =
-            korv::collectResults(folder, names, programDir.filePath(u"成绩汇总.mdb"_s), suiteKey());
+        const QStringList names = korv::tally::resultFileNames(folder);
+        const korv::tally::Collection collection = korv::tally::collectResults(
+            folder, names, programDir.filePath(u"成绩汇总.mdb"_s), suiteKey());
         if (collection.records.size() != kCandidates)
             state.SkipWithError("not every result file was collected");
-        korv::exportSummary(programDir.filePath(u"成绩汇总.xls"_s),
-                            korv::summaryWorkbook(collection.records));
+        korv::tally::exportSummary(programDir.filePath(u"成绩汇总.xls"_s),
+                                   korv::tally::summaryWorkbook(collection.records));
     }
 }
 BENCHMARK(BM_collectWithoutAnalysis)->Unit(benchmark::kMillisecond);
@@ -131,14 +139,14 @@ void BM_readThroughReader(benchmark::State& state)
 {
     const QDir folder(resultFolder().path());
     QStringList paths;
-    for (const QString& name : korv::resultFileNames(folder.path()))
+    for (const QString& name : korv::tally::resultFileNames(folder.path()))
         paths.append(folder.filePath(name));
-    korv::IsolatedResultReader reader(suiteKey());
+    korv::reader::IsolatedResultReader reader(suiteKey());
     qsizetype records = 0;
     for (auto _ : state) {
         records = 0;
-        for (const korv::ResultFileOutcome& outcome : reader.readAll(paths))
-            records += std::holds_alternative<korv::ResultFileContent>(outcome) ? 1 : 0;
+        for (const korv::reader::ResultFileOutcome& outcome : reader.readAll(paths))
+            records += std::holds_alternative<korv::reader::ResultFileContent>(outcome) ? 1 : 0;
     }
     if (records != kCandidates)
         state.SkipWithError("not every result file was read");
@@ -148,25 +156,25 @@ BENCHMARK(BM_readThroughReader)->Unit(benchmark::kMillisecond);
 void BM_readInThisProcess(benchmark::State& state)
 {
     const QDir folder(resultFolder().path());
-    const QStringList names = korv::resultFileNames(folder.path());
+    const QStringList names = korv::tally::resultFileNames(folder.path());
     for (auto _ : state) {
         for (const QString& name : names)
             benchmark::DoNotOptimize(
-                korv::readUntrustedResultFile(folder.filePath(name), suiteKey(), 1500));
+                korv::reader::readUntrustedResultFile(folder.filePath(name), suiteKey(), 1500));
     }
 }
 BENCHMARK(BM_readInThisProcess)->Unit(benchmark::kMillisecond);
 
 void BM_exportOnly(benchmark::State& state)
 {
-    QList<korv::ResultRecord> records;
+    QList<korv::store::ResultRecord> records;
     for (int i = 0; i < kCandidates; ++i)
         records.append({u"2026%1"_s.arg(i), u"考生"_s, 90, 40, 20, 20, 10, u"第1套试卷"_s,
                         u"2026/12/13 09:05:03"_s});
     QTemporaryDir program;
     const QString path = QDir(program.path()).filePath(u"成绩汇总.xls"_s);
     for (auto _ : state)
-        korv::exportSummary(path, korv::summaryWorkbook(records));
+        korv::tally::exportSummary(path, korv::tally::summaryWorkbook(records));
 }
 BENCHMARK(BM_exportOnly)->Unit(benchmark::kMillisecond);
 
@@ -179,21 +187,21 @@ constexpr int kLabDesks = 60;
 struct Lab
 {
     QTemporaryDir folder;
-    std::vector<korv::AttemptJournal> journals;
+    std::vector<korv::store::AttemptJournal> journals;
     std::int64_t round = 0; // answers given on every desk since the journals were made
 };
 
-korv::AttemptRecord attemptOf(int desk)
+korv::store::AttemptRecord attemptOf(int desk)
 {
-    korv::AttemptRecord record{u"2027%1"_s.arg(desk, 5, 10, QChar(u'0')),
-                               u"考生"_s,
-                               1,
-                               u"第1套试卷"_s,
-                               {40, 20, 20, 20},
-                               1,
-                               0,
-                               {}};
-    for (const korv::AnswerRow& row : answersOf(desk))
+    korv::store::AttemptRecord record{u"2027%1"_s.arg(desk, 5, 10, QChar(u'0')),
+                                      u"考生"_s,
+                                      1,
+                                      u"第1套试卷"_s,
+                                      {40, 20, 20, 20},
+                                      1,
+                                      0,
+                                      {}};
+    for (const korv::store::AnswerRow& row : answersOf(desk))
         record.slots.append({row.subjectid, 0, {}, u"   "_s, {}});
     // Desks are between a third and two thirds through.
     const int answered = 33 + desk % 34;
@@ -214,9 +222,10 @@ Lab& lab()
         Lab lab;
         for (int desk = 0; desk < kLabDesks; ++desk) {
             writeResultFile(lab.folder.path(), desk);
-            const korv::AttemptRecord record = attemptOf(desk);
-            lab.journals.push_back(korv::AttemptJournal::create(
-                QDir(lab.folder.path()).filePath(korv::journalFileName(record.number, record.name)),
+            const korv::store::AttemptRecord record = attemptOf(desk);
+            lab.journals.push_back(korv::store::AttemptJournal::create(
+                QDir(lab.folder.path())
+                    .filePath(korv::store::journalFileName(record.number, record.name)),
                 suiteKey(), record));
         }
         return lab;
@@ -241,16 +250,16 @@ void answerOnEveryDesk(Lab& lab)
 }
 
 // Every candidate in a row, each running desk's showing the time its journal holds.
-bool showsTheLab(const QList<korv::LabRow>& rows, const Lab& lab)
+bool showsTheLab(const QList<korv::tally::LabRow>& rows, const Lab& lab)
 {
     if (rows.size() != 2 * kLabDesks)
         return false;
     int running = 0;
     int finished = 0;
-    for (const korv::LabRow& row : rows) {
-        if (row.state == korv::LabState::Finished) {
+    for (const korv::tally::LabRow& row : rows) {
+        if (row.state == korv::tally::LabState::Finished) {
             ++finished;
-        } else if (row.state == korv::LabState::Answering) {
+        } else if (row.state == korv::tally::LabState::Answering) {
             const int desk = row.number.mid(4).toInt();
             if (row.usedMs != usedMsAfter(desk, lab.round))
                 return false;
@@ -272,15 +281,15 @@ enum class LabLook
 void BM_monitorRefresh(benchmark::State& state, LabLook look)
 {
     Lab& folder = lab();
-    const korv::SystemClock clock;
-    std::optional<korv::LabMonitor> monitor;
-    monitor.emplace(folder.folder.path(), suiteKey(), clock, korv::LabLimits{});
+    const korv::core::SystemClock clock;
+    std::optional<korv::tally::LabMonitor> monitor;
+    monitor.emplace(folder.folder.path(), suiteKey(), clock, korv::tally::LabLimits{});
     monitor->refresh();
     for (auto _ : state) {
         if (look == LabLook::EveryJournalChanged)
             answerOnEveryDesk(folder);
         if (look == LabLook::FirstLook)
-            monitor.emplace(folder.folder.path(), suiteKey(), clock, korv::LabLimits{});
+            monitor.emplace(folder.folder.path(), suiteKey(), clock, korv::tally::LabLimits{});
         const auto start = std::chrono::steady_clock::now();
         monitor->refresh();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

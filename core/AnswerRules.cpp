@@ -7,9 +7,11 @@
 
 #include <algorithm>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::core {
 
 namespace {
 
@@ -203,4 +205,4 @@ int answeredCount(const AttemptRecord& record)
     return answered;
 }
 
-} // namespace korv
+} // namespace korv::core

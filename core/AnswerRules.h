@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <optional>
 
-namespace korv {
-
+namespace korv::store {
 struct AttemptRecord;
+} // namespace korv::store
+
+namespace korv::core {
+
 struct PaperSettings;
 
 // How a stored answer is read and judged. The question window, the answer sheet and
@@ -20,8 +23,8 @@ struct PaperSettings;
 // The type of 1-based question n: the paper lists its single-choice questions first,
 // then the multiple-choice, true/false and fill-in ones, by its counts per type
 // (index typeIndex()). Past the counts a question is a fill-in one.
-QuestionType questionTypeOf(int questionNumber, const std::array<int, 4>& perType);
-QuestionType questionTypeOf(int questionNumber, const PaperSettings& settings);
+store::QuestionType questionTypeOf(int questionNumber, const std::array<int, 4>& perType);
+store::QuestionType questionTypeOf(int questionNumber, const PaperSettings& settings);
 
 // The single-choice option (0 … 3) a code selects: option k for code 2^k, none for any
 // other code.
@@ -42,7 +45,7 @@ std::uint8_t tickedCode(const std::array<bool, 5>& ticked);
 // The answer as the sheet shows it and the key is written: one letter (A … D, Y/N) or
 // a blank for the choice and true/false codes, the ticked letters padded to five for a
 // multiple choice, the typed text unchanged for a fill-in.
-QString answerLetters(QuestionType type, std::uint8_t code, const QString& fillInText);
+QString answerLetters(store::QuestionType type, std::uint8_t code, const QString& fillInText);
 
 // Outer blanks and letter case never matter; nothing else is forgiven, so a
 // multiple-choice key must list its letters in order without separators.
@@ -64,14 +67,14 @@ QString shownFillInKey(const QString& key);
 
 // Whether the given answer earns the marks: it matches the key, or for a fill-in
 // question any answer the key accepts.
-bool answerIsRight(QuestionType type, const QString& letters, const QString& key);
+bool answerIsRight(store::QuestionType type, const QString& letters, const QString& key);
 
 // The questions of a journalled attempt that hold an answer, as the answer sheet
 // counts them.
-int answeredCount(const AttemptRecord& record);
+int answeredCount(const store::AttemptRecord& record);
 
 // The 1-based row of the question in the bank listing, which holds the types in order.
 // 0 for a locator without a type digit (an unfilled slot).
 int bankPosition(std::int32_t slotLocator, const std::array<int, 4>& bankCount);
 
-} // namespace korv
+} // namespace korv::core

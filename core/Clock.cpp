@@ -1,8 +1,8 @@
 #include "Clock.h"
 
-namespace korv {
+namespace korv::core {
 
 // Out of line so the vtable has one home.
 Clock::~Clock() = default;
 
-} // namespace korv
+} // namespace korv::core

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-namespace korv {
+namespace korv::core {
 
 // Where windows read the time, so tests can set it instead of waiting for it.
 class Clock
@@ -12,4 +12,4 @@ public:
     virtual QDateTime now() const = 0;
 };
 
-} // namespace korv
+} // namespace korv::core

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-namespace korv {
+using namespace korv::store;
+
+namespace korv::core {
 
 namespace {
 
@@ -99,4 +101,4 @@ QString shownKey(const QString& order, const QString& key)
     return shown;
 }
 
-} // namespace korv
+} // namespace korv::core

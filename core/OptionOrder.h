@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace korv {
+namespace korv::core {
 
 // An option order says which of the bank's options stands at each place on the
 // candidate's screen, as the bank's letters: "CADB" shows the bank's C as A, its A as
@@ -17,11 +17,11 @@ namespace korv {
 
 // The options a question offers: those before its first empty one, at most the places
 // of its type. A paper never shows more of a question than these.
-int offeredOptions(QuestionType type, const std::array<QString, 5>& select);
+int offeredOptions(store::QuestionType type, const std::array<QString, 5>& select);
 
 // Whether `order` can be the order of a question of `type`: empty, or every letter of
 // the type's places once.
-bool fitsQuestionType(const QString& order, QuestionType type);
+bool fitsQuestionType(const QString& order, store::QuestionType type);
 
 // The option texts as the places show them.
 std::array<QString, 5> shownOptions(const QString& order, const std::array<QString, 5>& select);
@@ -37,4 +37,4 @@ std::uint8_t shownCode(const QString& order, std::uint8_t bankCode);
 // but the order's letters (and outer blanks) is shown as it is.
 QString shownKey(const QString& order, const QString& key);
 
-} // namespace korv
+} // namespace korv::core

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace korv {
+namespace korv::core {
 
 // The text without the blanks around it. Only the blank counts as padding: other
 // white space a candidate typed is part of what was typed.
@@ -17,4 +17,4 @@ inline QString withoutOuterBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-} // namespace korv
+} // namespace korv::core

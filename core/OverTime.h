@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-namespace korv {
+namespace korv::core {
 
 // Whether an attempt that has used `usedSeconds` of its paper's `limitSeconds` is past
 // its time, as the desk's clock shows it: counted down, once no time is left; counted
@@ -10,4 +10,4 @@ namespace korv {
 // way, so it never calls overtime what the candidate's screen does not.
 bool isOverTime(qint64 usedSeconds, qint64 limitSeconds, bool countUp);
 
-} // namespace korv
+} // namespace korv::core

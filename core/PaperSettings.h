@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace korv {
+namespace korv::core {
 
 // The desk's copy of the settings row, read once at start-up. The numbers are the
 // 16-bit values the windows and the paper assembly work with.
@@ -48,4 +48,4 @@ struct PaperSettings
     bool operator==(const PaperSettings&) const = default;
 };
 
-} // namespace korv
+} // namespace korv::core

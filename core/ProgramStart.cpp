@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::core {
 
 namespace {
 
@@ -76,4 +78,4 @@ std::variant<BankOpening, QString> beginBankOpeningQuietly(const SuiteSettings& 
     return BankOpening(marker);
 }
 
-} // namespace korv
+} // namespace korv::core

@@ -8,14 +8,14 @@
 #include <optional>
 #include <variant>
 
-namespace korv {
+namespace korv::core {
 
 // What a program of the suite starts from: the settings beside it and the key of its
 // databases, still being derived from their password while the program starts.
 struct ProgramStart
 {
-    SuiteSettings settings;
-    SuiteKey key;
+    store::SuiteSettings settings;
+    store::SuiteKey key;
 };
 
 // The settings beside the program, read and their key's derivation begun before the
@@ -31,8 +31,8 @@ public:
     explicit EarlySettings(const QString& programFolder);
 
     // Nothing when the settings are not read yet or could not be read.
-    const SuiteSettings* settings() const { return m_settings ? &*m_settings : nullptr; }
-    const SuiteKey* key() const { return m_key ? &*m_key : nullptr; }
+    const store::SuiteSettings* settings() const { return m_settings ? &*m_settings : nullptr; }
+    const store::SuiteKey* key() const { return m_key ? &*m_key : nullptr; }
 
     // What the program starts from, the settings read from the running program's folder
     // first if they were not read yet; or why korv.ini cannot be read as settings.
@@ -42,8 +42,8 @@ private:
     EarlySettings() = default;
 
     bool m_read = false;
-    std::optional<SuiteSettings> m_settings;
-    std::optional<SuiteKey> m_key;
+    std::optional<store::SuiteSettings> m_settings;
+    std::optional<store::SuiteKey> m_key;
     QString m_problem; // why korv.ini could not be read as settings
 };
 
@@ -59,9 +59,9 @@ std::variant<ProgramStart, QString> startWithoutWindow(const QString& programNam
 // When the program's last start died opening this bank, the bank is read in the
 // reader process first; if that fails too, why the bank must not be opened is returned,
 // naming the file and saying what to do: opening it here would crash again.
-std::variant<BankOpening, QString>
-beginBankOpeningQuietly(const SuiteSettings& settings, const SuiteKey& key,
-                        const QString& markerFolder = BankOpening::defaultMarkerFolder(),
-                        const QString& reader = readerProgramPath());
+std::variant<store::BankOpening, QString>
+beginBankOpeningQuietly(const store::SuiteSettings& settings, const store::SuiteKey& key,
+                        const QString& markerFolder = store::BankOpening::defaultMarkerFolder(),
+                        const QString& reader = store::readerProgramPath());
 
-} // namespace korv
+} // namespace korv::core

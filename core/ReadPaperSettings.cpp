@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <limits>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::core {
 
 namespace {
 
@@ -75,4 +77,4 @@ QString missingSettingsRecordText()
     return u"题库中没有设置记录，请先用 korvinit 设置考试"_s;
 }
 
-} // namespace korv
+} // namespace korv::core

@@ -3,7 +3,9 @@
 #include "core/AnswerRules.h"
 #include "core/PaperSettings.h"
 
-namespace korv {
+using namespace korv::store;
+
+namespace korv::core {
 
 PaperScore scoreFor(const std::array<int, 4>& correct, const PaperSettings& settings)
 {
@@ -35,4 +37,4 @@ PaperScore scoreRows(const QList<AnswerRow>& rows, const PaperSettings& settings
     return scoreFor(correct, settings);
 }
 
-} // namespace korv
+} // namespace korv::core

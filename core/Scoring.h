@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace korv {
+namespace korv::core {
 
 struct PaperSettings;
 
@@ -24,10 +24,10 @@ PaperScore scoreFor(const std::array<int, 4>& correct, const PaperSettings& sett
 
 // Judges the row's answer against its key: whether it is right and the marks it earns
 // at the settings' marks per question. Only type, answer and key are read.
-void judgeRow(AnswerRow& row, const PaperSettings& settings);
+void judgeRow(store::AnswerRow& row, const PaperSettings& settings);
 
 // The score of the answers against their keys. Each row is judged anew, so rows read
 // back from a result file are scored by today's rules, whatever they say they earned.
-PaperScore scoreRows(const QList<AnswerRow>& rows, const PaperSettings& settings);
+PaperScore scoreRows(const QList<store::AnswerRow>& rows, const PaperSettings& settings);
 
-} // namespace korv
+} // namespace korv::core

@@ -1,6 +1,8 @@
 #include "SlotLocator.h"
 
-namespace korv {
+using namespace korv::store;
+
+namespace korv::core {
 
 namespace {
 
@@ -26,4 +28,4 @@ std::optional<SlotLocation> decodeSlotLocator(std::int32_t locator)
     return std::nullopt;
 }
 
-} // namespace korv
+} // namespace korv::core

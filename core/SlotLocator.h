@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <optional>
 
-namespace korv {
+namespace korv::core {
 
 // Where the question of a paper slot is in the bank: its type and its 1-based
 // position among the bank's questions of that type.
 struct SlotLocation
 {
-    QuestionType type;
+    store::QuestionType type;
     int position;
 
     bool operator==(const SlotLocation&) const = default;
@@ -24,4 +24,4 @@ std::int32_t encodeSlotLocator(SlotLocation location);
 // Nothing for an unfilled slot or a number that is no locator.
 std::optional<SlotLocation> decodeSlotLocator(std::int32_t locator);
 
-} // namespace korv
+} // namespace korv::core

@@ -4,7 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::core {
 
 QString spanText(qint64 seconds)
 {
@@ -15,4 +15,4 @@ QString spanText(qint64 seconds)
         .arg(seconds % 60, 2, 10, zero);
 }
 
-} // namespace korv
+} // namespace korv::core

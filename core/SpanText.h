@@ -2,9 +2,9 @@
 
 #include <QString>
 
-namespace korv {
+namespace korv::core {
 
 // "hh:mm:ss"; hours stay whole past 99 rather than wrap into a misleading time of day.
 QString spanText(qint64 seconds);
 
-} // namespace korv
+} // namespace korv::core

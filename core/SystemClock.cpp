@@ -1,10 +1,10 @@
 #include "SystemClock.h"
 
-namespace korv {
+namespace korv::core {
 
 QDateTime SystemClock::now() const
 {
     return QDateTime::currentDateTime();
 }
 
-} // namespace korv
+} // namespace korv::core

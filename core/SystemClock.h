@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 
-namespace korv {
+namespace korv::core {
 
 class SystemClock final : public Clock
 {
@@ -10,4 +10,4 @@ public:
     QDateTime now() const override;
 };
 
-} // namespace korv
+} // namespace korv::core

@@ -17,9 +17,15 @@
 #include <QSysInfo>
 #include <QUuid>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::exchange;
+using namespace korv::reader;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 QString Desk::resultFolder() const
 {
@@ -191,4 +197,4 @@ void Desk::warnJournalFailed(const QString& cause)
                      journalFailedText(resultFolder(), cause), u"答题记录"_s, QMessageBox::Warning);
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -8,9 +8,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 int runDeskProgram(QApplication& app, EarlySettings settings, EarlyBank early)
 {
@@ -48,4 +52,4 @@ int runDeskProgram(QApplication& app, EarlySettings settings, EarlyBank early)
     return QApplication::exec();
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -2,15 +2,18 @@
 
 class QApplication;
 
-namespace korv {
+namespace korv::core {
+class EarlySettings;
+} // namespace korv::core
+
+namespace korv::desk {
 
 class EarlyBank;
-class EarlySettings;
 
 // The exam desk as a program: settings, the bank, the first window and the event
 // loop. Returns the program's exit code. Kept apart from main() so that the start-up
 // benchmark runs exactly what a candidate's start runs. `settings` were read before
 // `app` was made (EarlySettings::ofThisProgram), and `early` began opening the bank.
-int runDeskProgram(QApplication& app, EarlySettings settings, EarlyBank early);
+int runDeskProgram(QApplication& app, core::EarlySettings settings, EarlyBank early);
 
-} // namespace korv
+} // namespace korv::desk

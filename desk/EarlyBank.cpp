@@ -4,7 +4,10 @@
 
 #include <QFileInfo>
 
-namespace korv {
+using namespace korv::store;
+using namespace korv::core;
+
+namespace korv::desk {
 
 EarlyBank::EarlyBank(const EarlySettings& settings, const QString& programName,
                      const QString& markerFolder)
@@ -41,4 +44,4 @@ std::future<OpenedBank> EarlyBank::takeOpening()
     return std::move(*m_opening);
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -8,9 +8,11 @@
 #include <future>
 #include <optional>
 
-namespace korv {
-
+namespace korv::core {
 class EarlySettings;
+} // namespace korv::core
+
+namespace korv::desk {
 
 // The question bank opened on a worker thread from the program's first moment, once the
 // key is derived, while Qt starts on the main thread: the first window then waits for
@@ -22,8 +24,8 @@ class EarlySettings;
 class EarlyBank
 {
 public:
-    EarlyBank(const EarlySettings& settings, const QString& programName,
-              const QString& markerFolder = BankOpening::defaultMarkerFolder());
+    EarlyBank(const core::EarlySettings& settings, const QString& programName,
+              const QString& markerFolder = store::BankOpening::defaultMarkerFolder());
     ~EarlyBank();
     EarlyBank(EarlyBank&&) noexcept = default;
     EarlyBank& operator=(EarlyBank&&) = delete;
@@ -31,12 +33,12 @@ public:
     bool begun() const { return m_opening.has_value(); }
     // Once, when begun: the marker, to be let go once the bank is open and read, and
     // the opening, which throws BankOpenError as openBank does.
-    BankOpening takeMarker();
+    store::BankOpening takeMarker();
     std::future<OpenedBank> takeOpening();
 
 private:
-    std::optional<BankOpening> m_marker;
+    std::optional<store::BankOpening> m_marker;
     std::optional<std::future<OpenedBank>> m_opening;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -30,9 +30,15 @@
 #include <memory>
 #include <tuple>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::exchange;
+using namespace korv::transfer;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -381,4 +387,4 @@ void MaintenanceSession::printToFile(const PrintChoice& choice, const QString& t
         [stopped] { *stopped = true; });
 }
 
-} // namespace korv
+} // namespace korv::desk

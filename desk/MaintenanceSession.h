@@ -9,7 +9,20 @@
 #include <array>
 #include <tuple>
 
-namespace korv {
+namespace korv::exchange {
+struct QuestionFileReading;
+} // namespace korv::exchange
+
+namespace korv::store {
+class SuiteSettings;
+} // namespace korv::store
+
+namespace korv::transfer {
+struct ImportOutcome;
+struct ImportPreparation;
+} // namespace korv::transfer
+
+namespace korv::desk {
 
 class Frm_Access;
 class Frm_Edit;
@@ -17,14 +30,10 @@ class Frm_Paper;
 class Frm_Print;
 class Frm_Setting;
 class ImportPreview;
-struct ImportOutcome;
-struct ImportPreparation;
-struct QuestionFileReading;
 struct GridSearchOptions;
 struct PrintChoice;
 class QuestionBank;
 enum class SettingsPage;
-class SuiteSettings;
 
 // The maintainers' side of the desk: who is signed in, the maintenance windows and
 // their chain, written down here as Desk writes down the candidates':
@@ -38,8 +47,8 @@ class MaintenanceSession : public QObject
 
 public:
     // `title` and `bankCount` as the desk opened `bank`, which outlives the session.
-    MaintenanceSession(QuestionBank& bank, const SuiteSettings& settings, const QString& title,
-                       const std::array<int, 4>& bankCount);
+    MaintenanceSession(QuestionBank& bank, const store::SuiteSettings& settings,
+                       const QString& title, const std::array<int, 4>& bankCount);
     ~MaintenanceSession() override;
 
     void showSignIn();
@@ -71,9 +80,9 @@ private:
     void leave();
     // 导入题目…: a file chosen and read, then a preview of what adding it does.
     void importQuestions();
-    void previewImport(const QString& path, QuestionFileReading reading);
-    void addImportedQuestions(const ImportPreparation& preparation);
-    void showImported(const ImportOutcome& outcome);
+    void previewImport(const QString& path, exchange::QuestionFileReading reading);
+    void addImportedQuestions(const transfer::ImportPreparation& preparation);
+    void showImported(const transfer::ImportOutcome& outcome);
     // 导出题目…: every question into a file of the chosen format.
     void exportQuestions();
     // 打印试卷…: the paper chosen in Frm_Print, then the file of the candidates' copy;
@@ -87,12 +96,12 @@ private:
     MaintenanceState m_state;
     // Declared after the state, they delete their windows before the state the
     // windows read goes.
-    OwnedWindow<Frm_Access> m_signIn;
-    OwnedWindow<Frm_Edit> m_editor;
-    OwnedWindow<Frm_Paper> m_paperWindow;
-    OwnedWindow<Frm_Setting> m_settingsWindow;
-    OwnedWindow<ImportPreview> m_importPreview;
-    OwnedWindow<Frm_Print> m_printWindow;
+    ui::OwnedWindow<Frm_Access> m_signIn;
+    ui::OwnedWindow<Frm_Edit> m_editor;
+    ui::OwnedWindow<Frm_Paper> m_paperWindow;
+    ui::OwnedWindow<Frm_Setting> m_settingsWindow;
+    ui::OwnedWindow<ImportPreview> m_importPreview;
+    ui::OwnedWindow<Frm_Print> m_printWindow;
 
     // Every window opened from the editor: 重新登录 closes these, leaving closes them and
     // the editor and the sign-in.
@@ -102,4 +111,4 @@ private:
     }
 };
 
-} // namespace korv
+} // namespace korv::desk

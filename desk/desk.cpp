@@ -18,9 +18,13 @@
 
 #include <QDir>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 Desk::Desk(SuiteSettings settings, SuiteKey key, const Clock& clock, const QString& lockPath)
     : m_settings(std::move(settings)), m_key(std::move(key)), m_clock(clock),
@@ -328,4 +332,4 @@ void Desk::handIn(const QString& notice)
     Q_EMIT finished();
 }
 
-} // namespace korv
+} // namespace korv::desk

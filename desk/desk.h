@@ -18,9 +18,12 @@
 #include <future>
 #include <optional>
 
-namespace korv {
-
+namespace korv::core {
 class Clock;
+} // namespace korv::core
+
+namespace korv::desk {
+
 class Frm_Answer;
 class PracticalTask;
 
@@ -52,7 +55,8 @@ class Desk : public QObject
 public:
     // lockPath: the file that tells a second running copy of the desk that this one runs.
     // key: the key of the suite's databases for settings' password.
-    Desk(SuiteSettings settings, SuiteKey key, const Clock& clock, const QString& lockPath);
+    Desk(store::SuiteSettings settings, store::SuiteKey key, const core::Clock& clock,
+         const QString& lockPath);
     ~Desk() override;
 
     // Opens the question bank, or takes the one `opening` is opening, and shows the
@@ -115,7 +119,7 @@ private:
     void beginJournal();
     void warnJournalFailed(const QString& cause);
     // This desk as the holder of a journal it writes from now on.
-    JournalHolder newHolder() const;
+    store::JournalHolder newHolder() const;
     // Another desk has taken the attempt over: this one stops without a result.
     void stopAsTakenOver();
 
@@ -126,9 +130,9 @@ private:
     // own signal handler has returned.
     void replaceWindow(QWidget* next, bool visible = true);
 
-    SuiteSettings m_settings;
-    SuiteKey m_key;
-    const Clock& m_clock;
+    store::SuiteSettings m_settings;
+    store::SuiteKey m_key;
+    const core::Clock& m_clock;
     DeskState m_state;
     AttemptClock m_attemptClock;
     Attempt m_attempt;
@@ -139,11 +143,11 @@ private:
     std::optional<QuestionBank> m_bank;
     // Every window of the exam flow is owned by one of these. Declared after the bank,
     // they delete their windows before the bank the windows work on goes.
-    OwnedWindow<QWidget> m_window; // the window of the exam flow on screen now
-    OwnedWindow<Frm_Basic> m_questions;
-    OwnedWindow<Frm_Answer> m_answerSheet;
-    PracticalTask* m_task = nullptr;       // a child of the desk
-    std::optional<AttemptRecord> m_resume; // chosen to continue, waiting for the password
+    ui::OwnedWindow<QWidget> m_window; // the window of the exam flow on screen now
+    ui::OwnedWindow<Frm_Basic> m_questions;
+    ui::OwnedWindow<Frm_Answer> m_answerSheet;
+    PracticalTask* m_task = nullptr;              // a child of the desk
+    std::optional<store::AttemptRecord> m_resume; // chosen to continue, waiting for the password
     QString m_resumePath;
     QTimer m_handInTimer;
     bool m_handingIn = false;
@@ -152,4 +156,4 @@ private:
     std::optional<MaintenanceSession> m_maintenance;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -4,14 +4,19 @@
 
 #include <QApplication>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::desk;
+
 using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char* argv[])
 {
     // Before the QApplication: the key is derived while Qt starts.
-    korv::EarlySettings settings = korv::EarlySettings::ofThisProgram();
+    korv::core::EarlySettings settings = korv::core::EarlySettings::ofThisProgram();
     // And the bank opened once the key is there.
-    korv::EarlyBank bank(settings, u"korvane"_s);
+    korv::desk::EarlyBank bank(settings, u"korvane"_s);
     QApplication app(argc, argv);
-    return korv::runDeskProgram(app, std::move(settings), std::move(bank));
+    return korv::desk::runDeskProgram(app, std::move(settings), std::move(bank));
 }

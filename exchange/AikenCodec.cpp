@@ -2,9 +2,11 @@
 #include "exchange/QuestionRules.h"
 #include "exchange/TextLines.h"
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -182,4 +184,4 @@ std::unique_ptr<QuestionFileCodec> aikenCodec()
     return std::make_unique<AikenCodec>();
 }
 
-} // namespace korv
+} // namespace korv::exchange

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QSaveFile>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 std::unique_ptr<QuestionFileCodec> codecFor(QuestionFileFormat format)
 {
@@ -51,4 +53,4 @@ std::optional<QString> writeFile(const QString& path, const QByteArray& bytes)
     return std::nullopt;
 }
 
-} // namespace korv
+} // namespace korv::exchange

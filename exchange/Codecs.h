@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-namespace korv {
+namespace korv::exchange {
 
 std::unique_ptr<QuestionFileCodec> codecFor(QuestionFileFormat format);
 
@@ -28,4 +28,4 @@ std::unique_ptr<QuestionFileCodec> giftCodec();
 std::unique_ptr<QuestionFileCodec> aikenCodec();
 std::unique_ptr<QuestionFileCodec> docxCodec();
 
-} // namespace korv
+} // namespace korv::exchange

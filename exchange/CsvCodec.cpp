@@ -4,9 +4,12 @@
 #include "TextDecoding.h"
 #include "sheet/CsvWriting.h"
 
+using namespace korv::store;
+using namespace korv::sheet;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -52,4 +55,4 @@ std::unique_ptr<QuestionFileCodec> csvCodec()
     return std::make_unique<CsvCodec>();
 }
 
-} // namespace korv
+} // namespace korv::exchange

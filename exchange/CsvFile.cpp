@@ -1,8 +1,10 @@
 #include "CsvFile.h"
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -108,4 +110,4 @@ CsvTable csvRows(QStringView text)
     return table;
 }
 
-} // namespace korv
+} // namespace korv::exchange

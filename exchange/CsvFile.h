@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
-namespace korv {
+namespace korv::exchange {
 
 struct CsvTable
 {
@@ -24,4 +24,4 @@ struct CsvTable
 // more cells than a question table could need, is a failure.
 CsvTable csvRows(QStringView text);
 
-} // namespace korv
+} // namespace korv::exchange

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -146,4 +148,4 @@ std::unique_ptr<QuestionFileCodec> docxCodec()
     return std::make_unique<DocxCodec>();
 }
 
-} // namespace korv
+} // namespace korv::exchange

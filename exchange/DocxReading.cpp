@@ -7,9 +7,11 @@
 
 #include <array>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -533,4 +535,4 @@ bool looksLikeDocx(const QByteArray& file)
     return file.startsWith("PK\x03\x04") && file.contains(kDocument.toLatin1());
 }
 
-} // namespace korv
+} // namespace korv::exchange

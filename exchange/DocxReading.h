@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-namespace korv {
+namespace korv::exchange {
 
 // A Word document (.docx) as the lines a teacher sees: each paragraph a line and each
 // soft line break inside one a line break, a table a line per row with its cells
@@ -26,4 +26,4 @@ DocxLines readDocxLines(const QByteArray& file);
 // main document part where Word keeps it. Nothing in the file is parsed.
 bool looksLikeDocx(const QByteArray& file);
 
-} // namespace korv
+} // namespace korv::exchange

@@ -6,7 +6,9 @@
 
 #include <QFile>
 
-namespace korv {
+using namespace korv::store;
+
+namespace korv::exchange {
 
 namespace {
 
@@ -87,4 +89,4 @@ std::optional<QuestionFileFormat> formatOfFileToImport(const QString& path)
     return text ? formatOfText(*text) : byName;
 }
 
-} // namespace korv
+} // namespace korv::exchange

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace korv {
+namespace korv::exchange {
 
 // The format of a file to import when nobody named one: by the extension, except that a
 // Word document is one under any name or none, and a ".txt" file goes by what it holds. The
@@ -20,4 +20,4 @@ std::optional<QuestionFileFormat> formatOfFileToImport(const QString& path);
 // holds an "ANSWER:" line, else Word-style text.
 QuestionFileFormat formatOfText(QStringView text);
 
-} // namespace korv
+} // namespace korv::exchange

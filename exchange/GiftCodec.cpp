@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <variant>
 
+using namespace korv::store;
+using namespace korv::core;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -461,4 +464,4 @@ std::unique_ptr<QuestionFileCodec> giftCodec()
     return std::make_unique<GiftCodec>();
 }
 
-} // namespace korv
+} // namespace korv::exchange

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -67,4 +69,4 @@ QList<ImportPreviewRow> importPreviewRows(const QuestionFileReading& reading,
     return rows;
 }
 
-} // namespace korv
+} // namespace korv::exchange

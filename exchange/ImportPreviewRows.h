@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace korv {
+namespace korv::exchange {
 
 // One row or question of a file as the import preview lists it.
 struct ImportPreviewRow
@@ -34,4 +34,4 @@ struct ImportPreviewRow
 QList<ImportPreviewRow> importPreviewRows(const QuestionFileReading& reading,
                                           const ImportPlan& plan);
 
-} // namespace korv
+} // namespace korv::exchange

@@ -4,9 +4,11 @@
 
 #include <QStringList>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 QString perTypeCountText(const std::array<int, 4>& perType)
 {
@@ -61,4 +63,4 @@ QString duplicateText(const ImportedQuestion& question)
     return u"第 %1 行：%2"_s.arg(QString::number(question.line), duplicateReason());
 }
 
-} // namespace korv
+} // namespace korv::exchange

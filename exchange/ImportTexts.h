@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace korv {
+namespace korv::exchange {
 
 // "单选题 3 道，多选题 0 道，判断题 1 道，填空题 2 道".
 QString perTypeCountText(const std::array<int, 4>& perType);
@@ -23,4 +23,4 @@ QString duplicateReason();
 // "第 9 行：" and the reason above.
 QString duplicateText(const ImportedQuestion& question);
 
-} // namespace korv
+} // namespace korv::exchange

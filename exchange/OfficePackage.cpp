@@ -4,7 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -191,4 +191,4 @@ QString elementText(XmlPart& part)
     return text;
 }
 
-} // namespace korv
+} // namespace korv::exchange

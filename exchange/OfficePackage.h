@@ -8,7 +8,7 @@
 #include <quazip.h>
 #include <quazipfile.h>
 
-namespace korv {
+namespace korv::exchange {
 
 // Reading an Office Open XML package (a .xlsx workbook, a .docx document) that came from
 // outside. Whatever the file holds, reading stays within a bounded amount of memory and
@@ -94,4 +94,4 @@ bool isElement(const XmlPart& part, QStringView localName);
 // The text of the element the part is at, with that of the elements inside it.
 QString elementText(XmlPart& part);
 
-} // namespace korv
+} // namespace korv::exchange

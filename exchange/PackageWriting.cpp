@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <zlib.h>
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -45,4 +45,4 @@ QByteArray zippedPackage(const QList<std::pair<QString, QByteArray>>& parts)
     return file;
 }
 
-} // namespace korv
+} // namespace korv::exchange

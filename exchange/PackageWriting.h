@@ -6,10 +6,10 @@
 
 #include <utility>
 
-namespace korv {
+namespace korv::exchange {
 
 // A zip package of `parts` (name, content) in the order given, as Office Open XML files
 // are: [Content_Types].xml first, where programs that sniff a package look.
 QByteArray zippedPackage(const QList<std::pair<QString, QByteArray>>& parts);
 
-} // namespace korv
+} // namespace korv::exchange

@@ -3,9 +3,11 @@
 #include "exchange/ImportTexts.h"
 #include "exchange/QuestionRules.h"
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 QuestionExport exportableQuestions(const QList<Question>& questions, const QuestionFileCodec& codec,
                                    std::optional<QuestionType> onlyType)
@@ -36,4 +38,4 @@ QString exportDoneText(const QuestionExport& done, QuestionFileFormat format, co
     return text;
 }
 
-} // namespace korv
+} // namespace korv::exchange

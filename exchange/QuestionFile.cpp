@@ -2,9 +2,11 @@
 
 #include <QFileInfo>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -66,4 +68,4 @@ std::optional<QuestionFileFormat> formatOfPath(const QString& path)
     return format;
 }
 
-} // namespace korv
+} // namespace korv::exchange

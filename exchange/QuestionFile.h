@@ -12,12 +12,12 @@
 #include <array>
 #include <optional>
 
-namespace korv {
+namespace korv::exchange {
 
 // One question as a file gives it, before it has a serial in the bank.
 struct ImportedQuestion
 {
-    QuestionType type = QuestionType::SingleChoice;
+    store::QuestionType type = store::QuestionType::SingleChoice;
     QString section; // empty: no chapter, and it stays so in the bank
     QString content;
     std::array<QString, 5> options; // A ... E
@@ -90,12 +90,12 @@ public:
     virtual qsizetype largestFile() const { return kLargestQuestionFile; }
     // Whether the format has a form for questions of this type: write() leaves out
     // those it has none for, and the caller tells the user how many.
-    virtual bool canHold(QuestionType) const { return true; }
+    virtual bool canHold(store::QuestionType) const { return true; }
     // Questions in bank order; the type is the first digit of the subjectid.
-    virtual QByteArray write(const QList<Question>& questions) const = 0;
+    virtual QByteArray write(const QList<store::Question>& questions) const = 0;
 
 protected:
     virtual QuestionFileReading readWithinLimit(const QByteArray& file) const = 0;
 };
 
-} // namespace korv
+} // namespace korv::exchange

@@ -4,9 +4,11 @@
 
 #include <QSet>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -100,4 +102,4 @@ QList<Question> rowsToAppend(const ImportPlan& plan, const QList<Question>& bank
     return rows;
 }
 
-} // namespace korv
+} // namespace korv::exchange

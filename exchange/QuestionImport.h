@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace korv {
+namespace korv::exchange {
 
 // What adding a file's questions to a bank would do. Built before anything is stored,
 // so a preview and a dry run show exactly what adding then does.
@@ -23,7 +23,7 @@ struct ImportPlan
 // Two questions are the same when type, text and options are, blanks around them aside:
 // the chapter and the key may differ, as when a file is imported a second time after
 // keys were corrected.
-ImportPlan planImport(const QList<ImportedQuestion>& questions, const QList<Question>& bank,
+ImportPlan planImport(const QList<ImportedQuestion>& questions, const QList<store::Question>& bank,
                       bool allowDuplicates);
 
 // The refusals of single rows, those of the file as a whole aside.
@@ -36,6 +36,6 @@ bool importMayProceed(const QuestionFileReading& reading, const ImportPlan& plan
 // The plan's questions as bank rows: each type goes on after its last serial in the bank,
 // with the chapter as the file gave it (none stays none: the editor's placeholder "第章"
 // is for questions a maintainer adds by hand) and nothing chosen for a paper.
-QList<Question> rowsToAppend(const ImportPlan& plan, const QList<Question>& bank);
+QList<store::Question> rowsToAppend(const ImportPlan& plan, const QList<store::Question>& bank);
 
-} // namespace korv
+} // namespace korv::exchange

@@ -9,9 +9,11 @@
 #include <optional>
 #include <variant>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -277,4 +279,4 @@ QList<Question> templateQuestions()
     };
 }
 
-} // namespace korv
+} // namespace korv::exchange

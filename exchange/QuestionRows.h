@@ -5,7 +5,7 @@
 #include <QList>
 #include <QStringList>
 
-namespace korv {
+namespace korv::exchange {
 
 // One row of a table file as its reader found it.
 struct TableRow
@@ -27,9 +27,9 @@ QuestionFileReading questionsFromRows(const QList<TableRow>& rows);
 // The header 题型, 章节, 题目, 选项A ... 选项E, 答案, then one row per question: the type by
 // its name, a true/false key as 对 or 错, the other fields as stored. What every table
 // writer writes.
-QList<QStringList> rowsFromQuestions(const QList<Question>& questions);
+QList<QStringList> rowsFromQuestions(const QList<store::Question>& questions);
 // One importable example per type, for teachers to fill in: what a template file
 // holds below the header, in any table format.
-QList<Question> templateQuestions();
+QList<store::Question> templateQuestions();
 
-} // namespace korv
+} // namespace korv::exchange

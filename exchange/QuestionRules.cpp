@@ -6,9 +6,12 @@
 
 #include <algorithm>
 
+using namespace korv::store;
+using namespace korv::core;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -272,4 +275,4 @@ ImportedQuestion importedFrom(const Question& question)
             question.select,          question.SubjectKey, 0};
 }
 
-} // namespace korv
+} // namespace korv::exchange

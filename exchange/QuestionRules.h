@@ -7,16 +7,16 @@
 
 #include <optional>
 
-namespace korv {
+namespace korv::exchange {
 
 // 单选题/单选, 多选题/多选, 判断题/是非题/判断, 填空题/填空, or the digit 1-4, with
 // blanks around ignored; also the longer headings teachers write (单项选择题,
 // 多项选择题, 不定项选择题).
-std::optional<QuestionType> questionTypeNamed(QStringView text);
+std::optional<store::QuestionType> questionTypeNamed(QStringView text);
 // The name a written file gives a type: 单选题, 多选题, 判断题, 填空题.
-QString questionTypeName(QuestionType type);
+QString questionTypeName(store::QuestionType type);
 // The type a bank question has by its subjectid's first digit.
-QuestionType typeOfQuestion(const Question& question);
+store::QuestionType typeOfQuestion(const store::Question& question);
 
 // Letters A ... E in order without separators ("A,C" "CA" "a c" -> "AC"); empty when
 // something else than letters and separators is there. Letters past E come back as they
@@ -38,13 +38,13 @@ QString fillInKeyOfWritten(QStringView written);
 inline constexpr qsizetype kLongestQuestionText = 10'000;
 // Why `text` cannot be `field` of a question: the question text and the options are held
 // to kLongestQuestionText. Nothing when it can.
-std::optional<QString> fieldLengthRefusal(QuestionField field, QStringView text);
+std::optional<QString> fieldLengthRefusal(store::QuestionField field, QStringView text);
 
 // Trims every text, normalises the key to the bank's form and checks the question as
 // the bank needs it: a refusal reason when it cannot be added, nothing when it can.
 std::optional<QString> settleQuestion(ImportedQuestion& question);
 
 // What a bank question becomes in a file: the fields as stored.
-ImportedQuestion importedFrom(const Question& question);
+ImportedQuestion importedFrom(const store::Question& question);
 
-} // namespace korv
+} // namespace korv::exchange

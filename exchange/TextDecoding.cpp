@@ -2,7 +2,7 @@
 
 #include <QStringDecoder>
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -46,4 +46,4 @@ std::optional<QString> decodedText(const QByteArray& bytes)
     return strictlyDecoded("GB18030", view);
 }
 
-} // namespace korv
+} // namespace korv::exchange

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace korv {
+namespace korv::exchange {
 
 // The text of a file teachers save as text: UTF-8 with or without a byte-order mark,
 // UTF-16 with one (Excel's "Unicode text"), or GB18030, which Excel and Notepad on
@@ -13,4 +13,4 @@ namespace korv {
 // binary file given the wrong name).
 std::optional<QString> decodedText(const QByteArray& bytes);
 
-} // namespace korv
+} // namespace korv::exchange

@@ -3,9 +3,11 @@
 #include "exchange/QuestionRules.h"
 #include "exchange/TextDecoding.h"
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 std::variant<QString, RowRefusal> questionFileText(const QByteArray& file)
 {
@@ -90,4 +92,4 @@ QuestionFileReading QuestionCollector::finished(const QString& nothingFound) &&
     return std::move(m_reading);
 }
 
-} // namespace korv
+} // namespace korv::exchange

@@ -10,7 +10,7 @@
 #include <optional>
 #include <variant>
 
-namespace korv {
+namespace korv::exchange {
 
 // What the plain-text question formats (Word text, GIFT, Aiken) share: the file's
 // text, its lines, and the bounds a reading of an untrusted file keeps to.
@@ -90,4 +90,4 @@ private:
     QuestionFileReading m_reading;
 };
 
-} // namespace korv
+} // namespace korv::exchange

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
-namespace korv {
+namespace korv::exchange {
 
 // The Word-style text format's rules, for whatever carries its lines: a text file, or a
 // Word document's paragraphs.
@@ -14,6 +14,6 @@ namespace korv {
 // The questions of `text`, its lines numbered from 1.
 QuestionFileReading questionsFromWordText(QStringView text);
 // The lines that hold `questions` in this format, blank ones between questions included.
-QStringList wordTextLines(const QList<Question>& questions);
+QStringList wordTextLines(const QList<store::Question>& questions);
 
-} // namespace korv
+} // namespace korv::exchange

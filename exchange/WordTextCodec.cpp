@@ -7,9 +7,11 @@
 
 #include <algorithm>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -362,4 +364,4 @@ std::unique_ptr<QuestionFileCodec> wordTextCodec()
     return std::make_unique<WordTextCodec>();
 }
 
-} // namespace korv
+} // namespace korv::exchange

@@ -10,9 +10,12 @@
 #include <cmath>
 #include <freexl.h>
 
+using namespace korv::store;
+using namespace korv::sheet;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -169,4 +172,4 @@ std::unique_ptr<QuestionFileCodec> xlsCodec()
     return std::make_unique<XlsCodec>();
 }
 
-} // namespace korv
+} // namespace korv::exchange

@@ -3,7 +3,9 @@
 #include "XlsxReading.h"
 #include "XlsxWriting.h"
 
-namespace korv {
+using namespace korv::store;
+
+namespace korv::exchange {
 
 namespace {
 
@@ -32,4 +34,4 @@ std::unique_ptr<QuestionFileCodec> xlsxCodec()
     return std::make_unique<XlsxCodec>();
 }
 
-} // namespace korv
+} // namespace korv::exchange

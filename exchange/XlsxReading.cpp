@@ -9,9 +9,11 @@
 #include <map>
 #include <optional>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -414,4 +416,4 @@ XlsxReading readXlsxRows(const QByteArray& file)
     }
 }
 
-} // namespace korv
+} // namespace korv::exchange

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace korv {
+namespace korv::exchange {
 
 struct XlsxReading
 {
@@ -21,4 +21,4 @@ struct XlsxReading
 // amount of memory and time, and nothing in it is ever written anywhere.
 XlsxReading readXlsxRows(const QByteArray& file);
 
-} // namespace korv
+} // namespace korv::exchange

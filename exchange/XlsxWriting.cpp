@@ -9,7 +9,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::exchange {
 
 namespace {
 
@@ -254,4 +254,4 @@ QByteArray xlsxFromRows(const QList<QStringList>& rows)
     });
 }
 
-} // namespace korv
+} // namespace korv::exchange

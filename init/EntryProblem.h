@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace korv {
+namespace korv::init {
 
 // One message box of the check on 确定. A question (Yes/No) lets the check go on when
 // answered Yes; any other problem, or No, puts the focus into `box` and stops it.
@@ -16,4 +16,4 @@ struct EntryProblem
     bool operator==(const EntryProblem&) const = default;
 };
 
-} // namespace korv
+} // namespace korv::init

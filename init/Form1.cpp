@@ -14,9 +14,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::init {
 
 namespace {
 
@@ -270,4 +272,4 @@ void Form1::confirm()
     Q_EMIT entriesConfirmed(current);
 }
 
-} // namespace korv
+} // namespace korv::init

@@ -10,7 +10,7 @@ class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
-namespace korv {
+namespace korv::init {
 
 // The settings window of korvinit: shows the settings record, checks the entries on
 // 确定 and hands them on; it never touches the bank itself.
@@ -57,4 +57,4 @@ private:
     std::array<int, 4> m_bankCount;
 };
 
-} // namespace korv
+} // namespace korv::init

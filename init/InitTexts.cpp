@@ -4,7 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::init {
 
 QString settingsSavedText()
 {
@@ -23,4 +23,4 @@ QString saveFailedText(const QString& path, const QString& cause)
         QDir::toNativeSeparators(path), cause);
 }
 
-} // namespace korv
+} // namespace korv::init

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace korv {
+namespace korv::init {
 
 // The words korvinit ends with after a save.
 QString settingsSavedText();
@@ -11,4 +11,4 @@ QString bankOpenFailedText(const QString& path, const QString& cause);
 // Why the save failed; the old record is still in place, and the text says so.
 QString saveFailedText(const QString& path, const QString& cause);
 
-} // namespace korv
+} // namespace korv::init

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
-namespace korv {
+using namespace korv::ui;
+
+namespace korv::init {
 
 namespace {
 
@@ -61,4 +63,4 @@ std::optional<std::int16_t> storedNumber(const QString& text)
     return static_cast<std::int16_t>(whole);
 }
 
-} // namespace korv
+} // namespace korv::init

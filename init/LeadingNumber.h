@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace korv {
+namespace korv::init {
 
 // The value of the number a box's text starts with: leading blanks skipped, then the
 // longest decimal prefix (sign, digits, fraction, exponent). A text without one is 0,
@@ -21,4 +21,4 @@ double leadingNumber(const QString& typed);
 // desk at start-up.
 std::optional<std::int16_t> storedNumber(const QString& text);
 
-} // namespace korv
+} // namespace korv::init

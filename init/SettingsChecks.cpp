@@ -5,9 +5,11 @@
 
 #include <optional>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::init {
 
 namespace {
 
@@ -115,4 +117,4 @@ QList<EntryProblem> entryProblems(const SettingsEntries& entries,
     return problems;
 }
 
-} // namespace korv
+} // namespace korv::init

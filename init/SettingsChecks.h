@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace korv {
+namespace korv::init {
 
 // Every message the check on 确定 raises for these entries, in the order it raises them.
 // None of them depends on an earlier answer, so the window shows them in turn until one
@@ -16,4 +16,4 @@ namespace korv {
 QList<EntryProblem> entryProblems(const SettingsEntries& entries,
                                   const std::array<int, 4>& bankCount);
 
-} // namespace korv
+} // namespace korv::init

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace korv {
+namespace korv::init {
 
 // What the settings window holds, as typed: the texts of its boxes and which option
 // of each pair is selected. Starts as the window starts.
@@ -27,4 +27,4 @@ struct SettingsEntries
     bool operator==(const SettingsEntries&) const = default;
 };
 
-} // namespace korv
+} // namespace korv::init

@@ -2,9 +2,11 @@
 
 #include "init/LeadingNumber.h"
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::init {
 
 namespace {
 
@@ -75,4 +77,4 @@ SettingsRecord recordFromEntries(const SettingsEntries& entries, const SettingsR
     return record;
 }
 
-} // namespace korv
+} // namespace korv::init

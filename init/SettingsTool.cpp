@@ -8,7 +8,10 @@
 #include "store/StoreError.h"
 #include "ui/MessageBox.h"
 
-namespace korv {
+using namespace korv::store;
+using namespace korv::ui;
+
+namespace korv::init {
 
 SettingsTool::SettingsTool(const QString& bankPath, const DatabaseKey& key)
     : m_bankPath(bankPath), m_key(key)
@@ -69,4 +72,4 @@ void SettingsTool::finish()
     Q_EMIT finished();
 }
 
-} // namespace korv
+} // namespace korv::init

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-namespace korv {
+namespace korv::init {
 
 class Form1;
 struct SettingsEntries;
@@ -21,7 +21,7 @@ class SettingsTool : public QObject
     Q_OBJECT
 
 public:
-    SettingsTool(const QString& bankPath, const DatabaseKey& key);
+    SettingsTool(const QString& bankPath, const store::DatabaseKey& key);
     ~SettingsTool() override;
 
     // Opens the bank and shows the window. When the bank cannot be opened, says why in
@@ -37,10 +37,10 @@ private:
     void finish();
 
     QString m_bankPath;
-    DatabaseKey m_key;
-    std::optional<Database> m_bank;
-    SettingsRecord m_loaded;
+    store::DatabaseKey m_key;
+    std::optional<store::Database> m_bank;
+    store::SettingsRecord m_loaded;
     std::unique_ptr<Form1> m_window;
 };
 
-} // namespace korv
+} // namespace korv::init

@@ -7,9 +7,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 
+using namespace korv::store;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::reader {
 
 namespace {
 
@@ -159,4 +162,4 @@ QuestionFileReading IsolatedResultReader::readQuestionFile(const QString& path,
     return refusedFile(u"读取这个文件时读取程序出错退出或超时，文件可能已损坏或是伪造的"_s);
 }
 
-} // namespace korv
+} // namespace korv::reader

@@ -14,9 +14,11 @@
 #include <functional>
 #include <memory>
 
-namespace korv {
-
+namespace korv::store {
 class DatabaseKey;
+} // namespace korv::store
+
+namespace korv::reader {
 
 // Reads result files and attempt journals through the reader process (korvreader
 // beside the programs): one process for many files, kept for the next call until this
@@ -26,7 +28,8 @@ class DatabaseKey;
 class IsolatedResultReader
 {
 public:
-    explicit IsolatedResultReader(const DatabaseKey& key, QString program = readerProgramPath());
+    explicit IsolatedResultReader(const store::DatabaseKey& key,
+                                  QString program = store::readerProgramPath());
     ~IsolatedResultReader();
     IsolatedResultReader(const IsolatedResultReader&) = delete;
     IsolatedResultReader& operator=(const IsolatedResultReader&) = delete;
@@ -41,8 +44,9 @@ public:
 
     // The questions of a file to import, read by a reader of its own. A file the reader
     // does not survive or does not finish in time is refused as a whole.
-    static QuestionFileReading readQuestionFile(const QString& path, QuestionFileFormat format,
-                                                QString program = readerProgramPath());
+    static exchange::QuestionFileReading
+    readQuestionFile(const QString& path, exchange::QuestionFileFormat format,
+                     QString program = store::readerProgramPath());
 
     // The reason given for a file the reader did not survive or did not finish in time.
     static QString failedReadText();
@@ -64,4 +68,4 @@ private:
     std::unique_ptr<QProcess> m_reader;
 };
 
-} // namespace korv
+} // namespace korv::reader

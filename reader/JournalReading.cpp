@@ -7,9 +7,12 @@
 #include <QList>
 #include <QThread>
 
+using namespace korv::store;
+using namespace korv::core;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::reader {
 
 namespace {
 
@@ -207,4 +210,4 @@ std::optional<JournalOutcome> decodeJournalOutcome(const QByteArray& line)
         JournalProgress{*number, *name, *paper, answered, total, used, answeredAt, *computer});
 }
 
-} // namespace korv
+} // namespace korv::reader

@@ -9,9 +9,11 @@
 #include <optional>
 #include <variant>
 
-namespace korv {
-
+namespace korv::store {
 class DatabaseKey;
+} // namespace korv::store
+
+namespace korv::reader {
 
 // What the invigilator's view takes from the journal of a running attempt.
 struct JournalProgress
@@ -34,11 +36,12 @@ struct JournalProgress
 using JournalOutcome = std::variant<JournalProgress, QString>;
 
 // A whole journalled attempt, or why it cannot be read, in words for the candidate.
-using AttemptOutcome = std::variant<AttemptRecord, QString>;
+using AttemptOutcome = std::variant<store::AttemptRecord, QString>;
 
 // Reads a journal found in the result folder for the desk that is to take the attempt
 // up. Meant to run in the reader process only; tried as readUntrustedJournal is.
-AttemptOutcome readUntrustedAttempt(const QString& path, const DatabaseKey& key, int timeLimitMs);
+AttemptOutcome readUntrustedAttempt(const QString& path, const store::DatabaseKey& key,
+                                    int timeLimitMs);
 
 // How the desk asks the reader for a whole attempt: this, then the path.
 inline constexpr char kAttemptRequest[] = "A ";
@@ -50,7 +53,8 @@ std::optional<AttemptOutcome> decodeAttemptOutcome(const QByteArray& line);
 // reader process only. A read that fails is tried once more after a moment, as it may
 // have met the desk in the middle of a change; both tries together stay within
 // `timeLimitMs`.
-JournalOutcome readUntrustedJournal(const QString& path, const DatabaseKey& key, int timeLimitMs);
+JournalOutcome readUntrustedJournal(const QString& path, const store::DatabaseKey& key,
+                                    int timeLimitMs);
 
 // How korvtally asks the reader for a journal rather than a result file: this, then
 // the path as for a result file.
@@ -61,4 +65,4 @@ inline constexpr char kJournalRequest[] = "J ";
 QByteArray encodeJournalOutcome(const JournalOutcome& outcome);
 std::optional<JournalOutcome> decodeJournalOutcome(const QByteArray& line);
 
-} // namespace korv
+} // namespace korv::reader

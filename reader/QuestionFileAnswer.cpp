@@ -5,9 +5,12 @@
 
 #include <QList>
 
+using namespace korv::store;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::reader {
 
 namespace {
 
@@ -154,4 +157,4 @@ std::optional<QuestionFileReading> decodeQuestionFileReading(const QByteArray& l
     return reading;
 }
 
-} // namespace korv
+} // namespace korv::reader

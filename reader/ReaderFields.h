@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace korv {
+namespace korv::reader {
 
 // A text as one field of the reader's answer lines: base64, so no tab, space or line
 // break in a name can split the line.
@@ -23,4 +23,4 @@ inline std::optional<QString> decodedField(const QByteArray& encoded)
     return QString::fromUtf8(*decoded);
 }
 
-} // namespace korv
+} // namespace korv::reader

@@ -6,9 +6,11 @@
 
 #include <QList>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::reader {
 
 namespace {
 
@@ -163,4 +165,4 @@ std::optional<ResultFileOutcome> decodeOutcome(const QByteArray& line)
     return ResultFileOutcome(ResultFileContent{*std::move(record), *std::move(answers)});
 }
 
-} // namespace korv
+} // namespace korv::reader

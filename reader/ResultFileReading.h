@@ -9,16 +9,18 @@
 #include <optional>
 #include <variant>
 
-namespace korv {
-
+namespace korv::store {
 class DatabaseKey;
+} // namespace korv::store
+
+namespace korv::reader {
 
 // What korvtally takes from a result file: its first row, and its answers or why they
 // cannot be analysed (an older file has none).
 struct ResultFileContent
 {
-    ResultRecord record;
-    AnswerRowsReading answers;
+    store::ResultRecord record;
+    store::AnswerRowsReading answers;
 
     bool operator==(const ResultFileContent&) const = default;
 };
@@ -31,7 +33,7 @@ using ResultFileOutcome = std::variant<ResultFileContent, QString>;
 // crash it. The file is opened read-only and immutable; queries stop after
 // `timeLimitMs`. Scores must be stored as whole numbers within 0 … 32767. Answers
 // that cannot be analysed leave the file collected for its row.
-ResultFileOutcome readUntrustedResultFile(const QString& path, const DatabaseKey& key,
+ResultFileOutcome readUntrustedResultFile(const QString& path, const store::DatabaseKey& key,
                                           int timeLimitMs);
 
 // The reader's first line, once it has taken the key.
@@ -43,4 +45,4 @@ inline constexpr char kReaderReady[] = "ready";
 QByteArray encodeOutcome(const ResultFileOutcome& outcome);
 std::optional<ResultFileOutcome> decodeOutcome(const QByteArray& line);
 
-} // namespace korv
+} // namespace korv::reader

@@ -20,6 +20,10 @@
 
 #if defined(Q_OS_UNIX)
 #include <sys/resource.h>
+
+using namespace korv::store;
+using namespace korv::exchange;
+using namespace korv::reader;
 #endif
 
 namespace {
@@ -44,14 +48,14 @@ QString pathFrom(const std::string& line)
     return QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(line)));
 }
 
-int checkBank(const korv::DatabaseKey& key)
+int checkBank(const korv::store::DatabaseKey& key)
 {
     std::string line;
     if (!std::getline(std::cin, line))
         return 2;
-    return korv::readWholeBankWithin(pathFrom(line), key, kBankTimeLimitMs)
+    return korv::store::readWholeBankWithin(pathFrom(line), key, kBankTimeLimitMs)
                ? 0
-               : korv::kReaderBankTooSlow;
+               : korv::store::kReaderBankTooSlow;
 }
 
 void writeLine(const QByteArray& answer)
@@ -69,31 +73,32 @@ int main(int argc, char* argv[])
     std::string line;
     if (!std::getline(std::cin, line))
         return 2;
-    const std::optional<korv::DatabaseKey> key =
-        korv::DatabaseKey::fromPragmaLiteral(QByteArray::fromStdString(line));
+    const std::optional<korv::store::DatabaseKey> key =
+        korv::store::DatabaseKey::fromPragmaLiteral(QByteArray::fromStdString(line));
     if (!key)
         return 2;
-    if (argc == 2 && std::strcmp(argv[1], korv::kReaderBankOption) == 0)
+    if (argc == 2 && std::strcmp(argv[1], korv::store::kReaderBankOption) == 0)
         return checkBank(*key);
-    std::fputs(korv::kReaderReady, stdout);
+    std::fputs(korv::reader::kReaderReady, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
     while (std::getline(std::cin, line)) {
-        if (line.starts_with(korv::kQuestionFileRequest)) {
-            writeLine(korv::answerQuestionFileRequest(QByteArray::fromStdString(line)));
+        if (line.starts_with(korv::reader::kQuestionFileRequest)) {
+            writeLine(korv::reader::answerQuestionFileRequest(QByteArray::fromStdString(line)));
             continue;
         }
-        if (line.starts_with(korv::kAttemptRequest)) {
-            writeLine(korv::encodeAttemptOutcome(korv::readUntrustedAttempt(
-                pathFrom(line.substr(std::strlen(korv::kAttemptRequest))), *key, kTimeLimitMs)));
+        if (line.starts_with(korv::reader::kAttemptRequest)) {
+            writeLine(korv::reader::encodeAttemptOutcome(korv::reader::readUntrustedAttempt(
+                pathFrom(line.substr(std::strlen(korv::reader::kAttemptRequest))), *key,
+                kTimeLimitMs)));
             continue;
         }
-        writeLine(line.starts_with(korv::kJournalRequest)
-                      ? korv::encodeJournalOutcome(korv::readUntrustedJournal(
-                            pathFrom(line.substr(std::strlen(korv::kJournalRequest))), *key,
+        writeLine(line.starts_with(korv::reader::kJournalRequest)
+                      ? korv::reader::encodeJournalOutcome(korv::reader::readUntrustedJournal(
+                            pathFrom(line.substr(std::strlen(korv::reader::kJournalRequest))), *key,
                             kTimeLimitMs))
-                      : korv::encodeOutcome(
-                            korv::readUntrustedResultFile(pathFrom(line), *key, kTimeLimitMs)));
+                      : korv::reader::encodeOutcome(korv::reader::readUntrustedResultFile(
+                            pathFrom(line), *key, kTimeLimitMs)));
     }
     return 0;
 }

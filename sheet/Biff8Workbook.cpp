@@ -16,7 +16,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::sheet {
 
 namespace {
 
@@ -542,4 +542,4 @@ QByteArray biff8Workbook(const QList<NamedSheet>& sheets)
     return out;
 }
 
-} // namespace korv
+} // namespace korv::sheet

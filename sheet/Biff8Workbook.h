@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace korv {
+namespace korv::sheet {
 
 struct NamedSheet
 {
@@ -32,4 +32,4 @@ QByteArray biff8Workbook(const QList<NamedSheet>& sheets);
 // (pixels - padding) / digit characters.
 quint16 storedColumnWidth(double characters, int maxDigitPixels);
 
-} // namespace korv
+} // namespace korv::sheet

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace korv {
+namespace korv::sheet {
 
 namespace {
 
@@ -132,4 +132,4 @@ QByteArray compoundFile(const QString& streamName, QByteArray stream)
     return out;
 }
 
-} // namespace korv
+} // namespace korv::sheet

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace korv {
+namespace korv::sheet {
 
 // A Compound File (version 3, 512-byte sectors) holding one stream under the root,
 // as Excel 97-2003 keeps its "Workbook". A stream shorter than 4096 bytes is padded
@@ -12,4 +12,4 @@ namespace korv {
 // Throws std::length_error for a stream of 2 GB or more.
 QByteArray compoundFile(const QString& streamName, QByteArray stream);
 
-} // namespace korv
+} // namespace korv::sheet

@@ -2,7 +2,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::sheet {
 
 namespace {
 
@@ -51,4 +51,4 @@ QByteArray csvFile(const QList<QStringList>& rows)
     return "\xEF\xBB\xBF" + text.toUtf8();
 }
 
-} // namespace korv
+} // namespace korv::sheet

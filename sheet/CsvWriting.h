@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace korv {
+namespace korv::sheet {
 
 // A cell a spreadsheet would take for a formula (one beginning with =, +, -, @, a tab or
 // a carriage return) gets a leading ', so the spreadsheet that opens the file shows it
@@ -21,4 +21,4 @@ QString unguardedCell(const QString& cell);
 // or a line break.
 QByteArray csvFile(const QList<QStringList>& rows);
 
-} // namespace korv
+} // namespace korv::sheet

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QtEndian>
 
-namespace korv {
+namespace korv::sheet {
 
 // Both the workbook records and the container around them are little-endian.
 inline void u8(QByteArray& out, quint8 value)
@@ -25,4 +25,4 @@ inline void u32(QByteArray& out, quint32 value)
     out.append(bytes, 4);
 }
 
-} // namespace korv
+} // namespace korv::sheet

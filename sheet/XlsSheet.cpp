@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace korv {
+namespace korv::sheet {
 
 namespace {
 
@@ -107,4 +107,4 @@ int XlsSheet::columnCount() const
     return count;
 }
 
-} // namespace korv
+} // namespace korv::sheet

@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-namespace korv {
+namespace korv::sheet {
 
 // One worksheet as the spreadsheet writer sees it. Rows and columns count from 0.
 class XlsSheet
@@ -56,4 +56,4 @@ private:
 // wide one, as much as two digits.
 double shownLength(const QString& text);
 
-} // namespace korv
+} // namespace korv::sheet

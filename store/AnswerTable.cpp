@@ -7,7 +7,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -108,4 +108,4 @@ AnswerRowsReading readAnswersChecked(Database& database)
     return rows;
 }
 
-} // namespace korv
+} // namespace korv::store

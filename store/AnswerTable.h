@@ -7,7 +7,7 @@
 
 #include <variant>
 
-namespace korv {
+namespace korv::store {
 
 class Database;
 
@@ -44,4 +44,4 @@ inline constexpr int kMostAnswerRows = 4 * 9999;
 using AnswerRowsReading = std::variant<QList<AnswerRow>, QString>;
 AnswerRowsReading readAnswersChecked(Database& database);
 
-} // namespace korv
+} // namespace korv::store

@@ -14,7 +14,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -339,4 +339,4 @@ bool removeJournal(const QString& path)
     return QFile::remove(path) || !QFileInfo::exists(path);
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace korv {
+namespace korv::store {
 
 class DatabaseKey;
 
@@ -126,4 +126,4 @@ QString setJournalAside(const QString& path);
 // Deletes a finished attempt's journal. False when it is still there.
 bool removeJournal(const QString& path);
 
-} // namespace korv
+} // namespace korv::store

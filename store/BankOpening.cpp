@@ -14,7 +14,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -84,4 +84,4 @@ BankCheck checkBankInReader(const QString& bankPath, const DatabaseKey& key, con
     return readable ? BankCheck::Readable : BankCheck::Damaged;
 }
 
-} // namespace korv
+} // namespace korv::store

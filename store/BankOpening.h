@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace korv {
+namespace korv::store {
 
 class DatabaseKey;
 
@@ -44,4 +44,4 @@ enum class BankCheck
 // Reads the whole bank in the reader process (korvreader beside the programs).
 BankCheck checkBankInReader(const QString& bankPath, const DatabaseKey& key, const QString& reader);
 
-} // namespace korv
+} // namespace korv::store

@@ -5,7 +5,7 @@
 #include "StoreError.h"
 #include "Transaction.h"
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -53,4 +53,4 @@ void requireBankTables(Database& database)
     }
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace korv {
+namespace korv::store {
 
 class Database;
 
@@ -11,4 +11,4 @@ void createBankTables(Database& database);
 // so that a stray file is named as such before any window reads from it.
 void requireBankTables(Database& database);
 
-} // namespace korv
+} // namespace korv::store

@@ -2,7 +2,7 @@
 
 #include "Database.h"
 
-namespace korv {
+namespace korv::store {
 
 int countChunks(Database& database)
 {
@@ -30,4 +30,4 @@ void appendChunk(Database& database, const QString& name, const QByteArray& byte
     insert.run();
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace korv {
+namespace korv::store {
 
 class Database;
 
@@ -22,4 +22,4 @@ int countChunks(Database& database);
 std::optional<Chunk> chunkAt(Database& database, int row);
 void appendChunk(Database& database, const QString& name, const QByteArray& bytes);
 
-} // namespace korv
+} // namespace korv::store

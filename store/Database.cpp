@@ -12,7 +12,7 @@
 
 #include <utility>
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -257,4 +257,4 @@ bool Database::inTransaction() const
     return sqlite3_get_autocommit(m_handle) == 0;
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -11,7 +11,7 @@
 
 struct sqlite3;
 
-namespace korv {
+namespace korv::store {
 
 class DatabaseKey;
 
@@ -84,4 +84,4 @@ private:
     std::unique_ptr<QDeadlineTimer> m_deadline;
 };
 
-} // namespace korv
+} // namespace korv::store

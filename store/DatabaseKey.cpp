@@ -10,7 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::optional<DatabaseKey> DatabaseKey::fromPragmaLiteral(const QByteArray& lite
     return key;
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-namespace korv {
+namespace korv::store {
 
 // The raw 256-bit key every encrypted database of the suite is opened with.
 //
@@ -35,4 +35,4 @@ private:
     std::array<unsigned char, 32> m_bytes{};
 };
 
-} // namespace korv
+} // namespace korv::store

@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-namespace korv {
+namespace korv::store {
 
 void throwEngineFailure(sqlite3* handle, int code, const QString& path)
 {
@@ -39,4 +39,4 @@ void throwEngineFailure(sqlite3* handle, int code, const QString& path)
     throw StoreError(kind, path, message);
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -12,7 +12,7 @@
 #include <windows.h>
 #endif
 
-namespace korv {
+namespace korv::store {
 
 #if defined(Q_OS_LINUX)
 namespace {
@@ -70,4 +70,4 @@ MoveOutcome moveWithoutReplacing(const QString& from, const QString& to)
 #endif
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace korv {
+namespace korv::store {
 
 enum class MoveOutcome
 {
@@ -18,4 +18,4 @@ enum class MoveOutcome
 // cut right after cannot undo the move.
 MoveOutcome moveWithoutReplacing(const QString& from, const QString& to);
 
-} // namespace korv
+} // namespace korv::store

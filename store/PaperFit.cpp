@@ -5,7 +5,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::store {
 
 std::array<int, 4> countQuestionsPerType(Database& database)
 {
@@ -23,4 +23,4 @@ QString countBeyondBankText(QuestionType type, int inBank, int perPaper)
         .arg(perPaper);
 }
 
-} // namespace korv
+} // namespace korv::store

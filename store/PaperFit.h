@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace korv {
+namespace korv::store {
 
 class Database;
 
@@ -25,4 +25,4 @@ constexpr bool bankHoldsEnough(int inBank, int perPaper)
 // questions of `type` from a bank that holds only `inBank`.
 QString countBeyondBankText(QuestionType type, int inBank, int perPaper);
 
-} // namespace korv
+} // namespace korv::store

@@ -4,7 +4,7 @@
 
 #include <sodium.h>
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -44,4 +44,4 @@ bool isPasswordHash(const QString& stored)
     return stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX));
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace korv {
+namespace korv::store {
 
 // Maintainer passwords are stored only as Argon2id hash strings. Hashing needs tens
 // of megabytes; without them it fails with a StoreError like any other store failure.
@@ -12,4 +12,4 @@ bool verifyPassword(const QString& hash, const QString& password);
 // holds in the clear.
 bool isPasswordHash(const QString& stored);
 
-} // namespace korv
+} // namespace korv::store

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -328,4 +328,4 @@ void deleteQuestionsAndRenumber(Database& database, QuestionType type, int first
     transaction.commit();
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace korv {
+namespace korv::store {
 
 class Database;
 
@@ -149,4 +149,4 @@ void appendNewQuestion(Database& database, QuestionType type, int serial);
 // type down by the gap, so serials stay 1 ... count without holes; one change.
 void deleteQuestionsAndRenumber(Database& database, QuestionType type, int first, int last);
 
-} // namespace korv
+} // namespace korv::store

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace korv {
+namespace korv::store {
 
 // The digit is the first character of a question's subjectid, and the types are
 // listed, counted and laid out on a paper in this order.
@@ -39,4 +39,4 @@ constexpr int optionPlaces(QuestionType type)
     return type == QuestionType::SingleChoice ? 4 : type == QuestionType::MultipleChoice ? 5 : 0;
 }
 
-} // namespace korv
+} // namespace korv::store

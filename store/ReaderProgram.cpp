@@ -5,7 +5,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::store {
 
 QString readerProgramPath()
 {
@@ -17,4 +17,4 @@ QString readerProgramPath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace korv {
+namespace korv::store {
 
 // The reader process, korvreader beside the programs: it parses the files whose
 // parsing may crash the database engine, so that only it goes down with them.
@@ -13,4 +13,4 @@ inline constexpr char kReaderBankOption[] = "--bank";
 // Its exit code when the bank took longer than the time limit.
 inline constexpr int kReaderBankTooSlow = 3;
 
-} // namespace korv
+} // namespace korv::store

@@ -11,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -182,4 +182,4 @@ void removeAbandonedPartFiles(const QString& folder)
     }
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace korv {
+namespace korv::store {
 
 // The shared result folder: where the desks leave result files and attempt journals
 // and where the grading tool collects. Every program names its files by these rules.
@@ -72,4 +72,4 @@ QString partFileName(const QString& finalName);
 // nobody has touched for ten minutes, so another desk's write in progress stays.
 void removeAbandonedPartFiles(const QString& folder);
 
-} // namespace korv
+} // namespace korv::store

@@ -6,7 +6,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::optional<CheckedResultRow> readFirstResultChecked(Database& database)
     return CheckedResultRow{recordAt(query), unfit};
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace korv {
+namespace korv::store {
 
 class Database;
 
@@ -50,4 +50,4 @@ struct CheckedResultRow
 };
 std::optional<CheckedResultRow> readFirstResultChecked(Database& database);
 
-} // namespace korv
+} // namespace korv::store

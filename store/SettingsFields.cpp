@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -36,4 +36,4 @@ bool inDeclaredRange(std::optional<std::int64_t> SettingsRecord::*member, std::i
     return value >= field.least && value <= field.most;
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace korv {
+namespace korv::store {
 
 // Each column of the settings row, once: its name, what it holds, how a row without a
 // value reads, what the desk can run on, and whether old banks lack it. The table's
@@ -110,4 +110,4 @@ const SettingsField& settingsField(std::optional<bool> SettingsRecord::*member);
 // Whether `value` lies in the range the number field `member` declares.
 bool inDeclaredRange(std::optional<std::int64_t> SettingsRecord::*member, std::int64_t value);
 
-} // namespace korv
+} // namespace korv::store

@@ -7,7 +7,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -78,4 +78,4 @@ QString unreadableSettingsMessage(const QString& path, const QString& reason)
         QDir::toNativeSeparators(path), reason);
 }
 
-} // namespace korv
+} // namespace korv::store

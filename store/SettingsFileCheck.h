@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace korv {
+namespace korv::store {
 
 // Whether a settings file can be read as settings, and if not, why. QSettings takes
 // whatever it is given: from a UTF-16 or binary file it reads no keys at all, and the
@@ -33,4 +33,4 @@ QString settingsFileNotOpenedReason();
 // The message that tells the user why the program does not go on.
 QString unreadableSettingsMessage(const QString& path, const QString& reason);
 
-} // namespace korv
+} // namespace korv::store

@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -205,4 +205,4 @@ bool writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo, 
     return true;
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace korv {
+namespace korv::store {
 
 class Database;
 
@@ -71,4 +71,4 @@ struct PaperChoices
 [[nodiscard]] bool writePaperCounts(Database& database, std::int16_t SCNo, std::int16_t SMNo,
                                     std::int16_t SJNo, const PaperChoices& choices);
 
-} // namespace korv
+} // namespace korv::store

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace korv {
+namespace korv::store {
 
 Statement::Statement(sqlite3_stmt* handle, QString path) : m_handle(handle), m_path(std::move(path))
 {
@@ -116,4 +116,4 @@ QByteArray Statement::blob(int column) const
     return QByteArray(data, sqlite3_column_bytes(m_handle, column));
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -7,7 +7,7 @@
 
 struct sqlite3_stmt;
 
-namespace korv {
+namespace korv::store {
 
 // A prepared statement. Parameters are numbered from 1, result columns from 0.
 // step() returns true while a row is available; the row's values stay valid only
@@ -50,4 +50,4 @@ private:
     QString m_path;
 };
 
-} // namespace korv
+} // namespace korv::store

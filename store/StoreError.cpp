@@ -2,7 +2,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::store {
 
 StoreError::StoreError(Kind kind, const QString& path, const QString& detail)
     : std::runtime_error(detail.toStdString()), m_kind(kind), m_path(path), m_detail(detail)
@@ -34,4 +34,4 @@ QString StoreError::cause() const
     return u"数据库操作失败"_s;
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace korv {
+namespace korv::store {
 
 // Every failure of the store is one of these, so that a window can say in Chinese
 // what went wrong instead of showing the engine's English text.
@@ -39,4 +39,4 @@ private:
     QString m_detail;
 };
 
-} // namespace korv
+} // namespace korv::store

@@ -3,7 +3,7 @@
 #include "store/Database.h"
 #include "store/DatabaseKey.h"
 
-namespace korv {
+namespace korv::store {
 
 SuiteKey::SuiteKey(const QString& password)
     : m_key(std::async(std::launch::async, [password] {
@@ -14,4 +14,4 @@ SuiteKey::SuiteKey(const QString& password)
 {
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -4,7 +4,7 @@
 
 #include <future>
 
-namespace korv {
+namespace korv::store {
 
 class DatabaseKey;
 
@@ -25,4 +25,4 @@ private:
     std::shared_future<const DatabaseKey*> m_key;
 };
 
-} // namespace korv
+} // namespace korv::store

@@ -7,7 +7,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::store {
 
 SuiteSettings::FileError::FileError(const QString& path, const QString& reason)
     : std::runtime_error(unreadableSettingsMessage(path, reason).toStdString()), m_path(path),
@@ -102,4 +102,4 @@ QString SuiteSettings::defaultExcelTaskCommand()
 #endif
 }
 
-} // namespace korv
+} // namespace korv::store

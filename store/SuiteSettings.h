@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace korv {
+namespace korv::store {
 
 // The few settings of the suite that are not part of the question bank, read from
 // "korv.ini" beside the programs. A missing file or key means the default.
@@ -74,4 +74,4 @@ private:
     int m_monitorIdleSeconds = kDefaultMonitorIdleSeconds;
 };
 
-} // namespace korv
+} // namespace korv::store

@@ -2,7 +2,7 @@
 
 #include "Database.h"
 
-namespace korv {
+namespace korv::store {
 
 Transaction::Transaction(Database& database)
     : m_database(database), m_nested(database.inTransaction())
@@ -34,4 +34,4 @@ void Transaction::commit()
     m_open = false;
 }
 
-} // namespace korv
+} // namespace korv::store

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace korv {
+namespace korv::store {
 
 class Database;
 
@@ -23,4 +23,4 @@ private:
     bool m_open = true;
 };
 
-} // namespace korv
+} // namespace korv::store

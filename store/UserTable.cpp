@@ -4,7 +4,7 @@
 #include "PasswordHash.h"
 #include "Transaction.h"
 
-namespace korv {
+namespace korv::store {
 
 namespace {
 
@@ -135,4 +135,4 @@ bool deleteUserAt(Database& database, int position)
     return true;
 }
 
-} // namespace korv
+} // namespace korv::store

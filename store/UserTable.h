@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace korv {
+namespace korv::store {
 
 class Database;
 
@@ -48,4 +48,4 @@ bool setUserFaculty(Database& database, const QString& userName, const QString& 
 // when there is no user at that position.
 bool deleteUserAt(Database& database, int position);
 
-} // namespace korv
+} // namespace korv::store

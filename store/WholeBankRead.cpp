@@ -6,7 +6,7 @@
 
 #include <QDeadlineTimer>
 
-namespace korv {
+namespace korv::store {
 
 bool readWholeBankWithin(const QString& path, const DatabaseKey& key, int timeLimitMs)
 {
@@ -27,4 +27,4 @@ bool readWholeBankWithin(const QString& path, const DatabaseKey& key, int timeLi
     return true;
 }
 
-} // namespace korv
+} // namespace korv::store

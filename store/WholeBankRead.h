@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace korv {
+namespace korv::store {
 
 class DatabaseKey;
 
@@ -14,4 +14,4 @@ class DatabaseKey;
 // says so itself.
 bool readWholeBankWithin(const QString& path, const DatabaseKey& key, int timeLimitMs);
 
-} // namespace korv
+} // namespace korv::store

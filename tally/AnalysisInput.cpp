@@ -1,8 +1,10 @@
 #include "AnalysisInput.h"
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 namespace {
 
@@ -41,4 +43,4 @@ AnalysisInput analysisInput(const Collection& collection,
     return input;
 }
 
-} // namespace korv
+} // namespace korv::tally

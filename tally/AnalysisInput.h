@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace korv {
+namespace korv::tally {
 
 // The candidates whose answers the analysis takes, in the summary's order, and the
 // collected files whose answers it leaves out, with why.
@@ -25,4 +25,4 @@ struct AnalysisInput
 AnalysisInput analysisInput(const Collection& collection,
                             const std::optional<QHash<QString, QString>>& bankTexts);
 
-} // namespace korv
+} // namespace korv::tally

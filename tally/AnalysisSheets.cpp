@@ -9,9 +9,12 @@
 
 #include <algorithm>
 
+using namespace korv::store;
+using namespace korv::sheet;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 namespace {
 
@@ -164,4 +167,4 @@ XlsSheet distributionSheet(const ScoreDistribution& distribution)
     return sheet;
 }
 
-} // namespace korv
+} // namespace korv::tally

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace korv {
+namespace korv::tally {
 
 // Ordered by UTF-16 code units, as the summary orders its files and the analysis its
 // ties: "B" before "a", "10" before "9", Latin before Chinese, whatever the locale.
@@ -14,4 +14,4 @@ inline bool codeUnitsBefore(QStringView left, QStringView right)
                                         right.utf16() + right.size());
 }
 
-} // namespace korv
+} // namespace korv::tally

@@ -21,9 +21,15 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::exchange;
+using namespace korv::reader;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 namespace {
 
@@ -267,4 +273,4 @@ void tally::Form1::saveChart()
                          QMessageBox::Ok);
 }
 
-} // namespace korv
+} // namespace korv::tally

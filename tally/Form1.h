@@ -17,9 +17,12 @@ class QProgressBar;
 class QPushButton;
 class QThread;
 
-namespace korv {
-
+namespace korv::store {
 class DatabaseKey;
+} // namespace korv::store
+
+namespace korv::tally {
+
 struct SummaryRunReport;
 
 // The grading tool's window: explains what it will do, and on Command1 collects the
@@ -29,8 +32,6 @@ struct SummaryRunReport;
 // written it shows the spread of the scores, which "保存图表" saves as a picture beside
 // it, and stays open until closed. Otherwise it emits finished() when the tool should end.
 // "考场监控" opens the invigilator's view of the same folder beside it.
-namespace tally {
-
 // The grading tool's one window; its own namespace keeps it apart from the
 // settings tool's window of the same name.
 class Form1 : public QWidget
@@ -42,8 +43,8 @@ public:
     // the analysis, the exam's title and the paper's full marks for the chart;
     // `monitorLimits`: what the invigilator's view judges running attempts by; `clock`:
     // the system's when none is given, for the chart's date and the invigilator's view.
-    Form1(const QString& jgml, const QString& programFolder, const DatabaseKey& key,
-          TallyBank bank = {}, LabLimits monitorLimits = {}, const Clock* clock = nullptr,
+    Form1(const QString& jgml, const QString& programFolder, const store::DatabaseKey& key,
+          TallyBank bank = {}, LabLimits monitorLimits = {}, const core::Clock* clock = nullptr,
           QWidget* parent = nullptr);
     // A run still reading is stopped and waited for.
     ~Form1() override;
@@ -65,7 +66,7 @@ private:
 
     QString m_jgml;
     QString m_programFolder;
-    const DatabaseKey& m_key;
+    const store::DatabaseKey& m_key;
     TallyBank m_bank;
     QLabel* m_label;
     QPushButton* m_button;
@@ -77,11 +78,9 @@ private:
     bool m_closeWhenDone = false;
     QWidget* m_chart = nullptr; // the histogram and its figures, once collected
     LabLimits m_monitorLimits;
-    SystemClock m_systemClock;
-    const Clock& m_clock;
+    core::SystemClock m_systemClock;
+    const core::Clock& m_clock;
     QPointer<QWidget> m_monitor; // the invigilator's view, while it is open
 };
 
-} // namespace tally
-
-} // namespace korv
+} // namespace korv::tally

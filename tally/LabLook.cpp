@@ -7,7 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace korv {
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::exchange;
+using namespace korv::reader;
+
+namespace korv::tally {
 
 namespace {
 
@@ -116,4 +121,4 @@ LabView LabLook::look()
     return view;
 }
 
-} // namespace korv
+} // namespace korv::tally

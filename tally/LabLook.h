@@ -6,10 +6,15 @@
 #include <QFileInfo>
 #include <QHash>
 
-namespace korv {
-
+namespace korv::core {
 class Clock;
+} // namespace korv::core
+
+namespace korv::store {
 class DatabaseKey;
+} // namespace korv::store
+
+namespace korv::tally {
 
 // What one look at the folder saw.
 struct LabView
@@ -28,8 +33,8 @@ struct LabView
 class LabLook
 {
 public:
-    LabLook(QString folder, const DatabaseKey& key, const Clock& clock, LabLimits limits,
-            QString readerProgram);
+    LabLook(QString folder, const store::DatabaseKey& key, const core::Clock& clock,
+            LabLimits limits, QString readerProgram);
 
     LabView look();
 
@@ -47,11 +52,11 @@ private:
                                    const QDateTime& now, Read readFiles);
 
     QString m_folder;
-    const Clock& m_clock;
+    const core::Clock& m_clock;
     LabLimits m_limits;
-    IsolatedResultReader m_reader;
-    SeenFiles<JournalOutcome> m_journals;
-    SeenFiles<ResultFileOutcome> m_results;
+    reader::IsolatedResultReader m_reader;
+    SeenFiles<reader::JournalOutcome> m_journals;
+    SeenFiles<reader::ResultFileOutcome> m_results;
 };
 
-} // namespace korv
+} // namespace korv::tally

@@ -1,6 +1,11 @@
 #include "LabMonitor.h"
 
-namespace korv {
+using namespace korv::core;
+using namespace korv::store;
+using namespace korv::exchange;
+using namespace korv::reader;
+
+namespace korv::tally {
 
 namespace {
 
@@ -93,4 +98,4 @@ void LabMonitor::show(LabView view, quint64 asked)
     Q_EMIT refreshed();
 }
 
-} // namespace korv
+} // namespace korv::tally

@@ -10,10 +10,15 @@
 
 #include <memory>
 
-namespace korv {
-
+namespace korv::core {
 class Clock;
+} // namespace korv::core
+
+namespace korv::store {
 class DatabaseKey;
+} // namespace korv::store
+
+namespace korv::tally {
 
 // Follows the shared result folder for the invigilator. The looks are taken on a thread
 // of their own, so a slow share or a file that holds up the reader never freezes the
@@ -23,8 +28,9 @@ class LabMonitor : public QObject
     Q_OBJECT
 
 public:
-    LabMonitor(QString folder, const DatabaseKey& key, const Clock& clock, LabLimits limits,
-               QString readerProgram = readerProgramPath(), QObject* parent = nullptr);
+    LabMonitor(QString folder, const store::DatabaseKey& key, const core::Clock& clock,
+               LabLimits limits, QString readerProgram = store::readerProgramPath(),
+               QObject* parent = nullptr);
     ~LabMonitor() override;
 
     // From now on: a look whenever the folder says it changed, and every few seconds
@@ -59,4 +65,4 @@ private:
     QTimer m_soon; // gathers a burst of change notices into one look
 };
 
-} // namespace korv
+} // namespace korv::tally

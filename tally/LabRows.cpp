@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <utility>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::reader;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 namespace {
 
@@ -204,4 +208,4 @@ LabCounts countStates(const QList<LabRow>& rows)
     return counts;
 }
 
-} // namespace korv
+} // namespace korv::tally

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace korv {
+namespace korv::tally {
 
 // The invigilator's view of the lab, built from what the shared result folder holds:
 // the journal of each running attempt and the result file of each one handed in.
@@ -36,8 +36,8 @@ template <typename Outcome> struct LabFile
     Outcome outcome;
     QDateTime modified = lastChange;
 };
-using LabJournal = LabFile<JournalOutcome>;
-using LabResult = LabFile<ResultFileOutcome>;
+using LabJournal = LabFile<reader::JournalOutcome>;
+using LabResult = LabFile<reader::ResultFileOutcome>;
 
 struct LabFolderContent
 {
@@ -50,9 +50,9 @@ struct LabFolderContent
 struct LabLimits
 {
     // A journal unchanged for longer than this has gone silent.
-    int silentSeconds = SuiteSettings::kDefaultMonitorSilentSeconds;
+    int silentSeconds = store::SuiteSettings::kDefaultMonitorSilentSeconds;
     // A candidate this long without an answer or mark is idle.
-    int idleSeconds = SuiteSettings::kDefaultMonitorIdleSeconds;
+    int idleSeconds = store::SuiteSettings::kDefaultMonitorIdleSeconds;
     // The paper's time and clock as the bank's settings give them (JSsj, ZFjs);
     // nothing when the bank was not read.
     std::optional<int> minutes{};
@@ -107,4 +107,4 @@ struct LabCounts
 };
 LabCounts countStates(const QList<LabRow>& rows);
 
-} // namespace korv
+} // namespace korv::tally

@@ -5,9 +5,14 @@
 
 #include <QDir>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::sheet;
+using namespace korv::reader;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 namespace {
 
@@ -105,4 +110,4 @@ QString labNotSavedText(const QString& path)
     return u"无法保存“%1”，请换一个文件夹或文件名再试。"_s.arg(QDir::toNativeSeparators(path));
 }
 
-} // namespace korv
+} // namespace korv::tally

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace korv {
+namespace korv::tally {
 
 // The texts of the invigilator's view "考场监控". The table and the file it is saved as
 // show the same cells.
@@ -26,4 +26,4 @@ QByteArray labCsv(const QList<LabRow>& rows);
 QString labSavedText(const QString& path);
 QString labNotSavedText(const QString& path);
 
-} // namespace korv
+} // namespace korv::tally

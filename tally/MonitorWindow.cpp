@@ -17,9 +17,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::exchange;
+using namespace korv::reader;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 namespace {
 
@@ -167,4 +173,4 @@ void MonitorWindow::exportTable()
                          QMessageBox::Ok);
 }
 
-} // namespace korv
+} // namespace korv::tally

@@ -6,9 +6,12 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-namespace korv {
-
+namespace korv::core {
 class Clock;
+} // namespace korv::core
+
+namespace korv::tally {
+
 class LabMonitor;
 
 // "考场监控": the whole lab at a glance, kept current by the monitor it is given (and
@@ -20,7 +23,7 @@ class MonitorWindow : public QWidget
 
 public:
     // `exportFolder`: where the save dialog starts.
-    MonitorWindow(LabMonitor* monitor, const Clock& clock, QString exportFolder,
+    MonitorWindow(LabMonitor* monitor, const core::Clock& clock, QString exportFolder,
                   QWidget* parent = nullptr);
 
 private:
@@ -28,11 +31,11 @@ private:
     void exportTable();
 
     LabMonitor* m_monitor;
-    const Clock& m_clock;
+    const core::Clock& m_clock;
     QString m_exportFolder;
     QLabel* m_counts;
     QTableWidget* m_table;
     QPushButton* m_export;
 };
 
-} // namespace korv
+} // namespace korv::tally

@@ -16,9 +16,13 @@
 #include <system_error>
 #include <variant>
 
+using namespace korv::store;
+using namespace korv::exchange;
+using namespace korv::reader;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 namespace {
 
@@ -230,4 +234,4 @@ Collection collectResults(const QString& folder, const QStringList& sortedNames,
     return collection;
 }
 
-} // namespace korv
+} // namespace korv::tally

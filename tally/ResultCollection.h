@@ -12,9 +12,11 @@
 #include <functional>
 #include <optional>
 
-namespace korv {
-
+namespace korv::store {
 class DatabaseKey;
+} // namespace korv::store
+
+namespace korv::tally {
 
 // A result file that could not be collected, and why, in words for the teacher.
 struct SkippedFile
@@ -41,15 +43,15 @@ struct UncollectedFiles
 struct CollectedAnswers
 {
     QString fileName;
-    AnswerRowsReading reading;
+    store::AnswerRowsReading reading;
 
     bool operator==(const CollectedAnswers&) const = default;
 };
 
 struct Collection
 {
-    QList<ResultRecord> records;     // in the order they were copied into the summary
-    QList<CollectedAnswers> answers; // one for each record, in the same order
+    QList<store::ResultRecord> records; // in the order they were copied into the summary
+    QList<CollectedAnswers> answers;    // one for each record, in the same order
     QList<SkippedFile> skipped;
     UncollectedFiles uncollected;
 };
@@ -86,7 +88,7 @@ QStringList resultFileNames(const QString& folder);
 // Throws StoreError when the summary itself fails; it is then left as it was.
 // `progress` hears (names done, names in all).
 Collection collectResults(const QString& folder, const QStringList& sortedNames,
-                          const QString& summaryPath, const DatabaseKey& key,
+                          const QString& summaryPath, const store::DatabaseKey& key,
                           const std::function<void(qsizetype, qsizetype)>& progress = {});
 
-} // namespace korv
+} // namespace korv::tally

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <utility>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 namespace {
 
@@ -217,4 +219,4 @@ QString bandLabel(const ScoreBand& band)
     return bound(band.from) + u'-' + bound(band.to);
 }
 
-} // namespace korv
+} // namespace korv::tally

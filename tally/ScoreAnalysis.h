@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace korv {
+namespace korv::tally {
 
 // A candidate whose result file holds an answer table, as the analysis sees it.
 struct CandidateAnswers
@@ -17,13 +17,13 @@ struct CandidateAnswers
     QString number; // 学号
     QString name;   // 姓名
     int total = 0;  // 总分
-    QList<AnswerRow> answers;
+    QList<store::AnswerRow> answers;
 };
 
 // One row of the question analysis.
 struct QuestionAnalysis
 {
-    QuestionType type = QuestionType::SingleChoice;
+    store::QuestionType type = store::QuestionType::SingleChoice;
     QString subjectid;
     QString text;        // from the bank, on one line; empty when the bank lacks it
     int had = 0;         // candidates whose paper held it, unanswered included
@@ -86,4 +86,4 @@ ScoreDistribution distributionOf(const QList<int>& totals, std::optional<int> fu
 // "a-b" for a band, each bound with at most two decimals and no trailing zeros.
 QString bandLabel(const ScoreBand& band);
 
-} // namespace korv
+} // namespace korv::tally

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 namespace {
 
@@ -251,4 +253,4 @@ void ScoreHistogram::paint(QPainter& painter, const QSize& size) const
     painter.drawLine(layout.left, layout.baseline, layout.right, layout.baseline);
 }
 
-} // namespace korv
+} // namespace korv::tally

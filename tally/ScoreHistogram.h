@@ -9,7 +9,7 @@
 
 class QPainter;
 
-namespace korv {
+namespace korv::tally {
 
 // The spread of the totals as a bar chart: its title across the top, a bar for each band,
 // its label below it and its count above, heights in proportion with the tallest bar
@@ -52,4 +52,4 @@ private:
     QString m_title;
 };
 
-} // namespace korv
+} // namespace korv::tally

@@ -9,9 +9,12 @@
 
 #include <stdexcept>
 
+using namespace korv::store;
+using namespace korv::sheet;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 XlsSheet summarySheet(const QList<ResultRecord>& records)
 {
@@ -82,4 +85,4 @@ ExportOutcome exportSummary(const QString& path, const SummaryWorkbook& book)
     return ExportOutcome::Written;
 }
 
-} // namespace korv
+} // namespace korv::tally

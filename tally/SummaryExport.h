@@ -9,13 +9,15 @@
 
 #include <optional>
 
-namespace korv {
-
+namespace korv::sheet {
 class XlsSheet;
+} // namespace korv::sheet
+
+namespace korv::tally {
 
 // The summary as the teacher's spreadsheet lays it out: headers in row 1, one
 // record a row below, text fields as text and scores as numbers.
-XlsSheet summarySheet(const QList<ResultRecord>& records);
+sheet::XlsSheet summarySheet(const QList<store::ResultRecord>& records);
 
 enum class ExportOutcome
 {
@@ -29,7 +31,7 @@ enum class ExportOutcome
 // What the teacher's spreadsheet holds: the summary, and what the answers tell.
 struct SummaryWorkbook
 {
-    QList<ResultRecord> records;        // the summary's rows, in its order
+    QList<store::ResultRecord> records; // the summary's rows, in its order
     QList<CandidateAnswers> candidates; // those whose answers are analysed, in that order
     QList<QuestionAnalysis> questions;
     ScoreDistribution distribution; // of every record's 总分
@@ -37,7 +39,7 @@ struct SummaryWorkbook
 
 // The workbook of `records`, analysing the answers of `candidates` against the bank's
 // question texts by subjectid, the totals banded up to the paper's full marks.
-SummaryWorkbook summaryWorkbook(const QList<ResultRecord>& records,
+SummaryWorkbook summaryWorkbook(const QList<store::ResultRecord>& records,
                                 const QList<CandidateAnswers>& candidates = {},
                                 const QHash<QString, QString>& questionTexts = {},
                                 std::optional<int> fullMarks = {});
@@ -47,4 +49,4 @@ SummaryWorkbook summaryWorkbook(const QList<ResultRecord>& records,
 // moved into place only when whole, so the old one survives a failure.
 ExportOutcome exportSummary(const QString& path, const SummaryWorkbook& book);
 
-} // namespace korv
+} // namespace korv::tally

@@ -11,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 namespace {
 
@@ -81,4 +81,4 @@ void removeLeftoverParts(const QString& folder, const QString& finalName)
     }
 }
 
-} // namespace korv
+} // namespace korv::tally

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace korv {
+namespace korv::tally {
 
 // The first of `paths` that is a symbolic link or a folder. Writing the summary there
 // would follow the link to wherever it points, or fail only after every result was
@@ -36,4 +36,4 @@ bool writeNotepadText(const QString& path, const QString& text);
 // still be writing its own.
 void removeLeftoverParts(const QString& folder, const QString& finalName);
 
-} // namespace korv
+} // namespace korv::tally

@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 namespace {
 
@@ -125,4 +127,4 @@ SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& ke
         book.distribution};
 }
 
-} // namespace korv
+} // namespace korv::tally

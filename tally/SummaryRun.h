@@ -10,9 +10,11 @@
 #include <optional>
 #include <stop_token>
 
-namespace korv {
-
+namespace korv::store {
 class DatabaseKey;
+} // namespace korv::store
+
+namespace korv::tally {
 
 // One message the grading tool gives, in the order given.
 struct SummaryMessage
@@ -59,7 +61,7 @@ struct SummaryRequest
 // the folder into the summary database, analyses the answers and writes the
 // spreadsheet, and says how it went. `progress` hears (names done, names in all), on
 // the thread the run is on.
-SummaryRunReport runSummary(const SummaryRequest& request, const DatabaseKey& key,
+SummaryRunReport runSummary(const SummaryRequest& request, const store::DatabaseKey& key,
                             const std::function<void(qsizetype, qsizetype)>& progress = {});
 
-} // namespace korv
+} // namespace korv::tally

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <utility>
 
-namespace korv {
+using namespace korv::store;
+
+namespace korv::tally {
 
 namespace {
 
@@ -49,4 +51,4 @@ TallyBank readTallyBank(const QString& bankPath, const DatabaseKey& key)
     return read;
 }
 
-} // namespace korv
+} // namespace korv::tally

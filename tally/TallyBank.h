@@ -5,15 +5,17 @@
 
 #include <optional>
 
-namespace korv {
-
+namespace korv::store {
 class DatabaseKey;
 struct SettingsRecord;
+} // namespace korv::store
+
+namespace korv::tally {
 
 // The paper's full marks: each type's count times its marks, added up. Nothing when a
 // count or a mark has no value or is negative, or when the paper holds no marks or more
 // than a stored total can reach (32767).
-std::optional<int> fullMarksOf(const SettingsRecord& settings);
+std::optional<int> fullMarksOf(const store::SettingsRecord& settings);
 
 // What the grading tool takes from the question bank beside it.
 struct TallyBank
@@ -31,6 +33,6 @@ struct TallyBank
 };
 
 // Throws StoreError when the bank cannot be read.
-TallyBank readTallyBank(const QString& bankPath, const DatabaseKey& key);
+TallyBank readTallyBank(const QString& bankPath, const store::DatabaseKey& key);
 
-} // namespace korv
+} // namespace korv::tally

@@ -10,9 +10,12 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+using namespace korv::store;
+using namespace korv::core;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 namespace {
 
@@ -112,4 +115,4 @@ int runTallyCommand(const TallyCommandLine& command, EarlySettings settings, QTe
     return report.written ? kWritten : kNotWritten;
 }
 
-} // namespace korv
+} // namespace korv::tally

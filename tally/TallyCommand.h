@@ -8,9 +8,11 @@
 
 class QTextStream;
 
-namespace korv {
-
+namespace korv::core {
 class EarlySettings;
+} // namespace korv::core
+
+namespace korv::tally {
 
 // `korvtally --folder DIR [--out DIR2]`: the summary without a window, for scripts.
 struct TallyCommandLine
@@ -34,6 +36,7 @@ TallyArguments parseTallyArguments(const QStringList& arguments);
 
 // Runs the summary asked for and prints what the window would say to `out`. Needs a
 // QCoreApplication, no display. The exit code: 0 when the spreadsheet was written.
-int runTallyCommand(const TallyCommandLine& command, EarlySettings settings, QTextStream& out);
+int runTallyCommand(const TallyCommandLine& command, core::EarlySettings settings,
+                    QTextStream& out);
 
-} // namespace korv
+} // namespace korv::tally

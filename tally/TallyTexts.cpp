@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <limits>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::tally {
 
 namespace {
 
@@ -229,4 +231,4 @@ QString fileListText(const QList<SkippedFile>& skipped, const UncollectedFiles& 
     return lists.isEmpty() ? QString() : lists.mid(2) + u"\r"_s;
 }
 
-} // namespace korv
+} // namespace korv::tally

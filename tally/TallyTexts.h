@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-namespace korv {
+namespace korv::tally {
 
 // The texts of korvtally, line breaks as carriage returns. `outputFolder` is where
 // "成绩汇总.XLS" and "成绩汇总.mdb" go, named as it is, which need not be the folder the
@@ -64,4 +64,4 @@ QString tooLargeText(const QString& outputFolder, const UncollectedFiles& uncoll
 QString fileListText(const QList<SkippedFile>& skipped, const UncollectedFiles& uncollected,
                      const QList<SkippedFile>& unanalysed = {});
 
-} // namespace korv
+} // namespace korv::tally

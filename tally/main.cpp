@@ -17,29 +17,38 @@
 
 #include <cstdio>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::exchange;
+using namespace korv::reader;
+using namespace korv::tally;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 // The bank beside the program: the folder its settings name and its question texts.
 // Nothing when it cannot be read or names no folder; the teacher has been told.
-std::optional<korv::TallyBank> readBank(const korv::ProgramStart& start)
+std::optional<korv::tally::TallyBank> readBank(const korv::core::ProgramStart& start)
 {
-    const korv::SuiteSettings& settings = start.settings;
-    std::optional<korv::BankOpening> opening = korv::beginBankOpening(settings, start.key);
+    const korv::store::SuiteSettings& settings = start.settings;
+    std::optional<korv::store::BankOpening> opening =
+        korv::ui::beginBankOpening(settings, start.key);
     if (!opening)
         return std::nullopt;
-    korv::TallyBank bank;
+    korv::tally::TallyBank bank;
     try {
-        bank = korv::readTallyBank(settings.bankPath(), start.key.get());
-    } catch (const korv::StoreError& error) {
-        korv::MessageBox::critical(
+        bank = korv::tally::readTallyBank(settings.bankPath(), start.key.get());
+    } catch (const korv::store::StoreError& error) {
+        korv::ui::MessageBox::critical(
             nullptr, u"无法打开题库文件“%1”：\r%2。"_s.arg(
                          QDir::toNativeSeparators(settings.bankPath()), error.cause()));
         return std::nullopt;
     }
     if (!bank.jgml) {
-        korv::MessageBox::critical(nullptr, u"题库中没有设置记录，请先用 korvinit 设置考试。"_s);
+        korv::ui::MessageBox::critical(nullptr,
+                                       u"题库中没有设置记录，请先用 korvinit 设置考试。"_s);
         return std::nullopt;
     }
     return bank;
@@ -47,10 +56,10 @@ std::optional<korv::TallyBank> readBank(const korv::ProgramStart& start)
 
 // What the invigilator's view judges running attempts by: the settings file's limits and
 // the paper's time, when the bank was read.
-korv::LabLimits monitorLimits(const korv::SuiteSettings& settings,
-                              const std::optional<korv::TallyBank>& bank)
+korv::tally::LabLimits monitorLimits(const korv::store::SuiteSettings& settings,
+                                     const std::optional<korv::tally::TallyBank>& bank)
 {
-    korv::LabLimits limits;
+    korv::tally::LabLimits limits;
     limits.silentSeconds = settings.monitorSilentSeconds();
     limits.idleSeconds = settings.monitorIdleSeconds();
     if (bank) {
@@ -60,52 +69,52 @@ korv::LabLimits monitorLimits(const korv::SuiteSettings& settings,
     return limits;
 }
 
-int runWindow(int argc, char* argv[], korv::EarlySettings early)
+int runWindow(int argc, char* argv[], korv::core::EarlySettings early)
 {
     QApplication app(argc, argv);
-    const std::optional<korv::ProgramStart> start =
-        korv::startProgram(app, u"korvtally"_s, std::move(early));
+    const std::optional<korv::core::ProgramStart> start =
+        korv::ui::startProgram(app, u"korvtally"_s, std::move(early));
     if (!start)
         return 1;
-    std::optional<korv::TallyBank> bank = readBank(*start);
+    std::optional<korv::tally::TallyBank> bank = readBank(*start);
     if (!bank)
         return 1;
     const QString jgml = *bank->jgml;
-    const korv::LabLimits limits = monitorLimits(start->settings, bank);
+    const korv::tally::LabLimits limits = monitorLimits(start->settings, bank);
     korv::tally::Form1 window(jgml, start->settings.programFolder(), start->key.get(),
                               std::move(*bank), limits);
-    korv::endProgramOn(&window, &korv::tally::Form1::finished);
+    korv::ui::endProgramOn(&window, &korv::tally::Form1::finished);
     window.show();
     return QApplication::exec();
 }
 
-int runMonitor(int argc, char* argv[], korv::EarlySettings early,
-               const korv::MonitorCommandLine& command)
+int runMonitor(int argc, char* argv[], korv::core::EarlySettings early,
+               const korv::tally::MonitorCommandLine& command)
 {
     QApplication app(argc, argv);
-    const std::optional<korv::ProgramStart> start =
-        korv::startProgram(app, u"korvtally"_s, std::move(early));
+    const std::optional<korv::core::ProgramStart> start =
+        korv::ui::startProgram(app, u"korvtally"_s, std::move(early));
     if (!start)
         return 1;
     QString folder = command.folder;
-    std::optional<korv::TallyBank> bank;
+    std::optional<korv::tally::TallyBank> bank;
     if (folder.isEmpty()) {
         bank = readBank(*start);
         if (!bank)
             return 1;
         if (bank->jgml->trimmed().isEmpty()) {
-            korv::MessageBox::critical(nullptr, korv::noResultFolderText());
+            korv::ui::MessageBox::critical(nullptr, korv::tally::noResultFolderText());
             return 1;
         }
-        folder = korv::resultFolderPath(*bank->jgml);
+        folder = korv::store::resultFolderPath(*bank->jgml);
     } else if (QFileInfo::exists(start->settings.bankPath())) {
         // Only for the paper's time; without it the view goes on, telling no one past it.
         bank = readBank(*start);
     }
-    const korv::SystemClock clock;
-    auto* monitor =
-        new korv::LabMonitor(folder, start->key.get(), clock, monitorLimits(start->settings, bank));
-    korv::MonitorWindow window(monitor, clock, start->settings.programFolder());
+    const korv::core::SystemClock clock;
+    auto* monitor = new korv::tally::LabMonitor(folder, start->key.get(), clock,
+                                                monitorLimits(start->settings, bank));
+    korv::tally::MonitorWindow window(monitor, clock, start->settings.programFolder());
     window.show();
     monitor->follow();
     return QApplication::exec();
@@ -124,13 +133,14 @@ QStringList argumentsOf(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     // Before the QApplication: the key is derived while Qt starts.
-    korv::EarlySettings early = korv::EarlySettings::ofThisProgram();
+    korv::core::EarlySettings early = korv::core::EarlySettings::ofThisProgram();
     // Told apart before any application object exists, so the summary made from a
     // terminal needs no display.
-    const korv::TallyArguments arguments = korv::parseTallyArguments(argumentsOf(argc, argv));
+    const korv::tally::TallyArguments arguments =
+        korv::tally::parseTallyArguments(argumentsOf(argc, argv));
     if (std::holds_alternative<std::monostate>(arguments))
         return runWindow(argc, argv, std::move(early));
-    if (const auto* monitor = std::get_if<korv::MonitorCommandLine>(&arguments))
+    if (const auto* monitor = std::get_if<korv::tally::MonitorCommandLine>(&arguments))
         return runMonitor(argc, argv, std::move(early), *monitor);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
@@ -138,6 +148,6 @@ int main(int argc, char* argv[])
         out << *problem << Qt::endl;
         return 2;
     }
-    return korv::runTallyCommand(std::get<korv::TallyCommandLine>(arguments), std::move(early),
-                                 out);
+    return korv::tally::runTallyCommand(std::get<korv::tally::TallyCommandLine>(arguments),
+                                        std::move(early), out);
 }

@@ -3,9 +3,12 @@
 #include "exchange/Codecs.h"
 #include "store/QuestionTable.h"
 
+using namespace korv::store;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::transfer {
 
 QuestionExportOutcome exportBank(Database& bank, const ExportRequest& request)
 {
@@ -22,4 +25,4 @@ QuestionExportOutcome exportBank(Database& bank, const ExportRequest& request)
     return outcome;
 }
 
-} // namespace korv
+} // namespace korv::transfer

@@ -9,26 +9,28 @@
 
 #include <optional>
 
-namespace korv {
-
+namespace korv::store {
 class Database;
+} // namespace korv::store
+
+namespace korv::transfer {
 
 struct ExportRequest
 {
     QString file; // as the messages name it
-    QuestionFileFormat format = QuestionFileFormat::Xlsx;
-    std::optional<QuestionType> onlyType; // every type when none
+    exchange::QuestionFileFormat format = exchange::QuestionFileFormat::Xlsx;
+    std::optional<store::QuestionType> onlyType; // every type when none
 };
 
 struct QuestionExportOutcome
 {
-    QuestionExport done;
+    exchange::QuestionExport done;
     std::optional<QString> failure; // why the file could not be written
     TransferMessage message;        // what was written, or why not
 };
 
 // Writes the bank's questions to the file, whole or not at all. Throws StoreError when
 // the bank cannot be read.
-QuestionExportOutcome exportBank(Database& bank, const ExportRequest& request);
+QuestionExportOutcome exportBank(store::Database& bank, const ExportRequest& request);
 
-} // namespace korv
+} // namespace korv::transfer

@@ -3,9 +3,13 @@
 #include "exchange/ImportTexts.h"
 #include "reader/IsolatedResultReader.h"
 
+using namespace korv::store;
+using namespace korv::exchange;
+using namespace korv::reader;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::transfer {
 
 QuestionFileReading readImportFile(const ImportRequest& request)
 {
@@ -43,4 +47,4 @@ ImportOutcome addImported(Database& bank, const ImportPreparation& preparation)
     return ImportAddition(bank, preparation).finish();
 }
 
-} // namespace korv
+} // namespace korv::transfer

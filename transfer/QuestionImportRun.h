@@ -9,30 +9,33 @@
 
 #include <array>
 
-namespace korv {
-
+namespace korv::store {
 class Database;
+} // namespace korv::store
+
+namespace korv::transfer {
 
 struct ImportRequest
 {
     QString file;
-    QuestionFileFormat format = QuestionFileFormat::Xlsx;
+    exchange::QuestionFileFormat format = exchange::QuestionFileFormat::Xlsx;
 };
 
 // The file's questions, read by a reader process of its own. It touches no bank, so a
 // worker thread may run it while the bank's connection stays with its own thread.
-QuestionFileReading readImportFile(const ImportRequest& request);
+exchange::QuestionFileReading readImportFile(const ImportRequest& request);
 
 // A file read and its questions planned against the bank, before anything is added.
 struct ImportPreparation
 {
-    QuestionFileReading reading;
-    ImportPlan plan;
+    exchange::QuestionFileReading reading;
+    exchange::ImportPlan plan;
 };
 
 // With `allowDuplicates` a question the bank or the file already holds is added again.
 // Throws StoreError when the bank cannot be read.
-ImportPreparation planImportInto(Database& bank, QuestionFileReading reading, bool allowDuplicates);
+ImportPreparation planImportInto(store::Database& bank, exchange::QuestionFileReading reading,
+                                 bool allowDuplicates);
 
 struct ImportOutcome
 {
@@ -47,7 +50,7 @@ struct ImportOutcome
 class ImportAddition
 {
 public:
-    ImportAddition(Database& bank, const ImportPreparation& preparation);
+    ImportAddition(store::Database& bank, const ImportPreparation& preparation);
 
     qsizetype total() const { return m_appending.total(); }
     qsizetype done() const { return m_appending.done(); }
@@ -57,11 +60,11 @@ public:
     ImportOutcome finish();
 
 private:
-    QuestionAppending m_appending;
-    ImportPlan m_plan;
+    store::QuestionAppending m_appending;
+    exchange::ImportPlan m_plan;
 };
 
 // The whole addition at once.
-ImportOutcome addImported(Database& bank, const ImportPreparation& preparation);
+ImportOutcome addImported(store::Database& bank, const ImportPreparation& preparation);
 
-} // namespace korv
+} // namespace korv::transfer

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace korv {
+namespace korv::transfer {
 
 // One message a transfer gives, for a box in the editor or a line in a terminal.
 struct TransferMessage
@@ -20,4 +20,4 @@ struct TransferMessage
     bool operator==(const TransferMessage&) const = default;
 };
 
-} // namespace korv
+} // namespace korv::transfer

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace korv {
+namespace korv::ui {
 
 // How a dialog of the suite behaves under test: tests queue the answers, every dialog
 // is recorded, and in test mode a dialog nobody queued an answer for takes its default
@@ -47,4 +47,4 @@ private:
     bool m_testMode = false;
 };
 
-} // namespace korv
+} // namespace korv::ui

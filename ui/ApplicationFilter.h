@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QString>
 
-namespace korv {
+namespace korv::ui {
 
 // Installs a `Filter` on every event of the application, once: a second one would act
 // twice on each event. `name` tells it from others.
@@ -16,4 +16,4 @@ template <typename Filter> void installApplicationFilterOnce(QApplication& app, 
     app.installEventFilter(filter);
 }
 
-} // namespace korv
+} // namespace korv::ui

@@ -4,7 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::ui {
 
 QString crToLineBreaks(const QString& text)
 {
@@ -21,4 +21,4 @@ void setCrText(QLabel* label, const QString& text)
     label->setText(crToLineBreaks(text));
 }
 
-} // namespace korv
+} // namespace korv::ui

@@ -4,10 +4,10 @@
 
 class QLabel;
 
-namespace korv {
+namespace korv::ui {
 
 // Texts of the suite break lines with a lone carriage return.
 QString crToLineBreaks(const QString& text);
 void setCrText(QLabel* label, const QString& text);
 
-} // namespace korv
+} // namespace korv::ui

@@ -8,7 +8,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::ui {
 
 namespace {
 
@@ -44,4 +44,4 @@ void letEnterPressFocusedButtons(QApplication& app)
     installApplicationFilterOnce<EnterPressesButtons>(app, u"EnterPressesButtons"_s);
 }
 
-} // namespace korv
+} // namespace korv::ui

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QQueue>
 
-namespace korv {
+namespace korv::ui {
 
 namespace {
 
@@ -36,4 +36,4 @@ void FileDialog::queueAnswer(const QString& path)
     queuedAnswers().enqueue(path);
 }
 
-} // namespace korv
+} // namespace korv::ui

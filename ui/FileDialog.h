@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace korv {
+namespace korv::ui {
 
 // The system's file dialogs, which tests answer in advance instead: a dialog waits
 // for a person, and an offscreen test has none.
@@ -23,4 +23,4 @@ public:
     static void queueAnswer(const QString& path);
 };
 
-} // namespace korv
+} // namespace korv::ui

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace korv {
+namespace korv::ui {
 
 double fitFactor(QSize design, QSize room)
 {
@@ -50,4 +50,4 @@ QMargins expectedFrame(int titleBarHeight)
     return {border, titleBarHeight + border, border, border};
 }
 
-} // namespace korv
+} // namespace korv::ui

@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QSize>
 
-namespace korv {
+namespace korv::ui {
 
 // Text is never made smaller than this to fit a window to its screen.
 inline constexpr qreal kSmallestFittedPointSize = 9;
@@ -29,4 +29,4 @@ QPoint keptInside(const QRect& frame, const QRect& area);
 // title bar `titleBarHeight` high and thin borders.
 QMargins expectedFrame(int titleBarHeight);
 
-} // namespace korv
+} // namespace korv::ui

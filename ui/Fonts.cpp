@@ -5,7 +5,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::ui {
 
 namespace {
 
@@ -50,4 +50,4 @@ QFont monospacedCjkFont(int pointSize)
     return font;
 }
 
-} // namespace korv
+} // namespace korv::ui

@@ -1,6 +1,6 @@
 #include "FullWidth.h"
 
-namespace korv {
+namespace korv::ui {
 
 namespace {
 
@@ -24,4 +24,4 @@ QString foldFullWidth(QString text)
     return text;
 }
 
-} // namespace korv
+} // namespace korv::ui

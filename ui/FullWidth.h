@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace korv {
+namespace korv::ui {
 
 // The text with the full-width forms of ASCII characters ("３０", "－", "．") and the
 // full-width blank replaced by the ASCII they stand for. A Chinese input method in
@@ -10,4 +10,4 @@ namespace korv {
 // them.
 QString foldFullWidth(QString text);
 
-} // namespace korv
+} // namespace korv::ui

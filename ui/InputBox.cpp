@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QInputDialog>
 
-namespace korv {
+namespace korv::ui {
 
 namespace {
 
@@ -69,4 +69,4 @@ void InputBox::clearShown()
     answers().clearShown();
 }
 
-} // namespace korv
+} // namespace korv::ui

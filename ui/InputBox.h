@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace korv {
+namespace korv::ui {
 
 // A one-line question with OK and Cancel. An empty title shows the program's name;
 // nullopt means the user cancelled.
@@ -30,4 +30,4 @@ public:
     static void clearShown();
 };
 
-} // namespace korv
+} // namespace korv::ui

@@ -10,7 +10,7 @@
 
 #include <bit>
 
-namespace korv {
+namespace korv::ui {
 
 namespace {
 
@@ -141,4 +141,4 @@ void MessageBox::clearShown()
     answers().clearShown();
 }
 
-} // namespace korv
+} // namespace korv::ui

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QMessageBox>
 
-namespace korv {
+namespace korv::ui {
 
 // Every message box of the suite. It answers keys as on Windows: Enter takes the
 // default button (the first one unless told otherwise), Escape takes Cancel, No, or
@@ -42,4 +42,4 @@ public:
     static void clearShown();
 };
 
-} // namespace korv
+} // namespace korv::ui

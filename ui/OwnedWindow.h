@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace korv {
+namespace korv::ui {
 
 // A top-level window and its one owner. A window cannot have its owner as Qt parent
 // without becoming part of it, so it is held here: deleted with the owner, or let go
@@ -42,4 +42,4 @@ private:
     QPointer<W> m_window;
 };
 
-} // namespace korv
+} // namespace korv::ui

@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace korv {
+namespace korv::ui {
 
 void placeAtScreenQuarter(QWidget* window)
 {
@@ -35,4 +35,4 @@ QWidget* coverScreenAroundDesignArea(QWidget* window)
     return area;
 }
 
-} // namespace korv
+} // namespace korv::ui

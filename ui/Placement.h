@@ -2,7 +2,7 @@
 
 class QWidget;
 
-namespace korv {
+namespace korv::ui {
 
 // Puts the window's top-left corner a quarter of the screen in from the left and
 // from the top, where the desk's small windows are expected.
@@ -18,4 +18,4 @@ void showInFront(QWidget* window);
 // controls at their designed places.
 QWidget* coverScreenAroundDesignArea(QWidget* window);
 
-} // namespace korv
+} // namespace korv::ui

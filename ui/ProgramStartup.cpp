@@ -11,9 +11,12 @@
 #include <QLocale>
 #include <QTranslator>
 
+using namespace korv::store;
+using namespace korv::core;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::ui {
 
 namespace {
 
@@ -74,4 +77,4 @@ std::optional<BankOpening> beginBankOpening(const SuiteSettings& settings, const
     return std::get<BankOpening>(std::move(opening));
 }
 
-} // namespace korv
+} // namespace korv::ui

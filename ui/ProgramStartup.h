@@ -8,7 +8,7 @@
 
 class QApplication;
 
-namespace korv {
+namespace korv::ui {
 
 // What every program of the suite does first: its name becomes the default title of
 // its message boxes, Qt's own texts (确定, 取消, 是, 否) are loaded in Chinese, the
@@ -16,19 +16,19 @@ namespace korv {
 // When its korv.ini cannot be read as settings, a message box titled with the program's
 // name says why and nothing is returned: going on with the defaults would key every
 // database with the default password. The program then ends with a non-zero code.
-std::optional<ProgramStart> startProgram(QApplication& app, const QString& programName,
-                                         EarlySettings settings);
+std::optional<core::ProgramStart> startProgram(QApplication& app, const QString& programName,
+                                               core::EarlySettings settings);
 // The same, reading the settings in programFolder now.
-std::optional<ProgramStart>
+std::optional<core::ProgramStart>
 startProgram(QApplication& app, const QString& programName,
              const QString& programFolder = QCoreApplication::applicationDirPath());
 
 // beginBankOpeningQuietly, with a message box saying why the bank must not be opened,
 // and then nothing returned.
-std::optional<BankOpening>
-beginBankOpening(const SuiteSettings& settings, const SuiteKey& key,
-                 const QString& markerFolder = BankOpening::defaultMarkerFolder(),
-                 const QString& reader = readerProgramPath());
+std::optional<store::BankOpening>
+beginBankOpening(const store::SuiteSettings& settings, const store::SuiteKey& key,
+                 const QString& markerFolder = store::BankOpening::defaultMarkerFolder(),
+                 const QString& reader = store::readerProgramPath());
 
 // Ends the program once `sender` emits `signal`. Not QCoreApplication::quit: that
 // first asks every window to close, and a window that must not close by itself (the
@@ -41,4 +41,4 @@ template <typename Sender, typename Signal> void endProgramOn(const Sender* send
         Qt::QueuedConnection);
 }
 
-} // namespace korv
+} // namespace korv::ui

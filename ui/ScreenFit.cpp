@@ -22,7 +22,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::ui {
 
 namespace {
 
@@ -519,4 +519,4 @@ void keepCoveringScreen(QWidget* window)
     fit->fit();
 }
 
-} // namespace korv
+} // namespace korv::ui

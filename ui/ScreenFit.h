@@ -3,7 +3,7 @@
 class QApplication;
 class QWidget;
 
-namespace korv {
+namespace korv::ui {
 
 // From now on every window of the application, message boxes and dialogs included, fits
 // the free area of its screen whenever it is shown and whenever it changes its own
@@ -18,4 +18,4 @@ void fitWindowsToScreen(QApplication& app);
 // shrunk to that area when it is larger.
 void keepCoveringScreen(QWidget* window);
 
-} // namespace korv
+} // namespace korv::ui

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace korv {
+namespace korv::ui {
 
 // An input box as the user saw it; the prompt is kept with its carriage returns.
 struct ShownInput
@@ -17,4 +17,4 @@ struct ShownInput
     std::optional<QPoint> topLeft; // on the screen; none: placed by the toolkit
 };
 
-} // namespace korv
+} // namespace korv::ui

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 
-namespace korv {
+namespace korv::ui {
 
 // A message box as the candidate saw it; the text is kept with its carriage returns.
 struct ShownMessage
@@ -14,4 +14,4 @@ struct ShownMessage
     QMessageBox::StandardButtons buttons;
 };
 
-} // namespace korv
+} // namespace korv::ui

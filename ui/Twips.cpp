@@ -1,6 +1,6 @@
 #include "Twips.h"
 
-namespace korv {
+namespace korv::ui {
 
 namespace {
 constexpr double twipsPerPixel = 15.0;
@@ -21,4 +21,4 @@ QSize twipsSize(int width, int height)
     return {twips(width), twips(height)};
 }
 
-} // namespace korv
+} // namespace korv::ui

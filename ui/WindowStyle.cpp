@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QWidget>
 
-namespace korv {
+namespace korv::ui {
 
 bool applyFixedWindowStyle(QWidget* window)
 {
@@ -34,4 +34,4 @@ void ignoreWindowSystemClose(QCloseEvent* event)
         event->ignore();
 }
 
-} // namespace korv
+} // namespace korv::ui

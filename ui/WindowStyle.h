@@ -3,7 +3,7 @@
 class QCloseEvent;
 class QWidget;
 
-namespace korv {
+namespace korv::ui {
 
 // A title bar without system menu, minimise, maximise or close box, so candidates
 // cannot put an exam window aside. Returns whether the flags had to change; unchanged
@@ -15,4 +15,4 @@ bool applyFixedWindowStyle(QWidget* window);
 // buttons; the program's own closing at its end goes through.
 void ignoreWindowSystemClose(QCloseEvent* event);
 
-} // namespace korv
+} // namespace korv::ui

@@ -11,9 +11,12 @@
 
 #include <algorithm>
 
+using namespace korv::store;
+using namespace korv::core;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -145,4 +148,4 @@ AnswerSheetContent buildAnswerSheet(const CandidatePaper& paper, const PaperSett
     return content;
 }
 
-} // namespace korv
+} // namespace korv::desk

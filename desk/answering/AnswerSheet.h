@@ -7,10 +7,13 @@
 
 class QFontMetricsF;
 
-namespace korv {
+namespace korv::core {
+struct PaperSettings;
+} // namespace korv::core
+
+namespace korv::desk {
 
 struct CandidatePaper;
-struct PaperSettings;
 
 // The column header above the sheet's list: one block per column of 25 rows in use,
 // with the answer column only in practice mode.
@@ -63,6 +66,7 @@ struct AnswerSheetContent
 // Builds the sheet from the answers alone, answers and keys in each slot's option
 // order. The shown keys are the paper's keys in practice mode and empty in exam mode,
 // where the counts therefore mean nothing.
-AnswerSheetContent buildAnswerSheet(const CandidatePaper& paper, const PaperSettings& settings);
+AnswerSheetContent buildAnswerSheet(const CandidatePaper& paper,
+                                    const core::PaperSettings& settings);
 
-} // namespace korv
+} // namespace korv::desk

@@ -6,7 +6,10 @@
 #include "desk/state/DeskState.h"
 #include "store/StoreError.h"
 
-namespace korv {
+using namespace korv::store;
+using namespace korv::core;
+
+namespace korv::desk {
 
 Attempt::Attempt(DeskState& state, const AttemptClock& attemptClock, const Clock& clock)
     : m_state(state), m_attemptClock(attemptClock), m_clock(clock)
@@ -130,4 +133,4 @@ void Attempt::tellFailure(const QString& cause)
     Q_EMIT journalFailed(cause);
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -9,11 +9,17 @@
 #include <functional>
 #include <optional>
 
-namespace korv {
+namespace korv::core {
+class Clock;
+} // namespace korv::core
+
+namespace korv::store {
+class DatabaseKey;
+} // namespace korv::store
+
+namespace korv::desk {
 
 class AttemptClock;
-class Clock;
-class DatabaseKey;
 struct DeskState;
 
 // The candidate's attempt once its paper is composed: the one writer of its answers,
@@ -25,7 +31,7 @@ class Attempt : public QObject
     Q_OBJECT
 
 public:
-    Attempt(DeskState& state, const AttemptClock& attemptClock, const Clock& clock);
+    Attempt(DeskState& state, const AttemptClock& attemptClock, const core::Clock& clock);
 
     const DeskState& state() const { return m_state; }
     const CandidatePaper& paper() const;
@@ -42,11 +48,12 @@ public:
     // Journals the attempt from here on in a new file at `path`. A file put there
     // since the sign-in looked is set aside for the teacher. Failure is told through
     // journalFailed and the attempt goes on unjournalled.
-    void beginJournal(const QString& path, const DatabaseKey& key, const JournalHolder& holder,
-                      const QString& paperName);
+    void beginJournal(const QString& path, const store::DatabaseKey& key,
+                      const store::JournalHolder& holder, const QString& paperName);
     // Goes on journalling the found journal of `record` (AttemptJournal::continueFound).
     // Throws StoreError when it cannot.
-    void continueJournal(const QString& path, const DatabaseKey& key, const AttemptRecord& record);
+    void continueJournal(const QString& path, const store::DatabaseKey& key,
+                         const store::AttemptRecord& record);
     bool journalled() const { return m_journal.has_value(); }
     // Another desk writes the journal now. Checked before every write, too.
     bool takenOver();
@@ -63,15 +70,15 @@ Q_SIGNALS:
     void journalFailed(const QString& cause);
 
 private:
-    void writeJournal(const std::function<void(AttemptJournal&)>& change);
+    void writeJournal(const std::function<void(store::AttemptJournal&)>& change);
     void tellFailure(const QString& cause);
 
     DeskState& m_state;
     const AttemptClock& m_attemptClock;
-    const Clock& m_clock;
-    std::optional<AttemptJournal> m_journal;
+    const core::Clock& m_clock;
+    std::optional<store::AttemptJournal> m_journal;
     QTimer m_heartbeat;
     bool m_failureTold = false;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -10,9 +10,12 @@
 
 #include <QDir>
 
+using namespace korv::store;
+using namespace korv::core;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 AttemptRecord attemptRecordFor(const DeskState& state, const QString& paper)
 {
@@ -157,4 +160,4 @@ QString journalFailedText(const QString& folder, const QString& cause)
            "答案可能丢失。请马上告诉监考老师。"_s.arg(QDir::toNativeSeparators(folder), cause);
 }
 
-} // namespace korv
+} // namespace korv::desk

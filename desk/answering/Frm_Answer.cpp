@@ -24,9 +24,13 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -285,4 +289,4 @@ void Frm_Answer::closeEvent(QCloseEvent* event)
     ignoreWindowSystemClose(event);
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -6,7 +6,7 @@
 class QCheckBox;
 class QListWidget;
 
-namespace korv {
+namespace korv::desk {
 
 class Attempt;
 class AttemptClock;
@@ -39,4 +39,4 @@ private:
     QCheckBox* m_showKey;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -23,9 +23,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -423,4 +427,4 @@ void Frm_Basic::tick()
     setWindowTitle(m_clock.tick(ClockWindow::Question, m_overtimeNotice));
 }
 
-} // namespace korv
+} // namespace korv::desk

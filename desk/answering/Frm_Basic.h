@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace korv {
+namespace korv::desk {
 
 class Attempt;
 class AttemptClock;
@@ -50,7 +50,7 @@ Q_SIGNALS:
     void answerSheetRequested();
     // Each click on an answer or the mark, and typed text once the typing pauses or
     // leaves the box, so nothing given is only on screen when the desk goes down.
-    void answerGiven(int questionNumber, const korv::GivenAnswer& given);
+    void answerGiven(int questionNumber, const korv::desk::GivenAnswer& given);
     // The candidate is now on another question, shown already.
     void questionChanged(int questionNumber);
 
@@ -59,10 +59,10 @@ protected:
 
 private:
     void buildControls();
-    void showQuestion(QuestionType type, bool fromAnswerSheet = false);
-    void applyLayout(QuestionType type);
-    void showChoiceControls(QuestionType type);
-    GivenAnswer answerOnScreen(QuestionType type) const;
+    void showQuestion(store::QuestionType type, bool fromAnswerSheet = false);
+    void applyLayout(store::QuestionType type);
+    void showChoiceControls(store::QuestionType type);
+    GivenAnswer answerOnScreen(store::QuestionType type) const;
     void tellAnswer();
     void tellTypedAnswer();
     void restoreMark();
@@ -74,7 +74,7 @@ private:
     void tick();
 
     int current() const;
-    QuestionType currentType() const;
+    store::QuestionType currentType() const;
     void showBoundaryMessage(const QString& text);
 
     const Attempt& m_attempt;
@@ -102,4 +102,4 @@ private:
     QPushButton* m_over;
 };
 
-} // namespace korv
+} // namespace korv::desk

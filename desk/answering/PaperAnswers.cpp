@@ -6,7 +6,10 @@
 #include "desk/state/CandidatePaper.h"
 #include "store/QuestionTable.h"
 
-namespace korv {
+using namespace korv::store;
+using namespace korv::core;
+
+namespace korv::desk {
 
 QList<AnswerRow> answerRows(const CandidatePaper& paper, const PaperSettings& settings)
 {
@@ -32,4 +35,4 @@ PaperScore scorePaper(const CandidatePaper& paper, const PaperSettings& settings
     return scoreRows(answerRows(paper, settings), settings);
 }
 
-} // namespace korv
+} // namespace korv::desk

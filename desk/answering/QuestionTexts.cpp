@@ -3,9 +3,12 @@
 #include "core/AnswerRules.h"
 #include "core/PaperSettings.h"
 
+using namespace korv::store;
+using namespace korv::core;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -76,4 +79,4 @@ QString paperSummaryText(const PaperSettings& settings)
            QString::number(settings.STNo);
 }
 
-} // namespace korv
+} // namespace korv::desk

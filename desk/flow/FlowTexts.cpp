@@ -10,9 +10,13 @@
 
 #include <algorithm>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -144,4 +148,4 @@ QString lockFailureText(QLockFile::LockError error, const QString& lockPath)
         QDir::toNativeSeparators(lockPath));
 }
 
-} // namespace korv
+} // namespace korv::desk

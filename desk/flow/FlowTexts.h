@@ -7,9 +7,11 @@
 
 #include <optional>
 
-namespace korv {
-
+namespace korv::core {
 struct PaperSettings;
+} // namespace korv::core
+
+namespace korv::desk {
 
 // The texts of the sign-in, paper choice and password windows, composed exactly as
 // the windows show them; CR (13) alone is the line break.
@@ -27,9 +29,9 @@ QString handedInText(const QString& number, const QString& name, const QDateTime
 QString handedInTitle();
 
 // The paper choice window's introduction for the mode in settings.isExamination().
-QString introductionText(const PaperSettings& settings, const QString& candidateName);
+QString introductionText(const core::PaperSettings& settings, const QString& candidateName);
 // 第01套试卷 … (第01套练习卷 … in practice mode), then 随机组卷.
-QStringList paperEntries(const PaperSettings& settings);
+QStringList paperEntries(const core::PaperSettings& settings);
 QString paperConfirmationText(const QString& entry);
 // The 1-based entry that the paper choice's typed or chosen `text` names: the entry it
 // spells exactly, or the entry of that number (blanks around and full-width digits
@@ -48,4 +50,4 @@ bool passwordMatches(const QString& mima, const QString& typed);
 // another running desk means a second copy; every other cause is named as itself.
 QString lockFailureText(QLockFile::LockError error, const QString& lockPath);
 
-} // namespace korv
+} // namespace korv::desk

@@ -12,9 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace korv::core;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 Frm_Exam::Frm_Exam(const PaperSettings& settings, const QString& institution, AttemptClock& clock,
                    QWidget* parent)
@@ -119,4 +122,4 @@ void Frm_Exam::closeEvent(QCloseEvent* event)
     ignoreWindowSystemClose(event);
 }
 
-} // namespace korv
+} // namespace korv::desk

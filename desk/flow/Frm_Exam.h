@@ -8,10 +8,13 @@
 class QLabel;
 class QPushButton;
 
-namespace korv {
+namespace korv::core {
+struct PaperSettings;
+} // namespace korv::core
+
+namespace korv::desk {
 
 class AttemptClock;
-struct PaperSettings;
 
 // The hub of an attempt: enters the questions, ends the attempt, and shows the
 // attempt's clock in its caption from the first entry on.
@@ -20,7 +23,7 @@ class Frm_Exam : public QWidget
     Q_OBJECT
 
 public:
-    Frm_Exam(const PaperSettings& settings, const QString& institution, AttemptClock& clock,
+    Frm_Exam(const core::PaperSettings& settings, const QString& institution, AttemptClock& clock,
              QWidget* parent = nullptr);
 
 Q_SIGNALS:
@@ -44,4 +47,4 @@ private:
     QString m_overtimeNotice;
 };
 
-} // namespace korv
+} // namespace korv::desk

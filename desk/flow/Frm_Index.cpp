@@ -14,9 +14,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 Frm_Index::Frm_Index(const QString& title, const QString& introduction, const QStringList& entries,
                      const QString& institution, QWidget* parent)
@@ -102,4 +104,4 @@ void Frm_Index::closeEvent(QCloseEvent* event)
     ignoreWindowSystemClose(event);
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -4,7 +4,7 @@
 
 class QComboBox;
 
-namespace korv {
+namespace korv::desk {
 
 // The paper choice: the introduction of the examination and the list of papers.
 class Frm_Index : public QWidget
@@ -29,4 +29,4 @@ private:
     QComboBox* m_papers;
 };
 
-} // namespace korv
+} // namespace korv::desk

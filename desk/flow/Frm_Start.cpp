@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 Frm_Start::Frm_Start(const QString& title, const QString& institution, QWidget* parent)
     : QWidget(parent), m_number(new QLineEdit), m_name(new QLineEdit)
@@ -100,4 +102,4 @@ void Frm_Start::closeEvent(QCloseEvent* event)
     ignoreWindowSystemClose(event);
 }
 
-} // namespace korv
+} // namespace korv::desk

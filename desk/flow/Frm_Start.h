@@ -4,7 +4,7 @@
 
 class QLineEdit;
 
-namespace korv {
+namespace korv::desk {
 
 // The start window of examination mode: the candidate types a student number and
 // a name and confirms them.
@@ -29,4 +29,4 @@ private:
     QLineEdit* m_name;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 Frm_mima::Frm_mima(const QString& confirmation, const QString& mima, QWidget* parent)
     : QWidget(parent), m_mima(mima), m_password(new QLineEdit)
@@ -77,4 +79,4 @@ void Frm_mima::closeEvent(QCloseEvent* event)
     ignoreWindowSystemClose(event);
 }
 
-} // namespace korv
+} // namespace korv::desk

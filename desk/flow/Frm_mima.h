@@ -4,7 +4,7 @@
 
 class QLineEdit;
 
-namespace korv {
+namespace korv::desk {
 
 // The examination password: the candidate checks number, name and paper and types
 // the password the invigilator announces.
@@ -29,4 +29,4 @@ private:
     QLineEdit* m_password;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -23,9 +23,12 @@
 #include <utility>
 #include <vector>
 
+using namespace korv::store;
+using namespace korv::core;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -255,4 +258,4 @@ QString paperBankFailureText(const QString& path, const QString& cause)
     return u"无法读取题库“%1”：%2。请与老师联系。"_s.arg(QDir::toNativeSeparators(path), cause);
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -9,9 +9,12 @@
 #include <optional>
 #include <random>
 
-namespace korv {
-
+namespace korv::store {
 class Database;
+} // namespace korv::store
+
+namespace korv::desk {
+
 class QuestionBank;
 struct DeskState;
 
@@ -28,13 +31,14 @@ std::optional<QString> paperShortfall(const std::array<int, 4>& bankCount,
 // number always gives the same paper.
 // Throws std::invalid_argument when paperShortfall refuses the counts, and
 // StoreError when the bank holds fewer rows than bankCount says.
-CandidatePaper assembleFixedPaper(Database& bank, int paper, const std::array<int, 4>& bankCount,
+CandidatePaper assembleFixedPaper(store::Database& bank, int paper,
+                                  const std::array<int, 4>& bankCount,
                                   const std::array<int, 4>& perPaper);
 
 // A paper drawn at random without repeating a question. Afterwards Choosen is set in
 // the bank on exactly the drawn rows, flags of earlier papers cleared, as one change.
 // Throws like assembleFixedPaper.
-CandidatePaper assembleRandomPaper(Database& bank, const std::array<int, 4>& bankCount,
+CandidatePaper assembleRandomPaper(store::Database& bank, const std::array<int, 4>& bankCount,
                                    const std::array<int, 4>& perPaper, std::mt19937& random);
 
 // The paper of the attempt, composed when the exam control window loads. SCNo, SMNo,
@@ -56,4 +60,4 @@ std::optional<QString> composePaper(QuestionBank& bank, DeskState& state,
 // `cause` is StoreError::cause().
 QString paperBankFailureText(const QString& path, const QString& cause);
 
-} // namespace korv
+} // namespace korv::desk

@@ -7,7 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
-namespace korv {
+using namespace korv::store;
+using namespace korv::core;
+
+namespace korv::desk {
 
 namespace {
 
@@ -90,4 +93,4 @@ void shuffleOptions(CandidatePaper& paper, const std::array<int, 4>& perType,
     }
 }
 
-} // namespace korv
+} // namespace korv::desk

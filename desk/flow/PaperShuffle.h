@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <random>
 
-namespace korv {
+namespace korv::desk {
 
 // The shuffles of a paper, drawn once per attempt. Our own draws from std::mt19937_64
 // (the standard's distributions differ between libraries), so the same generator state
@@ -28,4 +28,4 @@ void shuffleWithinTypes(CandidatePaper& paper, const std::array<int, 4>& perType
 void shuffleOptions(CandidatePaper& paper, const std::array<int, 4>& perType,
                     const QList<int>& offered, std::mt19937_64& random);
 
-} // namespace korv
+} // namespace korv::desk

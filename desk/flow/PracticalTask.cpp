@@ -2,9 +2,11 @@
 
 #include "store/SuiteSettings.h"
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 PracticalTask::PracticalTask(QObject* parent) : QObject(parent)
 {
@@ -34,4 +36,4 @@ QString practicalTaskFailedText(const QString& command)
     return u"无法启动操作题程序：\r%1\r请与监考老师联系。"_s.arg(command);
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -3,9 +3,11 @@
 #include <QObject>
 #include <QProcess>
 
-namespace korv {
-
+namespace korv::store {
 class SuiteSettings;
+} // namespace korv::store
+
+namespace korv::desk {
 
 enum class PracticalTaskKind
 {
@@ -34,8 +36,8 @@ private:
 
 // The command line of a task of `kind`: the start that `settings` configure for it,
 // the task number and the file ending (".doc", ".xls"), with nothing between them.
-QString practicalTaskCommand(PracticalTaskKind kind, const SuiteSettings& settings);
+QString practicalTaskCommand(PracticalTaskKind kind, const store::SuiteSettings& settings);
 // The task's program could not be started with `command`.
 QString practicalTaskFailedText(const QString& command);
 
-} // namespace korv
+} // namespace korv::desk

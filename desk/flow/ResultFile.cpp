@@ -12,9 +12,12 @@
 #include <QFile>
 #include <QUuid>
 
+using namespace korv::store;
+using namespace korv::core;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -159,4 +162,4 @@ QString resultNotStoredText(const QString& folder, const QString& cause)
            "问题解决后再按“结束考试”。"_s.arg(QDir::toNativeSeparators(folder), cause);
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -8,9 +8,12 @@
 
 #include <optional>
 
-namespace korv {
-
+namespace korv::store {
 class DatabaseKey;
+} // namespace korv::store
+
+namespace korv::desk {
+
 struct DeskState;
 
 // Why a student number and name cannot name a result file (too long for their
@@ -25,7 +28,7 @@ QString submissionTime(const QDateTime& now);
 
 // The candidate's result row when the attempt in `state` is handed in at `now`: the
 // paper scored against its keys, under the name the paper was chosen by.
-ResultRecord resultRecordFor(const DeskState& state, const QDateTime& now);
+store::ResultRecord resultRecordFor(const DeskState& state, const QDateTime& now);
 
 // Why the desk cannot keep results and journals in `folder`, which it creates when
 // missing, in words for the candidate; nothing when a file can be written and removed
@@ -43,8 +46,8 @@ struct StoredResult
 // file appears whole or not at all; an existing file is
 // never replaced: the new result is then kept beside it under a name the grading
 // tool does not collect. Throws StoreError when the result cannot be stored.
-StoredResult storeResult(const QString& folder, const ResultRecord& record,
-                         const QList<AnswerRow>& answers, const DatabaseKey& key);
+StoredResult storeResult(const QString& folder, const store::ResultRecord& record,
+                         const QList<store::AnswerRow>& answers, const store::DatabaseKey& key);
 
 // Tells the candidate whose result is stored; when it had to go beside the same
 // candidate's earlier file `stored.existing`, it names both files.
@@ -53,4 +56,4 @@ QString storedResultText(const QString& number, const QString& name, const Store
 // attempt stays open, so it can be handed in again.
 QString resultNotStoredText(const QString& folder, const QString& cause);
 
-} // namespace korv
+} // namespace korv::desk

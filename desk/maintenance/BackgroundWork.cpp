@@ -6,7 +6,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -55,4 +55,4 @@ void runInSteps(QProgressDialog* progress, std::function<bool()> step,
     timer->start(0);
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace korv {
+namespace korv::desk {
 
 // The box of a piece of work that may take more than a second: `text`, a bar running to
 // `steps` (a busy bar when 0) and 取消. It keeps the rest of the program out of reach
@@ -55,4 +55,4 @@ void runInSteps(QProgressDialog* progress, std::function<bool()> step,
                 std::function<int()> progressOf, std::function<void()> done,
                 std::function<void()> cancelled);
 
-} // namespace korv
+} // namespace korv::desk

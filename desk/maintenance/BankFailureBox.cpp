@@ -5,9 +5,12 @@
 
 #include <QDir>
 
+using namespace korv::store;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 QString bankFailureText(const QString& path, const QString& cause)
 {
@@ -23,4 +26,4 @@ void showBankFailure(QWidget* parent, const StoreError& error)
                      QMessageBox::Critical);
 }
 
-} // namespace korv
+} // namespace korv::desk

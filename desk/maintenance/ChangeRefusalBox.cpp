@@ -3,7 +3,9 @@
 #include "desk/maintenance/MaintainerRoles.h"
 #include "ui/MessageBox.h"
 
-namespace korv {
+using namespace korv::ui;
+
+namespace korv::desk {
 
 bool refuseMaintainerChange(QWidget* parent, const SignedInMaintainer& maintainer,
                             BankChange change)
@@ -14,4 +16,4 @@ bool refuseMaintainerChange(QWidget* parent, const SignedInMaintainer& maintaine
     return refusal.has_value();
 }
 
-} // namespace korv
+} // namespace korv::desk

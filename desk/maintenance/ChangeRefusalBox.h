@@ -2,7 +2,7 @@
 
 class QWidget;
 
-namespace korv {
+namespace korv::desk {
 
 enum class BankChange;
 struct SignedInMaintainer;
@@ -12,4 +12,4 @@ struct SignedInMaintainer;
 bool refuseMaintainerChange(QWidget* parent, const SignedInMaintainer& maintainer,
                             BankChange change);
 
-} // namespace korv
+} // namespace korv::desk

@@ -2,9 +2,11 @@
 
 #include <QtMath>
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 const std::array<EditorTab, kEditorTabCount>& editorTabs()
 {
@@ -58,4 +60,4 @@ std::optional<QuestionField> fieldOfGridColumn(int column)
     return static_cast<QuestionField>(column - 1);
 }
 
-} // namespace korv
+} // namespace korv::desk

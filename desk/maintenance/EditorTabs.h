@@ -10,7 +10,7 @@
 #include <array>
 #include <optional>
 
-namespace korv {
+namespace korv::desk {
 
 // A share of the grid's width.
 struct WidthFactor
@@ -24,7 +24,7 @@ struct WidthFactor
 struct EditorTab
 {
     QString caption;
-    QuestionType type;
+    store::QuestionType type;
     QString insertItem;        // objectName of the insert menu's item for the type
     QStringList headers;       // grid columns 0 ...
     QList<WidthFactor> widths; // grid columns 0 ...
@@ -44,6 +44,6 @@ QList<int> columnWidths(int tab, int gridWidth);
 QString serialText(const QString& subjectId);
 
 // The field of grid column `column` (1 ...), nothing for the serial column.
-std::optional<QuestionField> fieldOfGridColumn(int column);
+std::optional<store::QuestionField> fieldOfGridColumn(int column);
 
-} // namespace korv
+} // namespace korv::desk

@@ -21,9 +21,13 @@
 #include <QPushButton>
 #include <QScreen>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -154,4 +158,4 @@ void Frm_Access::signIn()
     hide();
 }
 
-} // namespace korv
+} // namespace korv::desk

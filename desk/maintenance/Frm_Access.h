@@ -6,7 +6,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace korv {
+namespace korv::desk {
 
 class QuestionBank;
 class UserNameCombo;
@@ -43,4 +43,4 @@ private:
     QPushButton* m_enter;
 };
 
-} // namespace korv
+} // namespace korv::desk

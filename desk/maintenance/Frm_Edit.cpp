@@ -30,9 +30,14 @@
 #include <QScreen>
 #include <QTabWidget>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -471,4 +476,4 @@ void Frm_Edit::showStoreFailure(const QString& failure)
     MessageBox::show(this, bankUnchangedText(failure), u"题库错误"_s, QMessageBox::Critical);
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -15,7 +15,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 
-namespace korv {
+namespace korv::desk {
 
 class QuestionBank;
 class QuestionGrid;
@@ -62,7 +62,7 @@ Q_SIGNALS:
     void backToStartRequested();
     void signInAgainRequested();
     void quitRequested();
-    void settingsPageRequested(korv::SettingsPage page);
+    void settingsPageRequested(korv::desk::SettingsPage page);
     void paperSettingsRequested();
     // "打印试卷…": every maintainer may print, since browsing shows the keys as well.
     void printRequested();
@@ -117,4 +117,4 @@ private:
     bool m_modifyState = false;
 };
 
-} // namespace korv
+} // namespace korv::desk

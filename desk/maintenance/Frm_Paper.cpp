@@ -16,9 +16,13 @@
 #include <QListWidget>
 #include <QPushButton>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -199,4 +203,4 @@ void Frm_Paper::setListShown(bool shown)
     m_listShown = shown;
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -13,7 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace korv {
+namespace korv::desk {
 
 class QuestionBank;
 
@@ -72,4 +72,4 @@ private:
     bool m_listShown = false;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -9,9 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace korv::store;
+using namespace korv::ui;
+using namespace korv::transfer;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 Frm_Print::Frm_Print(const QStringList& papers, QWidget* parent)
     : QDialog(parent), m_paper(new QComboBox)
@@ -52,4 +56,4 @@ Frm_Print::Frm_Print(const QStringList& papers, QWidget* parent)
     m_paper->setFocus();
 }
 
-} // namespace korv
+} // namespace korv::desk

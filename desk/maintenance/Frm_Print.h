@@ -7,7 +7,7 @@
 
 class QComboBox;
 
-namespace korv {
+namespace korv::desk {
 
 // "打印试卷": which paper to print, out of the entries the candidates choose from (the
 // fixed papers, then 随机组卷). 确定 closes it and says what was chosen; where the
@@ -21,10 +21,10 @@ public:
     explicit Frm_Print(const QStringList& papers, QWidget* parent = nullptr);
 
 Q_SIGNALS:
-    void printChosen(const korv::PrintChoice& choice);
+    void printChosen(const korv::desk::PrintChoice& choice);
 
 private:
     QComboBox* m_paper;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -13,9 +13,12 @@
 #include <QIcon>
 #include <QScreen>
 
+using namespace korv::store;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 Frm_Setting::Frm_Setting(QuestionBank& bank, const SignedInMaintainer& maintainer,
                          const QString& programFolder, QWidget* parent)
@@ -89,4 +92,4 @@ void Frm_Setting::leave()
     Q_EMIT closed();
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace korv {
+namespace korv::desk {
 
 class PasswordPage;
 class QuestionBank;
@@ -49,4 +49,4 @@ private:
     SearchPage* m_search;
 };
 
-} // namespace korv
+} // namespace korv::desk

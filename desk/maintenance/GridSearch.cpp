@@ -4,7 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -224,4 +224,4 @@ QString notStoredText(GridCell cell, int replacedBefore)
     return text;
 }
 
-} // namespace korv
+} // namespace korv::desk

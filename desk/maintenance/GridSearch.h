@@ -8,7 +8,7 @@
 class QAbstractItemModel;
 class QModelIndex;
 
-namespace korv {
+namespace korv::desk {
 
 // What the search page asks for. The defaults are the plain search: an exact,
 // case-sensitive substring test over the whole grid from its first cell.
@@ -84,7 +84,7 @@ ReplaceAllOutcome replaceAll(QAbstractItemModel& model, const GridSearchOptions&
 QString replacedCountText(int count);
 QString notStoredText(GridCell cell, int replacedBefore);
 
-} // namespace korv
+} // namespace korv::desk
 
-Q_DECLARE_METATYPE(korv::GridSearchOptions)
-Q_DECLARE_METATYPE(korv::GridCell)
+Q_DECLARE_METATYPE(korv::desk::GridSearchOptions)
+Q_DECLARE_METATYPE(korv::desk::GridCell)

@@ -13,9 +13,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace korv::store;
+using namespace korv::ui;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -118,4 +122,4 @@ void ImportPreview::updateImportButton()
                          importMayProceed(m_reading, m_plan, m_skipBad->isChecked()));
 }
 
-} // namespace korv
+} // namespace korv::desk

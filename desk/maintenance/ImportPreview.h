@@ -8,7 +8,7 @@
 class QCheckBox;
 class QPushButton;
 
-namespace korv {
+namespace korv::desk {
 
 // What importing a file would add, shown before anything is added: what 导入 adds, and
 // every question and refused row of the file as read, the refused and the duplicate ones
@@ -19,8 +19,8 @@ class ImportPreview : public QDialog
     Q_OBJECT
 
 public:
-    ImportPreview(const QString& fileName, QuestionFileReading reading, ImportPlan plan,
-                  QWidget* parent = nullptr);
+    ImportPreview(const QString& fileName, exchange::QuestionFileReading reading,
+                  exchange::ImportPlan plan, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     // 导入 was pressed; skipBad: the refused rows are to be left out.
@@ -29,10 +29,10 @@ Q_SIGNALS:
 private:
     void updateImportButton();
 
-    QuestionFileReading m_reading;
-    ImportPlan m_plan;
+    exchange::QuestionFileReading m_reading;
+    exchange::ImportPlan m_plan;
     QCheckBox* m_skipBad = nullptr;
     QPushButton* m_import = nullptr;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -2,9 +2,12 @@
 
 #include <QColor>
 
+using namespace korv::store;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -97,4 +100,4 @@ QVariant ImportPreviewModel::headerData(int section, Qt::Orientation orientation
     return kTitles.value(section);
 }
 
-} // namespace korv
+} // namespace korv::desk

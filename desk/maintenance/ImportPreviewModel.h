@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 
-namespace korv {
+namespace korv::desk {
 
 // The rows of an import preview: 行号, 题型, 题目, 选项, 答案, 说明. A row that is not
 // added is coloured, and says why in 说明 and in its tooltip. A file may hold
@@ -25,7 +25,7 @@ public:
         ColumnCount
     };
 
-    explicit ImportPreviewModel(QList<ImportPreviewRow> rows, QObject* parent = nullptr);
+    explicit ImportPreviewModel(QList<exchange::ImportPreviewRow> rows, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,7 +33,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QList<ImportPreviewRow> m_rows;
+    QList<exchange::ImportPreviewRow> m_rows;
 };
 
-} // namespace korv
+} // namespace korv::desk

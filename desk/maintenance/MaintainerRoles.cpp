@@ -4,7 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 QString roleName(MaintainerRole role)
 {
@@ -65,4 +65,4 @@ QString changeRefusalTitle()
     return u"权限不足"_s;
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-namespace korv {
+namespace korv::desk {
 
 struct SignedInMaintainer;
 
@@ -57,4 +57,4 @@ std::optional<QString> changeRefusal(const SignedInMaintainer& maintainer, BankC
 // The title of the box that tells that refusal.
 QString changeRefusalTitle();
 
-} // namespace korv
+} // namespace korv::desk

@@ -5,7 +5,9 @@
 #include "store/StoreError.h"
 #include "store/UserTable.h"
 
-namespace korv {
+using namespace korv::store;
+
+namespace korv::desk {
 
 bool passwordOpens(Database& database, const UserRecord& user, const QString& typed)
 {
@@ -59,4 +61,4 @@ std::optional<SignedInMaintainer> signInMaintainer(Database& database, int chose
     return SignedInMaintainer{user->UserName, user->Faculty};
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -4,10 +4,12 @@
 
 #include <optional>
 
-namespace korv {
-
+namespace korv::store {
 class Database;
 struct UserRecord;
+} // namespace korv::store
+
+namespace korv::desk {
 
 // Who signed in: the name the sign-in list shows and the role taken at that moment.
 // The maintenance session holds one from sign-in to 重新登录 or leaving; its name is
@@ -23,7 +25,7 @@ struct SignedInMaintainer
 // Whether `typed` is `user`'s password, case and all. An empty stored password
 // admits only an empty box. A password a bank made elsewhere still holds in the
 // clear is replaced by its hash as soon as it has matched.
-bool passwordOpens(Database& database, const UserRecord& user, const QString& typed);
+bool passwordOpens(store::Database& database, const store::UserRecord& user, const QString& typed);
 
 // What became of a maintainer's change of their own password.
 enum class PasswordChange
@@ -40,14 +42,14 @@ enum class PasswordChange
 // (as at sign-in) and `again` repeats `fresh`. An empty new password means none,
 // which the stored role must allow and `emptyConfirmed` must say was meant.
 // Throws StoreError.
-PasswordChange changeOwnPassword(Database& database, const QString& name, const QString& old,
+PasswordChange changeOwnPassword(store::Database& database, const QString& name, const QString& old,
                                  const QString& fresh, const QString& again,
                                  bool emptyConfirmed = false);
 
 // Signs in the maintainer of list entry `chosenIndex` (0-based), or the first one
 // when no entry was chosen (-1): a name typed into the list is never looked up.
 // Nothing when the password does not match or there is no such maintainer.
-std::optional<SignedInMaintainer> signInMaintainer(Database& database, int chosenIndex,
+std::optional<SignedInMaintainer> signInMaintainer(store::Database& database, int chosenIndex,
                                                    const QString& password);
 
-} // namespace korv
+} // namespace korv::desk

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace korv {
+namespace korv::desk {
 
 // What the maintenance windows share while the bank is maintained. One instance,
 // owned by the maintenance session; the exam flow never sees it.
@@ -16,4 +16,4 @@ struct MaintenanceState
     std::array<int, 4> bankCount{};
 };
 
-} // namespace korv
+} // namespace korv::desk

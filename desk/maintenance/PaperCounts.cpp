@@ -8,9 +8,13 @@
 
 #include <algorithm>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -110,4 +114,4 @@ QString paperSettingsNotSavedText(const QString& cause)
     return u"试卷设置没有保存：%1。\r请排除问题后再按“确认”，或按“返回”放弃修改。"_s.arg(cause);
 }
 
-} // namespace korv
+} // namespace korv::desk

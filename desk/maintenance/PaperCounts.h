@@ -9,9 +9,11 @@
 #include <optional>
 #include <variant>
 
-namespace korv {
-
+namespace korv::store {
 class Database;
+} // namespace korv::store
+
+namespace korv::desk {
 
 // The three boxes of the paper settings window, in reading order.
 enum class CountBox
@@ -63,11 +65,11 @@ std::variant<PaperCounts, CountsRefusal> checkPaperCounts(const std::array<QStri
 // Stores the counts and the choices beside them into the settings row of `bank`. Why
 // they could not be stored (no settings row, a store failure), in words for
 // paperSettingsNotSavedText; nothing once they are.
-std::optional<QString> storePaperCounts(Database& bank, const PaperCounts& counts,
-                                        const PaperChoices& choices);
+std::optional<QString> storePaperCounts(store::Database& bank, const PaperCounts& counts,
+                                        const store::PaperChoices& choices);
 
 QString paperTotalRefusedText();
 QString paperSettingsUnreadableText(const QString& cause);
 QString paperSettingsNotSavedText(const QString& cause);
 
-} // namespace korv
+} // namespace korv::desk

@@ -21,9 +21,13 @@
 #include <memory>
 #include <vector>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -399,4 +403,4 @@ QByteArray paperPdf(const PrintedPaper& paper, bool withKeys)
     return buffer.data();
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -16,9 +16,13 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::transfer;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -147,4 +151,4 @@ TransferMessage printMessage(const std::optional<QString>& failure, const PrintF
             u"打印试卷"_s, TransferMessage::Kind::Plain};
 }
 
-} // namespace korv
+} // namespace korv::desk

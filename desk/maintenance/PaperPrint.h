@@ -9,9 +9,12 @@
 #include <functional>
 #include <optional>
 
-namespace korv {
-
+namespace korv::core {
 struct PaperSettings;
+} // namespace korv::core
+
+namespace korv::desk {
+
 class QuestionBank;
 
 // What the teacher asked to print. `paper` counts as the candidates' paper choice
@@ -62,12 +65,13 @@ std::optional<QString> composePrint(QuestionBank& bank, const std::array<int, 4>
 std::optional<QString> writePrint(const PrintedPaper& printed, const PrintFiles& files,
                                   const std::function<bool()>& stopped = {});
 // What the teacher is told of a print that wrote `files` or failed for `failure`.
-TransferMessage printMessage(const std::optional<QString>& failure, const PrintFiles& files);
+transfer::TransferMessage printMessage(const std::optional<QString>& failure,
+                                       const PrintFiles& files);
 
 // The paper settings as the settings row holds them now: a teacher may have changed them
 // since the desk started. Returns why they cannot be printed from, in words for the
 // teacher, and leaves `settings` as it was then. Throws StoreError when the bank cannot
 // be read.
-std::optional<QString> readPrintSettings(QuestionBank& bank, PaperSettings& settings);
+std::optional<QString> readPrintSettings(QuestionBank& bank, core::PaperSettings& settings);
 
-} // namespace korv
+} // namespace korv::desk

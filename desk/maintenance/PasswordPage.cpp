@@ -17,9 +17,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -138,4 +142,4 @@ std::optional<PasswordChange> PasswordPage::storePassword(bool emptyConfirmed)
     }
 }
 
-} // namespace korv
+} // namespace korv::desk

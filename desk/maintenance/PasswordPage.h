@@ -9,7 +9,7 @@
 
 class QLineEdit;
 
-namespace korv {
+namespace korv::desk {
 
 class QuestionBank;
 
@@ -40,4 +40,4 @@ private:
     std::array<QLineEdit*, 3> m_boxes{};
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -4,9 +4,13 @@
 #include "exchange/QuestionRules.h"
 #include "store/QuestionTable.h"
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 std::pair<int, int> orderedBlock(int startRow, int endRow)
 {
@@ -61,4 +65,4 @@ void deleteQuestions(QuestionBank& bank, std::array<int, 4>& bankCount, Question
     bankCount[typeIndex(type)] -= last - first + 1;
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -4,9 +4,12 @@
 
 #include <QStringList>
 
+using namespace korv::store;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -64,4 +67,4 @@ std::optional<QuestionFileFormat> formatToImport(const QString& filter, const QS
     return formatOfFileToImport(path);
 }
 
-} // namespace korv
+} // namespace korv::desk

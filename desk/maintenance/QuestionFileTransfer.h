@@ -6,14 +6,16 @@
 
 #include <optional>
 
-namespace korv {
+namespace korv::desk {
 
 // The file dialogs' filters, one per format, and all question files together first.
 QString questionFileFilters();
 // The format a chosen filter stands for; by the file's extension for the first filter.
-std::optional<QuestionFileFormat> formatOfChoice(const QString& filter, const QString& path);
+std::optional<exchange::QuestionFileFormat> formatOfChoice(const QString& filter,
+                                                           const QString& path);
 // The same for a file to import, except that under a filter naming no format a ".txt"
 // file goes by what it holds.
-std::optional<QuestionFileFormat> formatToImport(const QString& filter, const QString& path);
+std::optional<exchange::QuestionFileFormat> formatToImport(const QString& filter,
+                                                           const QString& path);
 
-} // namespace korv
+} // namespace korv::desk

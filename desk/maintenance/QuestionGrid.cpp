@@ -15,9 +15,12 @@
 #include <algorithm>
 #include <utility>
 
+using namespace korv::store;
+using namespace korv::core;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -258,4 +261,4 @@ bool QuestionGrid::eventFilter(QObject* watched, QEvent* event)
     return QTableView::eventFilter(watched, event);
 }
 
-} // namespace korv
+} // namespace korv::desk

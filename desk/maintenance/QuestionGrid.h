@@ -9,7 +9,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace korv {
+namespace korv::desk {
 
 // A model's answer to this role is true for a cell that holds one text a line.
 inline constexpr int kLinesRole = Qt::UserRole + 1;
@@ -106,4 +106,4 @@ private:
     int m_blockEndRow = 0;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -14,7 +14,11 @@
 
 #include <utility>
 
-namespace korv {
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::exchange;
+
+namespace korv::desk {
 
 QuestionGridModel::QuestionGridModel(QuestionBank& bank, const SignedInMaintainer& maintainer,
                                      QObject* parent)
@@ -130,4 +134,4 @@ bool QuestionGridModel::setData(const QModelIndex& index, const QVariant& value,
     return true;
 }
 
-} // namespace korv
+} // namespace korv::desk

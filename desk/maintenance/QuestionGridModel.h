@@ -5,7 +5,7 @@
 
 #include <QAbstractTableModel>
 
-namespace korv {
+namespace korv::desk {
 
 class QuestionBank;
 struct SignedInMaintainer;
@@ -45,7 +45,7 @@ public:
 Q_SIGNALS:
     // Texts the grid asked for could not be read from the bank, and show empty. Said
     // once for each load, as the grid asks again at every painting.
-    void textsNotRead(const korv::StoreError& error) const;
+    void textsNotRead(const korv::store::StoreError& error) const;
 
 private:
     // A fill-in key: up to kMostAcceptedAnswers answers, one a line.
@@ -54,9 +54,9 @@ private:
     QuestionBank& m_bank;
     const SignedInMaintainer& m_maintainer;
     int m_tab = 0;
-    QuestionTexts m_texts;
+    store::QuestionTexts m_texts;
     QString m_lastStoreFailure;
     mutable bool m_textsNotReadSaid = false;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -15,9 +15,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace korv::store;
+using namespace korv::ui;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -206,4 +210,4 @@ void SearchPage::focusQuery()
     m_query->setFocus();
 }
 
-} // namespace korv
+} // namespace korv::desk

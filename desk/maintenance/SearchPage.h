@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace korv {
+namespace korv::desk {
 
 // The find and replace page of the settings window. It only collects what to look
 // for and where; whoever owns the editor's grid runs the search and reports back.
@@ -35,10 +35,10 @@ public:
     void reportNotStored(GridCell cell, int replacedBefore);
 
 Q_SIGNALS:
-    void findRequested(const korv::GridSearchOptions& options, int scopeTab);
-    void replaceRequested(const korv::GridSearchOptions& options, int scopeTab,
+    void findRequested(const korv::desk::GridSearchOptions& options, int scopeTab);
+    void replaceRequested(const korv::desk::GridSearchOptions& options, int scopeTab,
                           const QString& replacement);
-    void replaceAllRequested(const korv::GridSearchOptions& options, int scopeTab,
+    void replaceAllRequested(const korv::desk::GridSearchOptions& options, int scopeTab,
                              const QString& replacement);
     void cancelRequested();
 
@@ -62,4 +62,4 @@ private:
     QPushButton* m_replaceAll = nullptr;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-namespace korv {
+namespace korv::desk {
 
 void SelectAllFilter::install(QLineEdit* edit, QEvent::Type trigger)
 {
@@ -25,4 +25,4 @@ bool SelectAllFilter::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-} // namespace korv
+} // namespace korv::desk

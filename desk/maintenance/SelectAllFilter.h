@@ -5,7 +5,7 @@
 
 class QLineEdit;
 
-namespace korv {
+namespace korv::desk {
 
 // Selects a box's whole text after the box has handled a mouse event of one kind,
 // so a click or double-click in it leaves everything selected for retyping.
@@ -26,4 +26,4 @@ private:
     QEvent::Type m_trigger;
 };
 
-} // namespace korv
+} // namespace korv::desk

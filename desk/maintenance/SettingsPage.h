@@ -1,6 +1,6 @@
 #pragma once
 
-namespace korv {
+namespace korv::desk {
 
 // The pages of the settings window, one per menu item of the editor that opens it.
 enum class SettingsPage
@@ -12,4 +12,4 @@ enum class SettingsPage
     Search      // 查找/替换
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -4,9 +4,11 @@
 #include "desk/maintenance/MaintainerSignIn.h"
 #include "store/UserTable.h"
 
+using namespace korv::store;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 QString guestName()
 {
@@ -192,4 +194,4 @@ UserChange changeMaintainerRole(Database& bank, const SignedInMaintainer& mainta
     return {true, UserMessage{u"成功修改用户权限！"_s, u"权限修改成功"_s}};
 }
 
-} // namespace korv
+} // namespace korv::desk

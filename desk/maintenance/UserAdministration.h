@@ -5,9 +5,12 @@
 #include <array>
 #include <optional>
 
-namespace korv {
-
+namespace korv::store {
 class Database;
+} // namespace korv::store
+
+namespace korv::desk {
+
 struct SignedInMaintainer;
 
 // The first maintainer of every bank: never deleted, its role never changed.
@@ -86,10 +89,10 @@ struct AdditionRefusal
     UserMessage message;
     bool nameTaken = false;
 };
-std::optional<AdditionRefusal> additionRefusal(Database& bank, const SignedInMaintainer& maintainer,
-                                               const QString& name);
+std::optional<AdditionRefusal>
+additionRefusal(store::Database& bank, const SignedInMaintainer& maintainer, const QString& name);
 // Adds the maintainer, once checked and confirmed, and says so. Throws StoreError.
-UserMessage addMaintainer(Database& bank, const QString& name, const QString& password,
+UserMessage addMaintainer(store::Database& bank, const QString& name, const QString& password,
                           const QString& role);
 
 // A change of a listed maintainer: the bank changed or not, and what to tell.
@@ -101,11 +104,11 @@ struct UserChange
 // Deletes the maintainer at 1-based `position` of the list, `chosenName` as the list
 // shows it, if `maintainer`, signed in now, may: never themself, never Guest. Throws
 // StoreError.
-UserChange deleteMaintainer(Database& bank, const SignedInMaintainer& maintainer, int position,
-                            const QString& chosenName);
+UserChange deleteMaintainer(store::Database& bank, const SignedInMaintainer& maintainer,
+                            int position, const QString& chosenName);
 // Gives the maintainer at `position` the role `role` under the same rules, and never a
 // role that needs a password to one without. Throws StoreError.
-UserChange changeMaintainerRole(Database& bank, const SignedInMaintainer& maintainer, int position,
-                                const QString& chosenName, const QString& role);
+UserChange changeMaintainerRole(store::Database& bank, const SignedInMaintainer& maintainer,
+                                int position, const QString& chosenName, const QString& role);
 
-} // namespace korv
+} // namespace korv::desk

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-namespace korv {
+namespace korv::desk {
 
 UserNameCombo::UserNameCombo(QWidget* parent) : QComboBox(parent)
 {
@@ -41,4 +41,4 @@ void UserNameCombo::choose(int index)
     m_chosen = index >= 0;
 }
 
-} // namespace korv
+} // namespace korv::desk

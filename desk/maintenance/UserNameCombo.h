@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-namespace korv {
+namespace korv::desk {
 
 // A list of maintainer names with an editable text line that remembers whether the
 // user actually picked an entry: text typed into the line chooses nothing, even
@@ -28,4 +28,4 @@ private:
     bool m_chosen = false;
 };
 
-} // namespace korv
+} // namespace korv::desk

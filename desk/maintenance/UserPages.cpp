@@ -23,9 +23,13 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -263,7 +267,7 @@ void UserPages::addMaintainer()
     if (!password)
         return;
     try {
-        showUserMessage(korv::addMaintainer(m_bank.database(), name, *password, role));
+        showUserMessage(korv::desk::addMaintainer(m_bank.database(), name, *password, role));
     } catch (const StoreError& error) {
         showBankFailure(this, error);
     }
@@ -306,9 +310,9 @@ std::optional<QString> UserPages::askNewPassword(const QString& name, const QStr
 void UserPages::deleteMaintainer()
 {
     showUserChange([this] {
-        return korv::deleteMaintainer(m_bank.database(), m_maintainer,
-                                      m_deleteNames->chosenIndex() + 1,
-                                      m_deleteNames->currentText());
+        return korv::desk::deleteMaintainer(m_bank.database(), m_maintainer,
+                                            m_deleteNames->chosenIndex() + 1,
+                                            m_deleteNames->currentText());
     });
 }
 
@@ -344,4 +348,4 @@ void UserPages::showUserMessage(const UserMessage& message)
                      icons.at(static_cast<std::size_t>(message.kind)));
 }
 
-} // namespace korv
+} // namespace korv::desk

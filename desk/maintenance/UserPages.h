@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace korv {
+namespace korv::desk {
 
 class QuestionBank;
 class UserNameCombo;
@@ -45,7 +45,7 @@ private:
     QPushButton* backButton(QWidget* page, int index);
 
     void refresh();
-    std::optional<UserRecord> chosenUser(const UserNameCombo* names);
+    std::optional<store::UserRecord> chosenUser(const UserNameCombo* names);
     void describeDeleteChoice();
     void describeRoleChoice();
     void addMaintainer();
@@ -77,4 +77,4 @@ private:
     QPushButton* m_changeRole = nullptr;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -4,7 +4,9 @@
 #include "core/OverTime.h"
 #include "desk/state/DeskState.h"
 
-namespace korv {
+using namespace korv::core;
+
+namespace korv::desk {
 
 AttemptClock::AttemptClock(DeskState& state, const Clock& clock) : m_state(state), m_clock(clock) {}
 
@@ -59,4 +61,4 @@ QString AttemptClock::tick(ClockWindow window, QString& overtimeNotice)
     return caption;
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
-namespace korv {
-
+namespace korv::core {
 class Clock;
+} // namespace korv::core
+
+namespace korv::desk {
+
 struct DeskState;
 
 // The attempt's time, shared by the clocks of the control window, the question
@@ -15,7 +18,7 @@ struct DeskState;
 class AttemptClock
 {
 public:
-    AttemptClock(DeskState& state, const Clock& clock);
+    AttemptClock(DeskState& state, const core::Clock& clock);
 
     bool started() const;
     // The first entry into the questions: the attempt's time starts now.
@@ -36,8 +39,8 @@ public:
 
 private:
     DeskState& m_state;
-    const Clock& m_clock;
+    const core::Clock& m_clock;
     bool m_stopped = false;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -4,7 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 BankOpenError::BankOpenError(const QString& path, const QString& cause)
     : std::runtime_error(cause.toStdString()), m_path(path), m_cause(cause)
@@ -17,4 +17,4 @@ QString BankOpenError::message() const
         QDir::toNativeSeparators(m_path), m_cause);
 }
 
-} // namespace korv
+} // namespace korv::desk

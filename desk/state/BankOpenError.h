@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace korv {
+namespace korv::desk {
 
 // Why the desk cannot run on its question bank, in words for the message box that
 // ends it.
@@ -23,4 +23,4 @@ private:
     QString m_cause;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace korv {
+namespace korv::desk {
 
 // One attempt's paper: parallel arrays over the slots, slot i being question
 // number i + 1, single-choice slots first, then multiple-choice, true/false, fill-in.
@@ -44,4 +44,4 @@ inline bool isMarked(const QString& mark)
     return mark == markText(true);
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
+using namespace korv::core;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 namespace {
 
@@ -74,4 +76,4 @@ QString clockCaption(ClockWindow window, const ClockInputs& inputs, QString& ove
     return head % allotted % u" 现在还剩时：" % spanText(limit - elapsed);
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace korv {
+namespace korv::desk {
 
 // The three windows that show the attempt's clock in their caption.
 enum class ClockWindow
@@ -32,4 +32,4 @@ struct ClockInputs
 // earlier value shows through on ticks that leave it alone).
 QString clockCaption(ClockWindow window, const ClockInputs& inputs, QString& overtimeNotice);
 
-} // namespace korv
+} // namespace korv::desk

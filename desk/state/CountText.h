@@ -2,10 +2,10 @@
 
 #include <QString>
 
-namespace korv {
+namespace korv::desk {
 
 // A count in two characters, as the paper texts line counts up: 5 as " 5", 12 as
 // "12", 100 as "00".
 QString twoCharacterCount(int count);
 
-} // namespace korv
+} // namespace korv::desk

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-namespace korv {
+namespace korv::desk {
 
 // What the exam flow's windows hand to one another: the bank as the desk opened it
 // and the candidate's attempt. One instance, owned by the Desk, created empty at
@@ -24,7 +24,7 @@ struct DeskState
     QString timeLimitText;          // "hh:mm:00"
     std::int32_t chosenPaper = 0;
     QString paperName; // the chosen paper as the result row names it
-    PaperSettings paperSettings;
+    core::PaperSettings paperSettings;
     QString jgml; // the result folder of the settings row, as stored; may be empty
     CandidatePaper candidatePaper;
     std::int32_t currentQuestion = 0; // 1-based
@@ -33,4 +33,4 @@ struct DeskState
     QDateTime lastTick;
 };
 
-} // namespace korv
+} // namespace korv::desk

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
-namespace korv {
+using namespace korv::store;
+using namespace korv::core;
+
+namespace korv::desk {
 
 QByteArray pictureBytes(std::int64_t declaredSize, const QByteArray& stored)
 {
@@ -23,4 +26,4 @@ QByteArray extractPicture(QuestionBank& bank, int row)
     return chunk ? pictureBytes(chunk->size, chunk->data) : QByteArray();
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace korv {
+namespace korv::desk {
 
 class QuestionBank;
 
@@ -19,4 +19,4 @@ QByteArray pictureBytes(std::int64_t declaredSize, const QByteArray& stored);
 // cannot be read.
 QByteArray extractPicture(QuestionBank& bank, int row);
 
-} // namespace korv
+} // namespace korv::desk

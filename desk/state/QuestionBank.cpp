@@ -9,9 +9,12 @@
 #include "store/SettingsRecord.h"
 #include "store/StoreError.h"
 
+using namespace korv::store;
+using namespace korv::core;
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 Question QuestionBank::questionAt(int position)
 {
@@ -54,4 +57,4 @@ QuestionBank openQuestionBank(const QString& path, const DatabaseKey& key, DeskS
     return takeOpenedBank(openBank(path, key), state);
 }
 
-} // namespace korv
+} // namespace korv::desk

@@ -6,9 +6,12 @@
 
 #include <array>
 
-namespace korv {
-
+namespace korv::store {
 class DatabaseKey;
+} // namespace korv::store
+
+namespace korv::desk {
+
 struct DeskState;
 
 // The question bank the desk keeps open for its whole run. Its windows reach the
@@ -16,17 +19,17 @@ struct DeskState;
 class QuestionBank
 {
 public:
-    explicit QuestionBank(Database database) : m_database(std::move(database)) {}
+    explicit QuestionBank(store::Database database) : m_database(std::move(database)) {}
 
-    Database& database() { return m_database; }
+    store::Database& database() { return m_database; }
     QString path() const { return m_database.path(); }
 
     // The question at 1-based `position` of the listing in subjectid order. Throws
     // StoreError when the bank cannot be read or holds no such row.
-    Question questionAt(int position);
+    store::Question questionAt(int position);
 
 private:
-    Database m_database;
+    store::Database m_database;
 };
 
 // The bank opened, with what the desk reads of it at once.
@@ -34,19 +37,19 @@ struct OpenedBank
 {
     QuestionBank bank;
     std::array<int, 4> bankCount{}; // questions per type, index typeIndex()
-    PaperSettings paperSettings;
+    core::PaperSettings paperSettings;
     QString jgml;
 };
 
 // Opens the bank, counts the questions of each type and reads the settings row. Throws
 // BankOpenError naming the file and the cause when the desk cannot run on it. Any
 // thread may open it; the bank is then used by one thread at a time.
-OpenedBank openBank(const QString& path, const DatabaseKey& key);
+OpenedBank openBank(const QString& path, const store::DatabaseKey& key);
 
 // Takes the counts and settings into `state` and returns the bank.
 QuestionBank takeOpenedBank(OpenedBank opened, DeskState& state);
 
 // Both: on failure state is unchanged.
-QuestionBank openQuestionBank(const QString& path, const DatabaseKey& key, DeskState& state);
+QuestionBank openQuestionBank(const QString& path, const store::DatabaseKey& key, DeskState& state);
 
-} // namespace korv
+} // namespace korv::desk

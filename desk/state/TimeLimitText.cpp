@@ -2,7 +2,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace korv {
+namespace korv::desk {
 
 QString timeLimitText(int minutes)
 {
@@ -10,4 +10,4 @@ QString timeLimitText(int minutes)
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-} // namespace korv
+} // namespace korv::desk

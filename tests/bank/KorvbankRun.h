@@ -21,7 +21,8 @@ inline Run korvbank(const QStringList& arguments, const QString& programFolder)
 {
     QString out, err;
     QTextStream outStream(&out), errStream(&err);
-    const int code = runKorvbank(arguments, SuiteSettings(programFolder), outStream, errStream);
+    const int code =
+        bank::runKorvbank(arguments, store::SuiteSettings(programFolder), outStream, errStream);
     outStream.flush();
     errStream.flush();
     return {code, out, err};

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace korv::bank;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -79,16 +81,16 @@ void TestDemoContent::typeHasEnoughQuestions_data()
 void TestDemoContent::typeHasEnoughQuestions()
 {
     QFETCH(int, type);
-    const auto questions = korv::demoQuestions();
+    const auto questions = korv::bank::demoQuestions();
     const auto count =
         std::count_if(questions.cbegin(), questions.cend(),
-                      [type](const korv::DemoQuestion& q) { return q.type == type; });
+                      [type](const korv::bank::DemoQuestion& q) { return q.type == type; });
     QVERIFY2(count >= typeRules().value(type).minimum, qPrintable(QString::number(count)));
 }
 
 void TestDemoContent::questionsFollowBankOrder()
 {
-    const auto questions = korv::demoQuestions();
+    const auto questions = korv::bank::demoQuestions();
     for (qsizetype i = 1; i < questions.size(); ++i)
         QVERIFY2(questions[i - 1].type <= questions[i].type, qPrintable(questions[i].content));
 }
@@ -96,7 +98,7 @@ void TestDemoContent::questionsFollowBankOrder()
 void TestDemoContent::questionIsWellFormed_data()
 {
     QTest::addColumn<int>("index");
-    const auto questions = korv::demoQuestions();
+    const auto questions = korv::bank::demoQuestions();
     for (qsizetype i = 0; i < questions.size(); ++i)
         QTest::addRow("%lld type %d", static_cast<long long>(i), questions[i].type) << int(i);
 }
@@ -104,7 +106,7 @@ void TestDemoContent::questionIsWellFormed_data()
 void TestDemoContent::questionIsWellFormed()
 {
     QFETCH(int, index);
-    const korv::DemoQuestion q = korv::demoQuestions().at(index);
+    const korv::bank::DemoQuestion q = korv::bank::demoQuestions().at(index);
     QVERIFY2(typeRules().contains(q.type), qPrintable(q.content));
     const TypeRule rule = typeRules().value(q.type);
 
@@ -139,7 +141,7 @@ void TestDemoContent::questionIsWellFormed()
 void TestDemoContent::questionTextsAreUnique()
 {
     QSet<QString> seen;
-    for (const korv::DemoQuestion& q : korv::demoQuestions()) {
+    for (const korv::bank::DemoQuestion& q : korv::bank::demoQuestions()) {
         QVERIFY2(!seen.contains(q.content), qPrintable(q.content));
         seen.insert(q.content);
     }
@@ -159,7 +161,7 @@ void TestDemoContent::answersAreSpread()
     QFETCH(int, type);
     QFETCH(QStringList, answers);
     QSet<QString> keys;
-    for (const korv::DemoQuestion& q : korv::demoQuestions()) {
+    for (const korv::bank::DemoQuestion& q : korv::bank::demoQuestions()) {
         if (q.type == type)
             keys.insert(q.key);
     }
@@ -170,7 +172,7 @@ void TestDemoContent::answersAreSpread()
 void TestDemoContent::pictureDecodes_data()
 {
     QTest::addColumn<int>("row");
-    const auto pictures = korv::demoPictures();
+    const auto pictures = korv::bank::demoPictures();
     for (qsizetype row = 0; row < pictures.size(); ++row)
         QTest::addRow("row %lld", static_cast<long long>(row + 1)) << int(row);
 }
@@ -179,7 +181,7 @@ void TestDemoContent::pictureDecodes_data()
 void TestDemoContent::pictureDecodes()
 {
     QFETCH(int, row);
-    QByteArray bytes = korv::demoPictures().at(row);
+    QByteArray bytes = korv::bank::demoPictures().at(row);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -190,7 +192,7 @@ void TestDemoContent::pictureDecodes()
 
 void TestDemoContent::signInBackgroundIsBmp()
 {
-    const auto pictures = korv::demoPictures();
+    const auto pictures = korv::bank::demoPictures();
     QVERIFY2(pictures.size() >= 5, qPrintable(QString::number(pictures.size())));
     const QByteArray bytes = pictures.at(4);
     QVERIFY(bytes.startsWith("BM") && bytes.size() > 30);
@@ -203,7 +205,7 @@ void TestDemoContent::signInBackgroundIsBmp()
 
 void TestDemoContent::windowIconIsIco()
 {
-    const auto pictures = korv::demoPictures();
+    const auto pictures = korv::bank::demoPictures();
     QVERIFY(!pictures.isEmpty());
     QByteArray bytes = pictures.constLast();
     QVERIFY(bytes.startsWith(QByteArrayLiteral("\x00\x00\x01\x00")));
@@ -236,7 +238,7 @@ void TestDemoContent::windowIconIsIco()
 // Recreating a demo bank must not change the file for no reason.
 void TestDemoContent::picturesAreReproducible()
 {
-    QCOMPARE(korv::demoPictures(), korv::demoPictures());
+    QCOMPARE(korv::bank::demoPictures(), korv::bank::demoPictures());
 }
 
 QTEST_GUILESS_MAIN(TestDemoContent)

@@ -30,6 +30,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::desk;
+using namespace korv::bank;
 
 namespace {
 

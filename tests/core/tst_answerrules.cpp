@@ -6,9 +6,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
 
-Q_DECLARE_METATYPE(korv::QuestionType)
-Q_DECLARE_METATYPE(korv::PaperSettings)
+Q_DECLARE_METATYPE(korv::store::QuestionType)
+Q_DECLARE_METATYPE(korv::core::PaperSettings)
 
 class TestAnswerRules : public QObject
 {
@@ -324,7 +326,7 @@ void TestAnswerRules::bankPosition()
 {
     QFETCH(int, locator);
     QFETCH(int, expected);
-    QCOMPARE(korv::bankPosition(locator, {12, 30, 8, 5}), expected);
+    QCOMPARE(korv::core::bankPosition(locator, {12, 30, 8, 5}), expected);
 }
 
 QTEST_GUILESS_MAIN(TestAnswerRules)

@@ -4,8 +4,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
 
-Q_DECLARE_METATYPE(korv::QuestionType)
+Q_DECLARE_METATYPE(korv::store::QuestionType)
 
 using Options = std::array<QString, 5>;
 Q_DECLARE_METATYPE(Options)
@@ -130,7 +132,7 @@ void TestOptionOrder::offeredOptions()
     QFETCH(QuestionType, type);
     QFETCH(Options, select);
     QFETCH(int, offered);
-    QCOMPARE(korv::offeredOptions(type, select), offered);
+    QCOMPARE(korv::core::offeredOptions(type, select), offered);
 }
 
 void TestOptionOrder::optionsStandInTheirPlaces()

@@ -5,6 +5,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
 
 using Rows = QList<AnswerRow>;
 using Counts = std::array<int, 4>;

@@ -3,6 +3,8 @@
 #include <QTest>
 
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
 
 class TestSlotLocator : public QObject
 {

@@ -10,7 +10,7 @@
 namespace korv::test {
 
 // "line:type:content:A|B|…:key".
-inline QString described(const ImportedQuestion& question)
+inline QString described(const exchange::ImportedQuestion& question)
 {
     using namespace Qt::Literals::StringLiterals;
     QStringList options;
@@ -19,23 +19,24 @@ inline QString described(const ImportedQuestion& question)
     while (!options.isEmpty() && options.last().isEmpty())
         options.removeLast();
     return u"%1:%2:%3:%4:%5"_s.arg(question.line)
-        .arg(questionTypeName(question.type), question.content, options.join(u'|'), question.key);
+        .arg(exchange::questionTypeName(question.type), question.content, options.join(u'|'),
+             question.key);
 }
 
-inline QStringList described(const QList<ImportedQuestion>& questions)
+inline QStringList described(const QList<exchange::ImportedQuestion>& questions)
 {
     QStringList lines;
-    for (const ImportedQuestion& question : questions)
+    for (const exchange::ImportedQuestion& question : questions)
         lines.append(described(question));
     return lines;
 }
 
 // "line:reason".
-inline QStringList described(const QList<RowRefusal>& refusals)
+inline QStringList described(const QList<exchange::RowRefusal>& refusals)
 {
     using namespace Qt::Literals::StringLiterals;
     QStringList lines;
-    for (const RowRefusal& refusal : refusals)
+    for (const exchange::RowRefusal& refusal : refusals)
         lines.append(u"%1:%2"_s.arg(refusal.line).arg(refusal.reason));
     return lines;
 }

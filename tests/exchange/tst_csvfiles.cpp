@@ -8,6 +8,10 @@
 #include <QStringEncoder>
 #include <QTest>
 
+using namespace korv::store;
+using namespace korv::sheet;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace korv::store;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {

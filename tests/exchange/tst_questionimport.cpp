@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace korv::store;
+using namespace korv::exchange;
+using namespace korv::reader;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {

@@ -5,6 +5,9 @@
 #include <QStringEncoder>
 #include <QTest>
 
+using namespace korv::store;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {

@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+using namespace korv::store;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {

@@ -7,6 +7,9 @@
 #include <QStringEncoder>
 #include <QTest>
 
+using namespace korv::store;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {

@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace korv::store;
+using namespace korv::sheet;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {

@@ -15,6 +15,9 @@
 
 #include <utility>
 
+using namespace korv::store;
+using namespace korv::exchange;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv {

@@ -8,8 +8,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::init;
 
-using CountField = std::optional<std::int64_t> korv::SettingsRecord::*;
+using CountField = std::optional<std::int64_t> korv::store::SettingsRecord::*;
 Q_DECLARE_METATYPE(std::optional<std::int16_t>)
 Q_DECLARE_METATYPE(std::optional<std::int64_t>)
 Q_DECLARE_METATYPE(CountField)
@@ -133,7 +135,7 @@ void TestSettingsChecks::leadingNumber()
 {
     QFETCH(QString, text);
     QFETCH(double, value);
-    QCOMPARE(korv::leadingNumber(text), value);
+    QCOMPARE(korv::init::leadingNumber(text), value);
 }
 
 void TestSettingsChecks::storedNumber_data()
@@ -156,7 +158,7 @@ void TestSettingsChecks::storedNumber()
 {
     QFETCH(QString, text);
     QFETCH(std::optional<std::int16_t>, stored);
-    QCOMPARE(korv::storedNumber(text), stored);
+    QCOMPARE(korv::init::storedNumber(text), stored);
 }
 
 void TestSettingsChecks::problemsInOrder_data()

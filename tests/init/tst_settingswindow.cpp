@@ -22,6 +22,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::desk;
+using namespace korv::init;
+using namespace korv::bank;
 using namespace korv::test;
 
 namespace {

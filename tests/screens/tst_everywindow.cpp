@@ -39,6 +39,15 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::exchange;
+using namespace korv::reader;
+using namespace korv::desk;
+using namespace korv::tally;
+using namespace korv::init;
+using namespace korv::bank;
 using namespace korv::test;
 
 namespace {

@@ -18,6 +18,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::sheet;
 
 namespace {
 

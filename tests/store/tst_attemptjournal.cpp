@@ -13,6 +13,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
 using korv::test::fileBytes;
 using korv::test::writeFile;
 

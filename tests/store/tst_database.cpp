@@ -9,9 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace korv::store;
+using namespace korv::bank;
+
 using namespace Qt::Literals::StringLiterals;
-using korv::Database;
-using korv::StoreError;
+using korv::store::Database;
+using korv::store::StoreError;
 
 Q_DECLARE_METATYPE(StoreError::Kind)
 
@@ -26,7 +29,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 int countRows(Database& database)
 {
-    korv::Statement count = database.prepare("SELECT count(*) FROM t");
+    korv::store::Statement count = database.prepare("SELECT count(*) FROM t");
     count.step();
     return static_cast<int>(count.integer(0));
 }
@@ -66,12 +69,12 @@ void TestDatabase::encryptedFileOpensOnlyWithItsKey()
     QVERIFY(!korv::test::fileBytes(file).startsWith("SQLite format 3"));
 
     Database again = Database::openEncrypted(file, korv::test::suiteKey());
-    korv::Statement query = again.prepare("SELECT x FROM t");
+    korv::store::Statement query = again.prepare("SELECT x FROM t");
     QVERIFY(query.step());
     QCOMPARE(query.text(0), u"答案"_s);
 
     try {
-        Database::openEncrypted(file, korv::DatabaseKey::forPassword(u"wrong"_s));
+        Database::openEncrypted(file, korv::store::DatabaseKey::forPassword(u"wrong"_s));
         QFAIL("a wrong key opened the file");
     } catch (const StoreError& error) {
         QCOMPARE(error.kind(), StoreError::Kind::WrongPassword);
@@ -154,7 +157,7 @@ void TestDatabase::parametersStayData()
     database.execute("CREATE TABLE t (x TEXT)");
     const QString hostile = u"x'); DROP TABLE t; --"_s;
     database.prepare("INSERT INTO t VALUES (?)").bind(1, hostile).run();
-    korv::Statement query = database.prepare("SELECT x FROM t");
+    korv::store::Statement query = database.prepare("SELECT x FROM t");
     QVERIFY(query.step());
     QCOMPARE(query.text(0), hostile);
     QVERIFY(database.hasTable("t"));
@@ -165,7 +168,7 @@ void TestDatabase::transactionIsAllOrNothing()
     Database database = Database::createPlain(path(u"tx.db"_s));
     database.execute("CREATE TABLE t (x INTEGER)");
     {
-        korv::Transaction transaction(database);
+        korv::store::Transaction transaction(database);
         database.execute("INSERT INTO t VALUES (1)");
         database.execute("INSERT INTO t VALUES (2)");
         // Leaves without commit, as an exception half-way would.
@@ -173,7 +176,7 @@ void TestDatabase::transactionIsAllOrNothing()
     QCOMPARE(countRows(database), 0);
     QVERIFY(!database.inTransaction());
     {
-        korv::Transaction transaction(database);
+        korv::store::Transaction transaction(database);
         database.execute("INSERT INTO t VALUES (1)");
         database.execute("INSERT INTO t VALUES (2)");
         transaction.commit();
@@ -185,10 +188,10 @@ void TestDatabase::nestedTransactionRollsBackOnlyItsPart()
 {
     Database database = Database::createPlain(path(u"nested.db"_s));
     database.execute("CREATE TABLE t (x INTEGER)");
-    korv::Transaction outer(database);
+    korv::store::Transaction outer(database);
     database.execute("INSERT INTO t VALUES (1)");
     {
-        korv::Transaction inner(database);
+        korv::store::Transaction inner(database);
         database.execute("INSERT INTO t VALUES (2)");
     }
     QVERIFY(database.inTransaction());

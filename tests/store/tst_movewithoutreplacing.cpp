@@ -11,6 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
 using korv::test::fileBytes;
 using korv::test::writeFile;
 

@@ -9,6 +9,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
 using State = SettingsFileCheck::State;
 
 namespace {

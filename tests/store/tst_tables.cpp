@@ -17,6 +17,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::bank;
 
 namespace {
 
@@ -301,8 +303,9 @@ void TestTables::everyColumnLandsInItsField()
 
     // Stored again, the row is the same row.
     replaceSettingsRecord(*m_bank, expected);
-    korv::Statement row = m_bank->prepare("SELECT SCNo, SMNo, SJNo, STNo, SCfs, SMfs, SJfs, STfs, "
-                                          "ZNo, JSsj, YxCk, DsJj, jgml FROM paper");
+    korv::store::Statement row =
+        m_bank->prepare("SELECT SCNo, SMNo, SJNo, STNo, SCfs, SMfs, SJfs, STfs, "
+                        "ZNo, JSsj, YxCk, DsJj, jgml FROM paper");
     QVERIFY(row.step());
     const std::int64_t stored[] = {11, 12, 13, 14, 21, 22, 23, 24, 2, 45, 0, 1};
     for (int c = 0; c < int(std::size(stored)); ++c)
@@ -322,7 +325,7 @@ void TestTables::replaceTakesTheFirstRowsPlace()
     replaceSettingsRecord(*m_bank, fresh);
     // Every reader takes the first row, so the new record has to be that row.
     QCOMPARE(readSettingsRecord(*m_bank)->Biaoti, fresh.Biaoti);
-    korv::Statement rows = m_bank->prepare("SELECT Biaoti FROM paper ORDER BY rowid");
+    korv::store::Statement rows = m_bank->prepare("SELECT Biaoti FROM paper ORDER BY rowid");
     QStringList titles;
     while (rows.step())
         titles << rows.text(0);
@@ -353,7 +356,7 @@ void TestTables::paperCountsNeedASettingsRow()
     expected.YxCk = false;
     expected.DsJj = true;
     QCOMPARE(readSettingsRecord(*m_bank), std::optional(expected));
-    korv::Statement second = m_bank->prepare("SELECT SCNo FROM paper WHERE Biaoti = '二'");
+    korv::store::Statement second = m_bank->prepare("SELECT SCNo FROM paper WHERE Biaoti = '二'");
     QVERIFY(second.step());
     QCOMPARE(second.integer(0), std::int64_t{7});
 }

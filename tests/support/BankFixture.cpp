@@ -9,6 +9,9 @@
 
 #include <algorithm>
 
+using namespace korv::store;
+using namespace korv::bank;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv::test {

@@ -7,20 +7,20 @@
 
 #include <array>
 
-namespace korv {
+namespace korv::store {
 class DatabaseKey;
 }
 
 namespace korv::test {
 
 // The key every encrypted file of the suite gets with the default password.
-const DatabaseKey& suiteKey();
+const store::DatabaseKey& suiteKey();
 
 // Generated bank content with perType[t] questions of type t + 1 (0 allowed).
-BankContent bankWith(std::array<int, 4> perType);
+bank::BankContent bankWith(std::array<int, 4> perType);
 
 // Writes `content` as a new bank at folder/korvane.mdb and returns the path.
-QString writeBank(const QString& folder, const BankContent& content);
+QString writeBank(const QString& folder, const bank::BankContent& content);
 
 // Statements that give a bank's settings table the shape of banks made before the
 // shuffle settings existed, its rows kept. The engine has no DROP COLUMN.

@@ -9,6 +9,12 @@
 #include <QDir>
 #include <QSettings>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::desk;
+using namespace korv::bank;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv::test {

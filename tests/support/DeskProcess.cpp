@@ -12,6 +12,11 @@
 
 #include <cstdio>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::desk;
+using namespace korv::bank;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv::test {

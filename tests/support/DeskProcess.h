@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace korv {
+namespace korv::desk {
 struct DeskState;
 }
 
@@ -31,23 +31,23 @@ inline constexpr std::array<int, 4> marks{1, 2, 3, 4};
 
 // The demo bank in examination mode with the password and marks above, writing its
 // results and journals to `results`.
-BankContent examBank(const QString& results);
+bank::BankContent examBank(const QString& results);
 
 // One line on stdout, flushed at once so the parent sees it before anything else
 // happens.
 void report(const QString& line);
 
 // The question counts per type a journal's paper has.
-PaperSettings countsOf(const AttemptRecord& record);
+core::PaperSettings countsOf(const store::AttemptRecord& record);
 // The code and text a correct answer stores, read from the key independently of the
 // desk's own rules.
-JournalSlot correctAnswer(QuestionType type, const QString& key);
-bool answeredCorrectly(const DeskState& state, int questionNumber);
+store::JournalSlot correctAnswer(store::QuestionType type, const QString& key);
+bool answeredCorrectly(const desk::DeskState& state, int questionNumber);
 // Gives the correct answer of the current question, as a candidate would by mouse
 // and keyboard; every fourth question is marked first.
-void answerCorrectly(QWidget* questions, const DeskState& state);
+void answerCorrectly(QWidget* questions, const desk::DeskState& state);
 // What correct answers to `given` score per type.
-std::array<int, 4> pointsFor(const QSet<int>& given, const PaperSettings& counts);
+std::array<int, 4> pointsFor(const QSet<int>& given, const core::PaperSettings& counts);
 
 // A child desk process seen from the test: its stdout lines, its stdin and its end.
 class DeskProcess

@@ -7,6 +7,11 @@
 #include <QTest>
 #include <QWidget>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::desk;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace korv::test {

@@ -31,7 +31,7 @@ protected:
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<Desk> m_desk;
+    std::unique_ptr<desk::Desk> m_desk;
 };
 
 } // namespace korv::test

@@ -5,7 +5,7 @@
 namespace korv {
 
 // A clock the test moves by hand, so one-second timers run without waiting.
-class ManualClock final : public Clock
+class ManualClock final : public core::Clock
 {
 public:
     explicit ManualClock(QDateTime start) : m_now(std::move(start)) {}

@@ -2,6 +2,8 @@
 
 #include "store/Database.h"
 
+using namespace korv::store;
+
 namespace korv::test {
 
 QList<ResultRecord> storedResults(Database& database)

@@ -8,10 +8,10 @@ namespace korv::test {
 
 // A row of an answer table as the analysis reads it: the type from the subjectid's
 // first digit, the answer given and whether it was right.
-inline AnswerRow answer(const QString& subjectid, const QString& given, bool right)
+inline store::AnswerRow answer(const QString& subjectid, const QString& given, bool right)
 {
-    AnswerRow row;
-    row.type = static_cast<QuestionType>(subjectid.at(0).digitValue());
+    store::AnswerRow row;
+    row.type = static_cast<store::QuestionType>(subjectid.at(0).digitValue());
     row.subjectid = subjectid;
     row.answer = given;
     row.right = right;

@@ -11,7 +11,7 @@ namespace korv::test {
 // Each bar as the block of columns holding the bar colour, with its rows.
 inline QList<QRect> findBars(const QImage& image)
 {
-    const QRgb bar = ScoreHistogram::barColour().rgb();
+    const QRgb bar = tally::ScoreHistogram::barColour().rgb();
     QList<QRect> bars;
     for (int x = 0; x < image.width(); ++x) {
         int top = -1;

@@ -6,9 +6,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::sheet;
+using namespace korv::tally;
 using korv::test::answer;
 
-Q_DECLARE_METATYPE(korv::QuestionType)
+Q_DECLARE_METATYPE(korv::store::QuestionType)
 
 namespace {
 

@@ -27,6 +27,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::reader;
+using namespace korv::tally;
+using namespace korv::bank;
 using korv::tally::Form1;
 
 namespace {

@@ -21,6 +21,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::tally;
+using namespace korv::bank;
 using namespace korv::test;
 
 namespace {

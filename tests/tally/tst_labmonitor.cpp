@@ -22,6 +22,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::exchange;
+using namespace korv::reader;
+using namespace korv::desk;
+using namespace korv::tally;
+using namespace korv::bank;
 
 namespace {
 

@@ -6,6 +6,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::reader;
+using namespace korv::tally;
 
 namespace {
 
@@ -154,7 +157,7 @@ void TestLabRows::pastItsTime()
     QFETCH(bool, countUp);
     QFETCH(qint64, usedMs);
     QFETCH(bool, past);
-    QCOMPARE(korv::pastItsTime(usedMs, paperTime(minutes, countUp)), past);
+    QCOMPARE(korv::tally::pastItsTime(usedMs, paperTime(minutes, countUp)), past);
 }
 
 void TestLabRows::overtimeIsItsOwnState_data()

@@ -33,6 +33,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::desk;
+using namespace korv::tally;
+using namespace korv::bank;
 
 namespace {
 

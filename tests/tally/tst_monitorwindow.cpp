@@ -21,6 +21,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::exchange;
+using namespace korv::reader;
+using namespace korv::tally;
+using namespace korv::bank;
 
 namespace {
 

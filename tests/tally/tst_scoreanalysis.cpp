@@ -9,9 +9,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::tally;
 using korv::test::answer;
 
-Q_DECLARE_METATYPE(korv::QuestionType)
+Q_DECLARE_METATYPE(korv::store::QuestionType)
 
 namespace {
 
@@ -253,7 +255,7 @@ void TestScoreAnalysis::extremeGroupSize()
 {
     QFETCH(int, candidates);
     QFETCH(int, size);
-    QCOMPARE(korv::extremeGroupSize(candidates), size);
+    QCOMPARE(korv::tally::extremeGroupSize(candidates), size);
 }
 
 void TestScoreAnalysis::hints_data()
@@ -475,7 +477,7 @@ void TestScoreAnalysis::bandsOfTheScale()
     QStringList actual;
     for (const ScoreBand& band : scoreBands(fullMarks, highest)) {
         QCOMPARE(band.count, 0);
-        actual << korv::bandLabel(band);
+        actual << korv::tally::bandLabel(band);
     }
     QCOMPARE(actual.join(u' '), labels);
 }
@@ -548,7 +550,7 @@ void TestScoreAnalysis::bandLabel()
     QFETCH(double, from);
     QFETCH(double, to);
     QFETCH(QString, label);
-    QCOMPARE(korv::bandLabel(ScoreBand{from, to, 0}), label);
+    QCOMPARE(korv::tally::bandLabel(ScoreBand{from, to, 0}), label);
 }
 
 QTEST_GUILESS_MAIN(TestScoreAnalysis)

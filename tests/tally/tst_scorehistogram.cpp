@@ -9,6 +9,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::tally;
 
 namespace {
 

@@ -13,6 +13,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::sheet;
+using namespace korv::tally;
 
 namespace {
 

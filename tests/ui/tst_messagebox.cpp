@@ -11,11 +11,13 @@
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 
-using namespace Qt::Literals::StringLiterals;
-using korv::InputBox;
-using korv::MessageBox;
+using namespace korv::ui;
 
-Q_DECLARE_METATYPE(korv::MessageBox::Dismissal)
+using namespace Qt::Literals::StringLiterals;
+using korv::ui::InputBox;
+using korv::ui::MessageBox;
+
+Q_DECLARE_METATYPE(korv::ui::MessageBox::Dismissal)
 
 namespace {
 
@@ -124,7 +126,7 @@ void TestMessageBox::unansweredBoxTakesItsDefault()
     QCOMPARE(MessageBox::show(nullptr, crText, title, icon, buttons, defaultButton), expected);
 
     QCOMPARE(MessageBox::unansweredCount(), 1);
-    const QList<korv::ShownMessage> shown = MessageBox::shown();
+    const QList<korv::ui::ShownMessage> shown = MessageBox::shown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, crText);
     QCOMPARE(shown[0].title, shownTitle);
@@ -301,7 +303,7 @@ void TestMessageBox::queuedInput()
     QCOMPARE(result.value_or(QString()), expected);
     QCOMPARE(InputBox::unansweredCount(), unanswered);
     QCOMPARE(InputBox::shown().size(), 1);
-    const korv::ShownInput shown = InputBox::shown()[0];
+    const korv::ui::ShownInput shown = InputBox::shown()[0];
     QCOMPARE(shown.prompt, u"请输入密码：\r（区分大小写）"_s);
     QCOMPARE(shown.title, u"korvane"_s);
     QCOMPARE(shown.defaultText, u"默认"_s);

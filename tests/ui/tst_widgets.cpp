@@ -25,6 +25,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -90,13 +94,13 @@ void TestWidgets::twips()
 {
     QFETCH(int, twips);
     QFETCH(int, pixels);
-    QCOMPARE(korv::twips(twips), pixels);
+    QCOMPARE(korv::ui::twips(twips), pixels);
 }
 
 void TestWidgets::twipsRectAndSize()
 {
-    QCOMPARE(korv::twipsRect(120, 240, 1215, 375), QRect(8, 16, 81, 25));
-    QCOMPARE(korv::twipsSize(9600, 7200), QSize(640, 480));
+    QCOMPARE(korv::ui::twipsRect(120, 240, 1215, 375), QRect(8, 16, 81, 25));
+    QCOMPARE(korv::ui::twipsSize(9600, 7200), QSize(640, 480));
 }
 
 void TestWidgets::crText_data()
@@ -116,9 +120,9 @@ void TestWidgets::crText()
     QFETCH(QString, text);
     QFETCH(QString, expected);
 
-    QCOMPARE(korv::crToLineBreaks(text), expected);
+    QCOMPARE(korv::ui::crToLineBreaks(text), expected);
     QLabel label;
-    korv::setCrText(&label, text);
+    korv::ui::setCrText(&label, text);
     QCOMPARE(label.text(), expected);
     QCOMPARE(label.textFormat(), Qt::PlainText);
 }
@@ -148,14 +152,14 @@ void TestWidgets::fixedWindowStyle()
 
     QWidget window(nullptr, initial);
     window.show();
-    QCOMPARE(korv::applyFixedWindowStyle(&window), changes);
+    QCOMPARE(korv::ui::applyFixedWindowStyle(&window), changes);
     QCOMPARE(window.windowFlags(), expected);
     QVERIFY(window.isVisible());
 
     // A timer re-applies the style every second; that must not hide the window even once.
     HideCounter counter;
     window.installEventFilter(&counter);
-    QVERIFY(!korv::applyFixedWindowStyle(&window));
+    QVERIFY(!korv::ui::applyFixedWindowStyle(&window));
     QCOMPARE(counter.hides, 0);
     QVERIFY(window.isVisible());
 }
@@ -174,7 +178,7 @@ void TestWidgets::fonts()
     if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
         QSKIP("No Simplified Chinese font installed (e.g. fonts-wqy-microhei)");
 
-    const QFont font = monospaced ? korv::monospacedCjkFont(12) : korv::interfaceFont();
+    const QFont font = monospaced ? korv::ui::monospacedCjkFont(12) : korv::ui::interfaceFont();
     // The family must be installed itself, not matched to some fallback.
     QCOMPARE(QFontInfo(font).family(), font.family());
     const QFontMetrics metrics(font);
@@ -186,10 +190,10 @@ void TestWidgets::fonts()
 void TestWidgets::unreadableSettingsStopTheProgram()
 {
     QCoreApplication::setApplicationName(u"korvtally"_s);
-    korv::MessageBox::setTestMode(true);
-    korv::MessageBox::clearShown();
+    korv::ui::MessageBox::setTestMode(true);
+    korv::ui::MessageBox::clearShown();
     const QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(korv::SuiteSettings::fileName());
+    const QString path = QDir(folder.path()).filePath(korv::store::SuiteSettings::fileName());
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     // Notepad's "Unicode": QSettings would find no password in it and use the default.
@@ -198,11 +202,11 @@ void TestWidgets::unreadableSettingsStopTheProgram()
     file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     file.close();
 
-    korv::MessageBox::queueAnswer(QMessageBox::Ok);
+    korv::ui::MessageBox::queueAnswer(QMessageBox::Ok);
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    QVERIFY(!korv::startProgram(*app, u"korvtally"_s, folder.path()));
-    QCOMPARE(korv::MessageBox::shown().size(), 1);
-    const korv::ShownMessage shown = korv::MessageBox::shown().constFirst();
+    QVERIFY(!korv::ui::startProgram(*app, u"korvtally"_s, folder.path()));
+    QCOMPARE(korv::ui::MessageBox::shown().size(), 1);
+    const korv::ui::ShownMessage shown = korv::ui::MessageBox::shown().constFirst();
     QCOMPARE(shown.icon, QMessageBox::Critical);
     QCOMPARE(shown.title, u"korvtally"_s);
     QVERIFY2(shown.text.contains(u"“%1”"_s.arg(QDir::toNativeSeparators(path))) &&
@@ -212,14 +216,14 @@ void TestWidgets::unreadableSettingsStopTheProgram()
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.toUtf8());
     file.close();
-    const std::optional<korv::ProgramStart> start =
-        korv::startProgram(*app, u"korvtally"_s, folder.path());
+    const std::optional<korv::core::ProgramStart> start =
+        korv::ui::startProgram(*app, u"korvtally"_s, folder.path());
     QVERIFY(start);
     QCOMPARE(start->settings.databasePassword(), u"学校2026"_s);
-    QCOMPARE(start->key.get(), korv::DatabaseKey::forPassword(u"学校2026"_s));
-    QCOMPARE(korv::MessageBox::shown().size(), 1);
-    QCOMPARE(korv::MessageBox::unansweredCount(), 0);
-    korv::MessageBox::setTestMode(false);
+    QCOMPARE(start->key.get(), korv::store::DatabaseKey::forPassword(u"学校2026"_s));
+    QCOMPARE(korv::ui::MessageBox::shown().size(), 1);
+    QCOMPARE(korv::ui::MessageBox::unansweredCount(), 0);
+    korv::ui::MessageBox::setTestMode(false);
 }
 
 // Its title bar, where the clock is, stays on the screen: the frame lies inside the
@@ -227,7 +231,7 @@ void TestWidgets::unreadableSettingsStopTheProgram()
 void TestWidgets::fullScreenWindowStaysFixedInsideTheScreen()
 {
     QWidget window;
-    korv::coverScreenAroundDesignArea(&window);
+    korv::ui::coverScreenAroundDesignArea(&window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QRect available = window.screen()->availableGeometry();
@@ -265,11 +269,11 @@ void TestWidgets::fitRules()
     QFETCH(double, factor);
     QFETCH(qreal, pointSize);
     QFETCH(qreal, fittedPointSize);
-    QCOMPARE(korv::fitFactor(design, room), factor);
-    QCOMPARE(korv::fittedPointSize(pointSize, factor), fittedPointSize);
+    QCOMPARE(korv::ui::fitFactor(design, room), factor);
+    QCOMPARE(korv::ui::fittedPointSize(pointSize, factor), fittedPointSize);
     // Controls that met still meet once shrunk.
-    const QRect left = korv::scaledRect(QRect(0, 0, 333, 20), factor);
-    const QRect right = korv::scaledRect(QRect(333, 0, 333, 20), factor);
+    const QRect left = korv::ui::scaledRect(QRect(0, 0, 333, 20), factor);
+    const QRect right = korv::ui::scaledRect(QRect(333, 0, 333, 20), factor);
     QCOMPARE(left.right() + 1, right.left());
 }
 
@@ -279,7 +283,7 @@ void TestWidgets::fitRules()
 // is shrunk alike.
 void TestWidgets::placedLayoutShrinksToTheScreen()
 {
-    korv::fitWindowsToScreen(*qApp);
+    korv::ui::fitWindowsToScreen(*qApp);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize design = available.size() * 2;
     QWidget window;
@@ -288,7 +292,7 @@ void TestWidgets::placedLayoutShrinksToTheScreen()
     auto* corner = new QPushButton(u"查看"_s, &window);
     corner->setGeometry(cornerDesign);
     auto* title = new QLabel(u"计算机考试"_s, &window);
-    title->setFont(korv::interfaceFont(16));
+    title->setFont(korv::ui::interfaceFont(16));
     title->setGeometry(20, 20, 400, 60);
     window.move(available.topLeft() + QPoint(available.width() / 4, available.height() / 4));
     window.show();
@@ -298,7 +302,7 @@ void TestWidgets::placedLayoutShrinksToTheScreen()
     QVERIFY(available.contains(window.frameGeometry()));
     QCOMPARE(window.frameGeometry().width(), available.width());
     const double factor = double(window.width()) / design.width();
-    QCOMPARE(corner->geometry(), korv::scaledRect(cornerDesign, factor));
+    QCOMPARE(corner->geometry(), korv::ui::scaledRect(cornerDesign, factor));
     QCOMPARE(title->font().pointSizeF(), 9.0);
 
     // Later the window's code lays itself out anew, in its own units.
@@ -308,7 +312,7 @@ void TestWidgets::placedLayoutShrinksToTheScreen()
     corner->setGeometry(moved);
     QTRY_COMPARE(window.frameGeometry().width(), available.width());
     const double narrower = double(window.width()) / wider.width();
-    QCOMPARE(corner->geometry(), korv::scaledRect(moved, narrower));
+    QCOMPARE(corner->geometry(), korv::ui::scaledRect(moved, narrower));
     QVERIFY(available.contains(window.frameGeometry()));
 }
 
@@ -316,15 +320,15 @@ void TestWidgets::placedLayoutShrinksToTheScreen()
 // the free room beside it, but not over the next control.
 void TestWidgets::textKeptReadableTakesFreeRoom()
 {
-    korv::fitWindowsToScreen(*qApp);
+    korv::ui::fitWindowsToScreen(*qApp);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget window;
     window.setFixedSize(available.size() * 2);
     auto* caption = new QLabel(u"单选题：10"_s, &window);
-    caption->setFont(korv::interfaceFont(9));
+    caption->setFont(korv::ui::interfaceFont(9));
     caption->setGeometry(QRect(QPoint(40, 40), caption->sizeHint()));
     auto* cramped = new QLabel(u"多选题：5"_s, &window);
-    cramped->setFont(korv::interfaceFont(9));
+    cramped->setFont(korv::ui::interfaceFont(9));
     cramped->setGeometry(QRect(QPoint(40, 200), cramped->sizeHint()));
     auto* neighbour = new QLabel(u"二"_s, &window);
     const int neighbourLeft = 40 + cramped->width() + 10;
@@ -343,7 +347,7 @@ void TestWidgets::textKeptReadableTakesFreeRoom()
 // A window with a layout asks for more than the screen holds: it is given the screen.
 void TestWidgets::laidOutWindowShrinksToTheScreen()
 {
-    korv::fitWindowsToScreen(*qApp);
+    korv::ui::fitWindowsToScreen(*qApp);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
@@ -372,7 +376,7 @@ void TestWidgets::enterPressesTheFocusedButton()
     QFETCH(bool, inDialog);
     QFETCH(int, key);
     static const bool installed = [] {
-        korv::letEnterPressFocusedButtons(*qApp);
+        korv::ui::letEnterPressFocusedButtons(*qApp);
         return true;
     }();
     QVERIFY(installed);
@@ -409,15 +413,15 @@ void TestWidgets::startProgram()
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     // Read as the programs' main() reads them, before a QApplication would exist.
-    const std::optional<korv::ProgramStart> start =
-        korv::startProgram(*app, u"korvinit"_s, korv::EarlySettings::ofThisProgram());
+    const std::optional<korv::core::ProgramStart> start =
+        korv::ui::startProgram(*app, u"korvinit"_s, korv::core::EarlySettings::ofThisProgram());
 
     QVERIFY(start);
     QCOMPARE(start->settings.programFolder(), QCoreApplication::applicationDirPath());
     QCOMPARE(QCoreApplication::applicationName(), u"korvinit"_s);
     QCOMPARE(QLocale().language(), QLocale::Chinese);
     QCOMPARE(QLocale().territory(), QLocale::China);
-    QCOMPARE(QApplication::font(), korv::interfaceFont());
+    QCOMPARE(QApplication::font(), korv::ui::interfaceFont());
 
     const QList<std::pair<QDialogButtonBox::StandardButton, QString>> buttons{
         {QDialogButtonBox::Ok, u"确定"_s},

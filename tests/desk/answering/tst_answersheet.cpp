@@ -11,8 +11,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::desk;
 
-Q_DECLARE_METATYPE(korv::PaperSettings)
+Q_DECLARE_METATYPE(korv::core::PaperSettings)
 
 using TypeCounts = std::array<int, 4>; // per type, index typeIndex()
 

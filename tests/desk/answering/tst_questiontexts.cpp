@@ -6,9 +6,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::desk;
 
-Q_DECLARE_METATYPE(korv::QuestionType)
-Q_DECLARE_METATYPE(korv::PaperSettings)
+Q_DECLARE_METATYPE(korv::store::QuestionType)
+Q_DECLARE_METATYPE(korv::core::PaperSettings)
 
 class TestQuestionTexts : public QObject
 {
@@ -71,7 +74,7 @@ void TestQuestionTexts::keyText()
     QFETCH(QString, key);
     QFETCH(bool, fromAnswerSheet);
     QFETCH(QString, expected);
-    QCOMPARE(korv::keyText(type, key, fromAnswerSheet), expected);
+    QCOMPARE(korv::desk::keyText(type, key, fromAnswerSheet), expected);
 }
 
 void TestQuestionTexts::paperSummary_data()

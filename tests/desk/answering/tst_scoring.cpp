@@ -6,6 +6,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::desk;
 
 class TestScoring : public QObject
 {

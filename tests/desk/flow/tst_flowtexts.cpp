@@ -5,8 +5,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::core;
+using namespace korv::desk;
 
-Q_DECLARE_METATYPE(korv::PaperSettings)
+Q_DECLARE_METATYPE(korv::core::PaperSettings)
 
 namespace {
 
@@ -149,7 +151,7 @@ void TestFlowTexts::paperEntries()
     QFETCH(QStringList, expected);
     PaperSettings s = settings(examMode, 1, 0, 0, 0);
     s.ZNo = static_cast<qint16>(papers);
-    const QStringList entries = korv::paperEntries(s);
+    const QStringList entries = korv::desk::paperEntries(s);
     QCOMPARE(entries.size(), papers + 1);
     if (!expected.isEmpty())
         QCOMPARE(entries, expected);
@@ -188,7 +190,7 @@ void TestFlowTexts::chosenPaper()
 {
     QFETCH(QString, text);
     QFETCH(int, chosen);
-    QCOMPARE(chosenPaperOf(korv::paperEntries(settings(true, 20, 0, 0, 0)), text), chosen);
+    QCOMPARE(chosenPaperOf(korv::desk::paperEntries(settings(true, 20, 0, 0, 0)), text), chosen);
 }
 
 void TestFlowTexts::passwordConfirmation_data()

@@ -21,6 +21,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::desk;
+using namespace korv::bank;
 
 using Counts = QList<int>;
 using SettingsEdit = std::function<void(SettingsRecord&)>;

@@ -12,6 +12,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::desk;
+using namespace korv::bank;
 
 namespace {
 

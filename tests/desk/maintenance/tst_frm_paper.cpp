@@ -22,9 +22,14 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::desk;
+using namespace korv::bank;
 using namespace korv::test;
 
-Q_DECLARE_METATYPE(korv::SettingsRecord)
+Q_DECLARE_METATYPE(korv::store::SettingsRecord)
 
 namespace {
 

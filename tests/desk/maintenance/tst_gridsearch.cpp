@@ -7,6 +7,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::desk;
 
 using Direction = GridSearchOptions::Direction;
 using Rows = QList<QStringList>;
@@ -159,7 +160,7 @@ void TestGridSearch::firstMatch()
     QFETCH(GridSearchOptions, options);
     QFETCH(qsizetype, from);
     QFETCH(qsizetype, expected);
-    QCOMPARE(korv::firstMatch(text, options, from), expected);
+    QCOMPARE(korv::desk::firstMatch(text, options, from), expected);
 }
 
 void TestGridSearch::find_data()
@@ -290,7 +291,8 @@ void TestGridSearch::replaceAndFindNext()
     QFETCH(Rows, after);
 
     const auto model = gridOf(kBank);
-    const ReplaceOutcome outcome = korv::replaceAndFindNext(*model, options, current, u"XY"_s);
+    const ReplaceOutcome outcome =
+        korv::desk::replaceAndFindNext(*model, options, current, u"XY"_s);
     QCOMPARE(outcome.replaced, replaced);
     QCOMPARE(outcome.next, next);
     QVERIFY(!outcome.notStored);
@@ -331,7 +333,7 @@ void TestGridSearch::replaceAll()
     QFETCH(Rows, after);
 
     const auto model = gridOf(grid);
-    const ReplaceAllOutcome outcome = korv::replaceAll(*model, options, replacement);
+    const ReplaceAllOutcome outcome = korv::desk::replaceAll(*model, options, replacement);
     QCOMPARE(outcome.replaced, count);
     QVERIFY(!outcome.notStored);
     QCOMPARE(cellsOf(*model), after);
@@ -344,13 +346,13 @@ void TestGridSearch::refusedStoreStops()
     for (int k = 0; k < texts.size(); ++k)
         model.setItem(k / 2, k % 2, new QStandardItem(texts[k]));
 
-    const ReplaceAllOutcome all = korv::replaceAll(model, search(u"abc"_s), u"x"_s);
+    const ReplaceAllOutcome all = korv::desk::replaceAll(model, search(u"abc"_s), u"x"_s);
     QCOMPARE(all.replaced, 1);
     QCOMPARE(all.notStored, std::optional(GridCell{2, 2}));
     QCOMPARE(cellsOf(model), (Rows{{u"x"_s, u"-"_s}, {u"-"_s, u"abc"_s}, {u"abc"_s, u"abc"_s}}));
 
     const ReplaceOutcome one =
-        korv::replaceAndFindNext(model, search(u"abc"_s, Direction::Down), {2, 2}, u"x"_s);
+        korv::desk::replaceAndFindNext(model, search(u"abc"_s, Direction::Down), {2, 2}, u"x"_s);
     QVERIFY(!one.replaced);
     QCOMPARE(one.notStored, std::optional(GridCell{2, 2}));
     QVERIFY(!one.next);

@@ -11,6 +11,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::exchange;
+using namespace korv::desk;
 using namespace korv::test;
 
 namespace {

@@ -4,6 +4,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::desk;
 
 using BankCount = std::array<int, 4>;
 Q_DECLARE_METATYPE(BankCount)
@@ -60,7 +62,7 @@ void TestPaperCounts::parseCount()
 {
     QFETCH(QString, text);
     QFETCH(int, expected);
-    const std::optional<std::int16_t> count = korv::parseCount(text);
+    const std::optional<std::int16_t> count = korv::desk::parseCount(text);
     QCOMPARE(count.has_value(), expected >= 0);
     if (count)
         QCOMPARE(int{*count}, expected);
@@ -116,7 +118,7 @@ void TestPaperCounts::checkPaperCounts()
     QFETCH(int, box);
     QFETCH(QString, message);
 
-    const auto result = korv::checkPaperCounts({texts[0], texts[1], texts[2]}, kAmpleBank);
+    const auto result = korv::desk::checkPaperCounts({texts[0], texts[1], texts[2]}, kAmpleBank);
     if (counts.isEmpty()) {
         const auto* refusal = std::get_if<CountsRefusal>(&result);
         QVERIFY(refusal);
@@ -169,7 +171,7 @@ void TestPaperCounts::countsBeyondTheBank()
     QFETCH(int, box);
     QFETCH(QString, message);
 
-    const auto result = korv::checkPaperCounts({texts[0], texts[1], texts[2]}, bank);
+    const auto result = korv::desk::checkPaperCounts({texts[0], texts[1], texts[2]}, bank);
     if (box < 0) {
         QVERIFY(std::holds_alternative<PaperCounts>(result));
         return;

@@ -26,6 +26,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::transfer;
+using namespace korv::desk;
+using namespace korv::bank;
 using namespace korv::test;
 
 namespace {

@@ -15,6 +15,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::ui;
+using namespace korv::desk;
 using namespace korv::test;
 
 using Direction = GridSearchOptions::Direction;

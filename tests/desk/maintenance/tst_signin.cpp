@@ -24,9 +24,14 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::desk;
+using namespace korv::bank;
 using namespace korv::test;
 
-Q_DECLARE_METATYPE(korv::PasswordChange)
+Q_DECLARE_METATYPE(korv::desk::PasswordChange)
 
 namespace {
 

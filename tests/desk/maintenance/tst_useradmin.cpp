@@ -32,9 +32,14 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::ui;
+using namespace korv::desk;
+using namespace korv::bank;
 using namespace korv::test;
 
-Q_DECLARE_METATYPE(korv::NewPassword)
+Q_DECLARE_METATYPE(korv::desk::NewPassword)
 
 namespace {
 

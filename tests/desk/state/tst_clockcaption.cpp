@@ -3,8 +3,11 @@
 
 #include <QTest>
 
+using namespace korv::core;
+using namespace korv::desk;
+
 using namespace Qt::Literals::StringLiterals;
-using korv::ClockWindow;
+using korv::desk::ClockWindow;
 
 namespace {
 
@@ -14,11 +17,11 @@ constexpr int secs(int h, int m, int s)
 }
 
 // A tick elapsed seconds after the start, with the tick's own seconds odd or even as asked.
-korv::ClockInputs inputsAt(const QString& number, const QString& name, int minutes, bool countUp,
-                           bool examMode, int elapsed, bool oddTick)
+korv::desk::ClockInputs inputsAt(const QString& number, const QString& name, int minutes,
+                                 bool countUp, bool examMode, int elapsed, bool oddTick)
 {
     const QDateTime start(QDate(2024, 6, 3), QTime(10, 0, (elapsed + int(oddTick)) % 2), Qt::UTC);
-    return {number,  name,     minutes, korv::timeLimitText(minutes),
+    return {number,  name,     minutes, korv::desk::timeLimitText(minutes),
             countUp, examMode, start,   start.addSecs(elapsed)};
 }
 
@@ -74,13 +77,13 @@ void TestClockCaption::timeLimitText()
 {
     QFETCH(int, minutes);
     QFETCH(QString, text);
-    QCOMPARE(korv::timeLimitText(minutes), text);
+    QCOMPARE(korv::desk::timeLimitText(minutes), text);
 }
 
 void TestClockCaption::timeLimitTextFollowsTheRule()
 {
     for (int m = 0; m < 180; ++m)
-        QCOMPARE(korv::timeLimitText(m), ruleText(m));
+        QCOMPARE(korv::desk::timeLimitText(m), ruleText(m));
 }
 
 void TestClockCaption::caption_data()
@@ -241,7 +244,7 @@ void TestClockCaption::caption()
     const QString number = examMode ? u"2024001"_s : QString();
     const QString name = examMode ? u"张三"_s : QString();
     QString overtimeNotice;
-    QCOMPARE(korv::clockCaption(
+    QCOMPARE(korv::desk::clockCaption(
                  window, inputsAt(number, name, minutes, countUp, examMode, elapsed, oddTick),
                  overtimeNotice),
              caption);
@@ -280,7 +283,7 @@ void TestClockCaption::noticeAcrossTicks()
 
     QString overtimeNotice;
     for (qsizetype i = 0; i < ticks.size(); ++i) {
-        const QString caption = korv::clockCaption(
+        const QString caption = korv::desk::clockCaption(
             window,
             inputsAt(u"2024001"_s, u"张三"_s, 1, countUp, true, ticks[i], ticks[i] % 2 != 0),
             overtimeNotice);

@@ -16,6 +16,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace korv;
+using namespace korv::store;
+using namespace korv::core;
+using namespace korv::desk;
+using namespace korv::bank;
 
 using BankEdit = std::function<void(BankContent&)>;
 Q_DECLARE_METATYPE(BankEdit)
@@ -163,7 +167,7 @@ void TestQuestionBank::pictureBytes()
     QFETCH(int, stored);
     QFETCH(int, kept);
     const QByteArray bytes = test::randomBytes(stored);
-    QCOMPARE(korv::pictureBytes(declared, bytes), bytes.left(kept));
+    QCOMPARE(korv::desk::pictureBytes(declared, bytes), bytes.left(kept));
 }
 
 void TestQuestionBank::extractedPictureHoldsEveryByte_data()
