@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BoxMessage.h"
 #include "tally/ScoreAnalysis.h"
 
 #include <QHash>
@@ -17,21 +18,7 @@ class DatabaseKey;
 namespace korv::tally {
 
 // One message the grading tool gives, in the order given.
-struct SummaryMessage
-{
-    enum class Kind
-    {
-        Plain,
-        Warning,
-        Critical
-    };
-
-    QString text; // line breaks as carriage returns
-    QString title;
-    Kind kind = Kind::Plain;
-
-    bool operator==(const SummaryMessage&) const = default;
-};
+using SummaryMessage = core::BoxMessage;
 
 struct SummaryRunReport
 {

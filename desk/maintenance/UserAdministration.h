@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BoxMessage.h"
+
 #include <QString>
 
 #include <array>
@@ -65,21 +67,7 @@ QString emptyPasswordQuestion(const QString& name);
 QString emptyPasswordTitle();
 
 // What the user pages tell of a change asked for, in a box.
-struct UserMessage
-{
-    enum class Kind
-    {
-        Plain,
-        Warning,
-        Critical
-    };
-
-    QString text;
-    QString title;
-    Kind kind = Kind::Plain;
-
-    bool operator==(const UserMessage&) const = default;
-};
+using UserMessage = core::BoxMessage;
 
 // Why `maintainer`, signed in now, may not add a maintainer called `name`: the rights,
 // the name rule, a name already taken (`nameTaken`, so the name can be typed again).
